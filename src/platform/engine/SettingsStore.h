@@ -1,0 +1,53 @@
+// The key-value settings store: ints, floats and strings under string keys. Reads never
+// fail (a default answers); writes are durable as soon as the call returns for file stores.
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace engine {
+
+class SettingsStore {
+ public:
+  virtual ~SettingsStore() = default;
+  virtual bool HasKey(std::string_view key) const = 0;
+  virtual int GetInt(std::string_view key, int defaultValue = 0) const = 0;
+  virtual float GetFloat(std::string_view key, float defaultValue = 0) const = 0;
+  virtual std::string GetString(std::string_view key, std::string_view defaultValue = {}) const = 0;
+  virtual void SetInt(std::string_view key, int value) = 0;
+  virtual void SetFloat(std::string_view key, float value) = 0;
+  virtual void SetString(std::string_view key, std::string_view value) = 0;
+  virtual void DeleteKey(std::string_view key) = 0;
+  virtual void DeleteAll() = 0;
+};
+
+// In memory: for tests and as the fallback when no file can be written.
+class MemoryStore : public SettingsStore {
+ public:
+  bool HasKey(std::string_view key) const override { return values_.count(std::string(key)) > 0; }
+  int GetInt(std::string_view key, int d = 0) const override { return Get<int>(key, d); }
+  float GetFloat(std::string_view key, float d = 0) const override { return Get<float>(key, d); }
+  std::string GetString(std::string_view key, std::string_view d = {}) const override {
+    return Get<std::string>(key, std::string(d));
+  }
+  void SetInt(std::string_view key, int v) override { values_[std::string(key)] = v; }
+  void SetFloat(std::string_view key, float v) override { values_[std::string(key)] = v; }
+  void SetString(std::string_view key, std::string_view v) override { values_[std::string(key)] = std::string(v); }
+  void DeleteKey(std::string_view key) override { values_.erase(std::string(key)); }
+  void DeleteAll() override { values_.clear(); }
+
+ private:
+  // A key read as another type than it was written answers the default, as a file store does.
+  template <class T>
+  T Get(std::string_view key, T d) const {
+    auto it = values_.find(std::string(key));
+    if (it == values_.end()) return d;
+    if (const T* v = std::get_if<T>(&it->second)) return *v;
+    return d;
+  }
+  std::map<std::string, std::variant<int, float, std::string>, std::less<>> values_;
+};
+
+}  // namespace engine
