@@ -26,7 +26,48 @@ void Component::SyncLive() {
   } else {
     StopAllRoutines();
     OnDeactivate();
+    NotifyListeners(false);
   }
+}
+
+namespace {
+Component::ListenerId NextListenerId() {
+  static Component::ListenerId next = 0;
+  return ++next;
+}
+}  // namespace
+
+Component::ListenerId Component::AddDeactivateListener(std::function<void()> fn) {
+  listeners_.push_back({NextListenerId(), false, std::move(fn)});
+  return listeners_.back().id;
+}
+
+Component::ListenerId Component::AddDestroyListener(std::function<void()> fn) {
+  listeners_.push_back({NextListenerId(), true, std::move(fn)});
+  return listeners_.back().id;
+}
+
+void Component::RemoveListener(ListenerId id) {
+  for (auto& l : listeners_)
+    if (l.id == id) l.fn = nullptr;
+}
+
+void Component::NotifyListeners(bool destroyed) {
+  // Copy the ids first: a listener may add or remove listeners.
+  std::vector<ListenerId> ids;
+  for (const auto& l : listeners_)
+    if (l.onDestroy == destroyed && l.fn) ids.push_back(l.id);
+  for (ListenerId id : ids) {
+    for (auto& l : listeners_) {
+      if (l.id != id || !l.fn) continue;
+      auto fn = std::move(l.fn);
+      l.fn = nullptr;
+      if (!destroyed) l.fn = fn;  // deactivation listeners stay for the next time
+      fn();
+      break;
+    }
+  }
+  if (destroyed) listeners_.clear();
 }
 
 }  // namespace engine

@@ -10,8 +10,11 @@
 // outlive a frame. Objects outside every scene (templates) run no lifecycle at all.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/engine/Ref.h"
 #include "platform/engine/Routine.h"
@@ -47,6 +50,13 @@ class Component : public Object {
   void StopAllRoutines();
   bool IsRoutineRunning(std::string_view name) const;
 
+  // Callbacks for other layers (subscriptions tied to this component): run after OnDeactivate,
+  // or once after OnDestroy. Remove with the returned id; a destroyed component forgets all.
+  using ListenerId = std::uint64_t;
+  ListenerId AddDeactivateListener(std::function<void()> fn);
+  ListenerId AddDestroyListener(std::function<void()> fn);
+  void RemoveListener(ListenerId id);
+
   // Order in which components were created: the enumeration order of lookups.
   std::uint64_t CreationOrder() const { return creationOrder_; }
 
@@ -67,6 +77,14 @@ class Component : public Object {
 
   // Brings live_ in line with the object's state, calling OnActivate or OnDeactivate.
   void SyncLive();
+  void NotifyListeners(bool destroyed);
+
+  struct Listener {
+    ListenerId id;
+    bool onDestroy;
+    std::function<void()> fn;
+  };
+  std::vector<Listener> listeners_;
 
   SceneObject* owner_ = nullptr;
   std::uint64_t creationOrder_ = 0;

@@ -301,6 +301,7 @@ void World::DestroyComponentNow(Component& c) {
   c.SyncLive();
   routines_->StopAll(c);
   if (c.created_) c.OnDestroy();
+  c.NotifyListeners(true);
   UnregisterComponent(c);
   auto& list = c.owner_->components_;
   auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &c; });
@@ -331,6 +332,7 @@ void World::DestroyNow(SceneObject& root) {
     for (auto& c : o->components_) {
       routines_->StopAll(*c);
       if (c->created_) c->OnDestroy();
+      c->NotifyListeners(true);
     }
   root.DetachFromParentOrScene();
   for (SceneObject* o : order) {
