@@ -6,7 +6,6 @@
 namespace engine {
 
 Transform& Component::GetTransform() const { return owner_->GetTransform(); }
-World& Component::GetWorld() const { return owner_->GetWorld(); }
 const std::string& Component::Name() const { return owner_->Name(); }
 
 void Component::SetEnabled(bool enabled) {
@@ -37,28 +36,34 @@ Component::ListenerId NextListenerId() {
 }
 }  // namespace
 
+Component::ListenerId Component::AddListener(bool onDestroy, std::function<void()> fn) {
+  if (!listeners_) listeners_ = std::make_unique<std::vector<Listener>>();
+  listeners_->push_back({NextListenerId(), onDestroy, std::move(fn)});
+  return listeners_->back().id;
+}
+
 Component::ListenerId Component::AddDeactivateListener(std::function<void()> fn) {
-  listeners_.push_back({NextListenerId(), false, std::move(fn)});
-  return listeners_.back().id;
+  return AddListener(false, std::move(fn));
 }
 
 Component::ListenerId Component::AddDestroyListener(std::function<void()> fn) {
-  listeners_.push_back({NextListenerId(), true, std::move(fn)});
-  return listeners_.back().id;
+  return AddListener(true, std::move(fn));
 }
 
 void Component::RemoveListener(ListenerId id) {
-  for (auto& l : listeners_)
+  if (!listeners_) return;
+  for (auto& l : *listeners_)
     if (l.id == id) l.fn = nullptr;
 }
 
 void Component::NotifyListeners(bool destroyed) {
+  if (!listeners_) return;
   // Copy the ids first: a listener may add or remove listeners.
   std::vector<ListenerId> ids;
-  for (const auto& l : listeners_)
+  for (const auto& l : *listeners_)
     if (l.onDestroy == destroyed && l.fn) ids.push_back(l.id);
   for (ListenerId id : ids) {
-    for (auto& l : listeners_) {
+    for (auto& l : *listeners_) {
       if (l.id != id || !l.fn) continue;
       auto fn = std::move(l.fn);
       l.fn = nullptr;
@@ -67,7 +72,7 @@ void Component::NotifyListeners(bool destroyed) {
       break;
     }
   }
-  if (destroyed) listeners_.clear();
+  if (destroyed) listeners_.reset();
 }
 
 }  // namespace engine

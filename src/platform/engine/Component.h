@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,9 +30,14 @@ class Component : public Object {
  public:
   ~Component() override = default;
 
+  // Components come from size-class pools, so components made one after another sit side by
+  // side in memory and the update loop walks them like an array.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* p, std::size_t size) noexcept;
+
   SceneObject& Owner() const { return *owner_; }
   Transform& GetTransform() const;
-  World& GetWorld() const;
+  World& GetWorld() const { return *world_; }
   const std::string& Name() const;
 
   bool Enabled() const { return enabled_; }
@@ -78,15 +84,17 @@ class Component : public Object {
   // Brings live_ in line with the object's state, calling OnActivate or OnDeactivate.
   void SyncLive();
   void NotifyListeners(bool destroyed);
+  ListenerId AddListener(bool onDestroy, std::function<void()> fn);
 
   struct Listener {
     ListenerId id;
     bool onDestroy;
     std::function<void()> fn;
   };
-  std::vector<Listener> listeners_;
+  std::unique_ptr<std::vector<Listener>> listeners_;  // rarely used: kept off the hot line
 
   SceneObject* owner_ = nullptr;
+  World* world_ = nullptr;  // the owner's, kept here so a hot update needs no second hop
   std::uint64_t creationOrder_ = 0;
   bool enabled_ = true;
   bool created_ = false;

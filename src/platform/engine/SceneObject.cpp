@@ -20,6 +20,7 @@ SceneObject::~SceneObject() {
 void SceneObject::Attach(std::unique_ptr<Component> component) {
   Component& c = *component;
   c.owner_ = this;
+  c.world_ = &world_;
   components_.push_back(std::move(component));
   world_.RegisterComponent(c);
   if (scene_ && !held_ && !destroying_) {

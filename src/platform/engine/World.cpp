@@ -229,15 +229,18 @@ void World::RegisterComponent(Component& c) {
   lateUpdaters_.push_back(&c);
 }
 
-void World::UnregisterComponent(Component& c) {
+void World::PurgeDestroyed() {
+  // One pass for a whole batch of destroyed components; slots become null and are compacted
+  // at the end of the frame, so loops that are walking these lists stay valid.
   listsDirty_ = true;
-  auto clear = [&](std::vector<Component*>& list) {
-    std::replace(list.begin(), list.end(), &c, static_cast<Component*>(nullptr));
+  auto purge = [](std::vector<Component*>& list) {
+    for (Component*& c : list)
+      if (c && c->destroying_) c = nullptr;
   };
-  clear(components_);
-  clear(updaters_);
-  clear(lateUpdaters_);
-  clear(pendingStart_);
+  purge(components_);
+  purge(updaters_);
+  purge(lateUpdaters_);
+  purge(pendingStart_);
 }
 
 void World::QueueStart(Component& c) {
@@ -302,7 +305,7 @@ void World::DestroyComponentNow(Component& c) {
   routines_->StopAll(c);
   if (c.created_) c.OnDestroy();
   c.NotifyListeners(true);
-  UnregisterComponent(c);
+  PurgeDestroyed();
   auto& list = c.owner_->components_;
   auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &c; });
   if (it != list.end()) list.erase(it);  // frees the component
@@ -335,8 +338,8 @@ void World::DestroyNow(SceneObject& root) {
       c->NotifyListeners(true);
     }
   root.DetachFromParentOrScene();
+  PurgeDestroyed();
   for (SceneObject* o : order) {
-    for (auto& c : o->components_) UnregisterComponent(*c);
     o->MarkDead();
     for (auto& c : o->components_) c->MarkDead();
   }

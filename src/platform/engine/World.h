@@ -155,7 +155,7 @@ class World {
   };
 
   void RegisterComponent(Component& c);
-  void UnregisterComponent(Component& c);
+  void PurgeDestroyed();
   void QueueStart(Component& c);
   void DestroyNow(SceneObject& object);
   void DestroyComponentNow(Component& c);
