@@ -9,7 +9,7 @@ namespace engine {
 namespace {
 
 constexpr std::string_view kNames[] = {
-    "unknown", "escape", "space", "return", "backspace", "tab", "left", "right", "up", "down",
+    "unknown", "escape", "space", "return", "backspace", "tab", "left", "right", "up", "down", "home",
     "f1", "f2", "f3", "f4", "f5", "f6", "f7", "f8", "f9", "f10", "f11", "f12",
     "a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m",
     "n", "o", "p", "q", "r", "s", "t", "u", "v", "w", "x", "y", "z",

@@ -1,0 +1,15 @@
+// Default devices: the desktop stand-ins.
+#include "platform/device/Devices.h"
+
+#include "platform/device/DesktopCamera.h"
+#include "platform/engine/World.h"
+
+namespace device {
+
+Devices::Devices(engine::World&)
+    : vibration(std::make_shared<VisibleVibration>()),
+      camera(std::make_shared<DesktopCameraBridge>(std::make_unique<TorchLeds>())) {}
+
+Devices& Devices::Of(engine::World& world) { return world.Service<Devices>(); }
+
+}  // namespace device

@@ -1,0 +1,42 @@
+// Keyboard tilt: integrates held arrows into two angles and turns gravity by them.
+#include "platform/device/TiltKeys.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/World.h"
+
+namespace device {
+
+TiltKeys::TiltKeys(engine::World& world) : world_(world) {
+  hook_ = world_.AddFrameHook(engine::FramePhase::Early, [this] { Update(); });
+}
+
+TiltKeys::~TiltKeys() { world_.RemoveFrameHook(hook_); }
+
+void TiltKeys::Update() {
+  if (!enabled) return;
+  const engine::Input& in = world_.GetInput();
+  const float dt = world_.GetClock().unscaledDeltaTime;
+  using engine::Key;
+  if (in.KeyHeld(Key::Left)) roll_ -= degreesPerSecond * dt;
+  if (in.KeyHeld(Key::Right)) roll_ += degreesPerSecond * dt;
+  if (in.KeyHeld(Key::Up)) pitch_ += degreesPerSecond * dt;
+  if (in.KeyHeld(Key::Down)) pitch_ -= degreesPerSecond * dt;
+  roll_ = std::remainder(roll_, 360.f);
+  pitch_ = std::clamp(pitch_, -90.f, 90.f);
+  if (in.KeyPressedThisFrame(Key::Home)) roll_ = pitch_ = 0;
+  if (in.KeyPressedThisFrame(Key::J)) jerkLeft_ = jerkSeconds;
+
+  // Upright the phone feels gravity along -y. Turning it clockwise (right) brings its right
+  // edge down, so gravity moves towards +x; tipping its top away moves gravity towards -z.
+  const float r = glm::radians(roll_), p = glm::radians(pitch_);
+  reading_ = {std::sin(r) * std::cos(p), -std::cos(r) * std::cos(p), -std::sin(p)};
+  if (jerkLeft_ > 0) {
+    reading_.z -= jerkG;  // a shove towards the user's face
+    jerkLeft_ -= dt;
+  }
+  world_.GetInput().SetAcceleration(reading_);
+}
+
+}  // namespace device
