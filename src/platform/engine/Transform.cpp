@@ -40,10 +40,13 @@ void Transform::MarkDirty() {
 
 unsigned Transform::Version() const { return version_; }
 
+Mat4 Transform::LocalMatrix() const {
+  return glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) * glm::scale(Mat4(1), localScale_);
+}
+
 const Mat4& Transform::LocalToWorld() const {
   if (dirty_) {
-    Mat4 local = glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
-                 glm::scale(Mat4(1), localScale_);
+    const Mat4 local = LocalMatrix();
     const Transform* parent = Parent();
     world_ = parent ? parent->LocalToWorld() * local : local;
     dirty_ = false;

@@ -35,6 +35,8 @@ class Transform {
   // Turns by `degrees` about `axis` given in local space; only the axis' direction matters.
   void Rotate(Vec3 axis, float degrees);
 
+  // Parent-relative matrix: translation * rotation * scale.
+  Mat4 LocalMatrix() const;
   const Mat4& LocalToWorld() const;
   Mat4 WorldToLocal() const;
   Vec3 TransformPoint(Vec3 local) const;
