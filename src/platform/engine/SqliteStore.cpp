@@ -42,26 +42,20 @@ class StatementUse {
 
 std::string Quoted(const fs::path& p) { return "\"" + p.string() + "\""; }
 
-// The first row's first column of a constant statement, or the error.
-std::optional<std::string> QueryText(sqlite3* db, const char* sql, std::string& error) {
+// Runs a constant statement; `text` gets the first row's first column. Returns the result code.
+int QueryText(sqlite3* db, const char* sql, std::string& text) {
   sqlite3_stmt* st = nullptr;
-  if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) {
-    error = sqlite3_errmsg(db);
-    sqlite3_finalize(st);
-    return std::nullopt;
-  }
-  std::optional<std::string> out;
-  const int rc = sqlite3_step(st);
-  if (rc == SQLITE_ROW) {
-    const auto* text = sqlite3_column_text(st, 0);
-    out = text ? reinterpret_cast<const char*>(text) : "";
-  } else if (rc == SQLITE_DONE) {
-    out = "";
-  } else {
-    error = sqlite3_errmsg(db);
+  int rc = sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+  if (rc == SQLITE_OK) {
+    rc = sqlite3_step(st);
+    if (rc == SQLITE_ROW) {
+      const auto* t = sqlite3_column_text(st, 0);
+      text = t ? reinterpret_cast<const char*>(t) : "";
+    }
+    if (rc == SQLITE_ROW || rc == SQLITE_DONE) rc = SQLITE_OK;
   }
   sqlite3_finalize(st);
-  return out;
+  return rc;
 }
 
 // Whether a file can be created in `dir`; SQLite needs that for its journal as well.
@@ -102,7 +96,7 @@ std::unique_ptr<SettingsStore> InMemory(const fs::path& dir, const std::string& 
   return std::make_unique<MemoryStore>();
 }
 
-std::unique_ptr<SettingsStore> OpenOrFallBack(const fs::path& dataDir) {
+std::unique_ptr<SettingsStore> OpenOrFallBack(const fs::path& dataDir, int busyTimeoutMs) {
   std::error_code ec;
   fs::create_directories(dataDir, ec);
   if (!ec && !fs::is_directory(dataDir, ec) && !ec) ec = std::make_error_code(std::errc::not_a_directory);
@@ -110,10 +104,17 @@ std::unique_ptr<SettingsStore> OpenOrFallBack(const fs::path& dataDir) {
   if (ec) return InMemory(dataDir, ec.message());
 
   const fs::path file = dataDir / "settings.db";
-  auto opened = SqliteStore::Open(file);
+  auto opened = SqliteStore::Open(file, busyTimeoutMs);
   if (opened.store) return std::move(opened.store);
 
-  if (!fs::exists(fs::symlink_status(file, ec))) return InMemory(dataDir, opened.error);
+  // Something other than a file in its place is as bad as a damaged file.
+  const auto status = fs::symlink_status(file, ec);
+  const bool bad = opened.fileIsBad || (fs::exists(status) && !fs::is_regular_file(status));
+  if (!bad) {
+    Log::Error("settings file " + Quoted(file) + " cannot be opened (" + opened.error +
+               "); settings are kept in memory for this run");
+    return std::make_unique<MemoryStore>();
+  }
   const auto aside = MoveAside(file, ec);
   if (!aside) {
     Log::Error("settings file " + Quoted(file) + " is unusable (" + opened.error +
@@ -122,7 +123,7 @@ std::unique_ptr<SettingsStore> OpenOrFallBack(const fs::path& dataDir) {
   }
   Log::Error("settings file " + Quoted(file) + " is unusable (" + opened.error + "); moved it to " +
              Quoted(*aside) + " and started a new one");
-  auto fresh = SqliteStore::Open(file);
+  auto fresh = SqliteStore::Open(file, busyTimeoutMs);
   if (fresh.store) return std::move(fresh.store);
   return InMemory(dataDir, fresh.error);
 }
@@ -132,30 +133,38 @@ std::unique_ptr<SettingsStore> OpenOrFallBack(const fs::path& dataDir) {
 SqliteStore::OpenResult SqliteStore::Open(const fs::path& file, int busyTimeoutMs) {
   OpenResult result;
   sqlite3* db = nullptr;
-  const int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc != SQLITE_OK) {
     result.error = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
     sqlite3_close(db);
     return result;
   }
-  // Set before the first statement: even switching to WAL may wait on another process.
+  // Until the file proves sound, closing must not fold a journal into it or delete one.
+  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  // Set before the first statement: another process may hold the file for a moment.
   sqlite3_busy_timeout(db, busyTimeoutMs);
   std::unique_ptr<SqliteStore> store(new SqliteStore(file, db));
+  auto fail = [&](int code) {
+    result.error = sqlite3_errmsg(db);
+    // Locked, out of memory or an I/O fault say nothing against the file's contents.
+    const int primary = code & 0xff;
+    result.fileIsBad = primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_ERROR;
+    return std::move(result);
+  };
 
-  // Any of these fails on a file that is not a database, is cut short, or is damaged.
-  std::string& error = result.error;
-  if (!QueryText(db, "PRAGMA journal_mode=WAL", error)) return result;
-  const auto check = QueryText(db, "PRAGMA quick_check(1)", error);
-  if (!check) return result;
-  if (*check != "ok") {
-    error = "failed its integrity check: " + *check;
+  // Checked before anything writes, so a bad file is set aside as it was found. This read
+  // fails on a file that is not a database or is cut short; the check finds damaged pages.
+  std::string check;
+  if ((rc = QueryText(db, "PRAGMA quick_check(1)", check)) != SQLITE_OK) return fail(rc);
+  if (check != "ok") {
+    result.error = "failed its integrity check: " + check;
+    result.fileIsBad = true;
     return result;
   }
-  if (sqlite3_exec(db, "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY NOT NULL, value)",
-                   nullptr, nullptr, nullptr) != SQLITE_OK) {
-    error = sqlite3_errmsg(db);
-    return result;
-  }
+  if ((rc = sqlite3_exec(db, "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY NOT NULL, value)",
+                         nullptr, nullptr, nullptr)) != SQLITE_OK)
+    return fail(rc);
+  // A table of another shape fails here.
   const std::pair<sqlite3_stmt**, const char*> statements[] = {
       {&store->select_, "SELECT value FROM settings WHERE key = ?1"},
       {&store->upsert_,
@@ -164,12 +173,12 @@ SqliteStore::OpenResult SqliteStore::Open(const fs::path& file, int busyTimeoutM
       {&store->removeAll_, "DELETE FROM settings"},
       {&store->keys_, "SELECT key FROM settings"},
   };
-  for (const auto& [target, sql] : statements) {
-    if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, target, nullptr) != SQLITE_OK) {
-      error = sqlite3_errmsg(db);
-      return result;
-    }
-  }
+  for (const auto& [target, sql] : statements)
+    if ((rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, target, nullptr)) != SQLITE_OK)
+      return fail(rc);
+  std::string mode;
+  if ((rc = QueryText(db, "PRAGMA journal_mode=WAL", mode)) != SQLITE_OK) return fail(rc);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
   result.store = std::move(store);
   return result;
 }
@@ -282,9 +291,9 @@ void SqliteStore::DeleteAll() {
   }
 }
 
-std::unique_ptr<SettingsStore> OpenSettingsStore(const fs::path& dataDir) {
+std::unique_ptr<SettingsStore> OpenSettingsStore(const fs::path& dataDir, int busyTimeoutMs) {
   try {
-    return OpenOrFallBack(dataDir);
+    return OpenOrFallBack(dataDir, busyTimeoutMs);
   } catch (const std::exception& e) {
     Log::Error("settings could not be opened in " + Quoted(dataDir) + " (" + e.what() +
                "); settings are kept in memory for this run");

@@ -29,9 +29,10 @@ class SqliteStore : public SettingsStore {
   struct OpenResult {
     std::unique_ptr<SqliteStore> store;  // null on failure
     std::string error;                   // why it failed
+    bool fileIsBad = false;              // the file's contents are at fault, not a lock or I/O
   };
-  // Opens or creates `file` and checks it is a sound settings database. Logs nothing: the
-  // caller decides what a failure means.
+  // Opens or creates `file` and checks it is a sound settings database before writing to
+  // it. Logs nothing: the caller decides what a failure means.
   static OpenResult Open(const std::filesystem::path& file, int busyTimeoutMs = 5000);
 
   ~SqliteStore() override;
@@ -72,8 +73,9 @@ class SqliteStore : public SettingsStore {
 
 // "settings.db" in `dataDir` (created when missing). A file that is not a sound settings
 // database is renamed aside with an error in the log and a new one started; a folder that
-// cannot be written gives a MemoryStore with a warning. Never null, never throws.
-std::unique_ptr<SettingsStore> OpenSettingsStore(const std::filesystem::path& dataDir);
+// cannot be written gives a MemoryStore with a warning, and so does a sound file that stays
+// locked or fails to read (it is left as it is). Never null, never throws.
+std::unique_ptr<SettingsStore> OpenSettingsStore(const std::filesystem::path& dataDir, int busyTimeoutMs = 5000);
 
 // $XDG_DATA_HOME/lighter, else $HOME/.local/share/lighter, else a folder in the temp dir.
 std::filesystem::path DefaultDataDir();
