@@ -40,7 +40,13 @@ class StatementUse {
   sqlite3_stmt* st_;
 };
 
-std::string Quoted(const fs::path& p) { return "\"" + p.string() + "\""; }
+std::string Quoted(const fs::path& p) {
+  // Built by appending: g++ 12 warns falsely on "literal" + std::string&& at -O2.
+  std::string out(1, '"');
+  out += p.native();
+  out += '"';
+  return out;
+}
 
 // Runs a constant statement; `text` gets the first row's first column. Returns the result code.
 int QueryText(sqlite3* db, const char* sql, std::string& text) {

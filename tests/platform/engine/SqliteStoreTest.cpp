@@ -11,6 +11,7 @@
 #include <functional>
 #include <iterator>
 #include <random>
+#include <thread>
 
 #include "platform/engine/Log.h"
 #include "platform/engine/SqliteStore.h"
@@ -409,6 +410,24 @@ TEST_F(SqliteStoreTest, TwoProcessesWritingAtOnceLoseNothing) {
   for (int p = 0; p < 2; ++p)
     for (int i = 0; i < kKeys; ++i) found += store->GetInt("p" + std::to_string(p) + "_" + std::to_string(i), -1) == i;
   EXPECT_EQ(found, 2 * kKeys);
+}
+
+TEST_F(SqliteStoreTest, ThreadsMayShareOneStore) {
+  auto store = OpenFile();
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([&store, t] {
+      for (int i = 0; i < 25; ++i) {
+        const std::string key = "t" + std::to_string(t) + "_" + std::to_string(i);
+        store->SetInt(key, i);
+        EXPECT_EQ(store->GetInt(key, -1), i);
+      }
+    });
+  for (auto& th : threads) th.join();
+  int found = 0;
+  for (int t = 0; t < 4; ++t)
+    for (int i = 0; i < 25; ++i) found += store->GetInt("t" + std::to_string(t) + "_" + std::to_string(i), -1) == i;
+  EXPECT_EQ(found, 100);
 }
 
 // Restores the environment variables it touches.
