@@ -1,13 +1,12 @@
 // Sprite loading through a fake image decoder over real files in a temporary folder: the
 // cache, the extension order, placeholders and refused paths.
 #include <gtest/gtest.h>
-#include <unistd.h>
-
 #include <fstream>
 #include <set>
 
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
+#include "platform/engine/TempDir.h"
 
 namespace engine {
 namespace {
@@ -27,9 +26,7 @@ class FakeDecoder : public ImageDecoder {
 class ResourcesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "resources-test-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    root = pattern;
+    ASSERT_FALSE(root.empty());
     for (const char* f : {"assets/sprites/lid.png", "assets/sprites/lid.svg", "assets/sprites/wheel.svg",
                           "assets/sprites/broken.png", "assets/sprites/Flint.png", "generated/sprites/glow.png",
                           "secret.png"}) {
@@ -39,12 +36,8 @@ class ResourcesTest : public ::testing::Test {
     resources = Resources({root / "assets", root / "generated"});
     resources.SetImageDecoder(decoder);
   }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(root, ec);
-  }
-
-  fs::path root;
+  TempDir temp{"resources-test"};
+  const fs::path root = temp.Path();
   std::shared_ptr<FakeDecoder> decoder = std::make_shared<FakeDecoder>();
   Resources resources;
 };

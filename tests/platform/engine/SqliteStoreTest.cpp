@@ -15,6 +15,7 @@
 
 #include "platform/engine/Log.h"
 #include "platform/engine/SqliteStore.h"
+#include "platform/engine/TempDir.h"
 
 namespace engine {
 namespace {
@@ -39,15 +40,13 @@ void Exec(const fs::path& file, const char* sql) {
 
 class SqliteStoreTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "store-test-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
+  void SetUp() override { Fresh(); }
+  // Starts over in a new empty folder.
+  void Fresh() {
+    temp = std::make_unique<TempDir>("store-test");
+    dir = temp->Path();
     file = dir / "settings.db";
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir, ec);
+    ASSERT_FALSE(dir.empty());
   }
 
   std::unique_ptr<SettingsStore> OpenFile() {
@@ -78,6 +77,7 @@ class SqliteStoreTest : public ::testing::Test {
     return out;
   }
 
+  std::unique_ptr<TempDir> temp;
   fs::path dir;
   fs::path file;
 };
@@ -262,8 +262,7 @@ const BadFile kBadFiles[] = {
 TEST_F(SqliteStoreTest, BadFileIsMovedAsideAndANewOneStarted) {
   for (const BadFile& bad : kBadFiles) {
     SCOPED_TRACE(bad.name);
-    TearDown();
-    SetUp();
+    Fresh();
     bad.make(file);
     const bool isFolder = fs::is_directory(file);
     const std::string original = isFolder ? "" : ReadBytes(file);
