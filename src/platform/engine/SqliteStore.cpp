@@ -204,8 +204,11 @@ SqliteStore::Value SqliteStore::Read(std::string_view key) const {
   const int rc = sqlite3_step(select_);
   if (rc == SQLITE_DONE) return {};
   if (rc != SQLITE_ROW) {
-    Log::Error("settings: could not read \"" + std::string(key) + "\" from " + Quoted(file_) + ": " +
-               sqlite3_errmsg(db_));
+    // Once per store: reads come every frame, and the default answers them all the same.
+    if (!readFailureLogged_)
+      Log::Error("settings: could not read \"" + std::string(key) + "\" from " + Quoted(file_) + ": " +
+                 sqlite3_errmsg(db_) + " (further read failures are not logged)");
+    readFailureLogged_ = true;
     return {};
   }
   switch (sqlite3_column_type(select_, 0)) {

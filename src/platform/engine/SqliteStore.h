@@ -67,6 +67,7 @@ class SqliteStore : public SettingsStore {
   sqlite3_stmt* removeAll_ = nullptr;
   sqlite3_stmt* keys_ = nullptr;
   mutable std::mutex mutex_;
+  mutable bool readFailureLogged_ = false;
   // Writes that did not reach the file; they win over it for the rest of this run.
   std::map<std::string, Value, std::less<>> unsaved_;
 };

@@ -211,6 +211,18 @@ TEST_F(SqliteStoreTest, FailedWriteIsLoggedAndStaysReadableThisRun) {
   EXPECT_EQ(store.GetInt("coin"), 4);
 }
 
+TEST_F(SqliteStoreTest, FailingReadsAnswerTheDefaultAndLogOnce) {
+  auto store = OpenFile();
+  store->SetInt("coin", 5);
+  Exec(file, "DROP TABLE settings");
+  LogCapture log;
+  EXPECT_EQ(store->GetInt("coin", -1), -1);
+  EXPECT_FALSE(store->HasKey("coin"));
+  EXPECT_EQ(log.Texts(LogLevel::Error),
+            std::vector<std::string>{"settings: could not read \"coin\" from \"" + file.string() +
+                                     "\": no such table: settings (further read failures are not logged)"});
+}
+
 // Each case leaves a bad settings.db behind; opening sets it aside and starts afresh.
 struct BadFile {
   const char* name;
