@@ -1,4 +1,4 @@
-// Path resolution and text loading for resources.
+// Path resolution, text loading and cached sprite decoding for resources.
 #include "platform/engine/Resources.h"
 
 #include <fstream>
@@ -7,13 +7,19 @@
 #include "platform/engine/Log.h"
 
 namespace engine {
+namespace {
+
+// Small and loud, so a missing sprite shows on screen without breaking the layout code.
+std::shared_ptr<Sprite> Placeholder(std::string name) {
+  return Sprite::FromTexture(Texture::Solid(4, 4, Color{1, 0, 1, 1}, "missing"), std::move(name));
+}
+
+}  // namespace
 
 std::optional<std::filesystem::path> Resources::Resolve(std::string_view path,
                                                         const std::vector<std::string>& extensions) const {
   const std::filesystem::path rel(path);
-  if (rel.empty() || rel.is_absolute()) return std::nullopt;
-  for (const auto& part : rel)
-    if (part == "..") return std::nullopt;
+  if (!StaysInside(rel)) return std::nullopt;
   std::error_code ec;
   for (const auto& root : roots_) {
     const std::filesystem::path base = root / rel;
@@ -25,6 +31,13 @@ std::optional<std::filesystem::path> Resources::Resolve(std::string_view path,
     }
   }
   return std::nullopt;
+}
+
+bool Resources::StaysInside(const std::filesystem::path& rel) {
+  if (rel.empty() || rel.is_absolute() || rel.has_root_name()) return false;
+  for (const auto& part : rel)
+    if (part == "..") return false;
+  return true;
 }
 
 std::optional<std::string> Resources::LoadText(std::string_view path) const {
@@ -41,6 +54,39 @@ std::optional<std::string> Resources::LoadText(std::string_view path) const {
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
+}
+
+std::shared_ptr<Sprite> Resources::LoadSprite(std::string_view path, Vec2Int size) {
+  const std::string name(path);
+  auto key = std::make_pair(name, std::make_pair(size.x, size.y));
+  if (auto it = sprites_.find(key); it != sprites_.end()) return it->second;
+
+  // Failures are cached too, so a bad sprite logs once rather than every frame.
+  auto placeholder = [&](const std::string& message) {
+    Log::Error(message);
+    auto sprite = Placeholder(name);
+    sprites_.emplace(std::move(key), sprite);
+    return sprite;
+  };
+  if (!StaysInside(std::filesystem::path(path)))
+    return placeholder("sprite path refused (it leaves the resource folders): " + name);
+  const auto file = Resolve(path, {".png", ".svg"});
+  if (!file) return placeholder("sprite not found: " + name);
+  if (!decoder_) {
+    // Not cached: the host may set a decoder later.
+    Log::Error("sprite not loaded, no image decoder is set: " + name);
+    return Placeholder(name);
+  }
+  std::shared_ptr<Texture> texture;
+  try {
+    texture = decoder_->Decode(*file, size);
+  } catch (const std::exception&) {
+    texture = nullptr;  // reported below like any failed decode
+  }
+  if (!texture) return placeholder("sprite could not be decoded: " + name + " (" + file->string() + ")");
+  auto sprite = Sprite::FromTexture(std::move(texture), name);
+  sprites_.emplace(std::move(key), sprite);
+  return sprite;
 }
 
 }  // namespace engine
