@@ -48,8 +48,10 @@ Component::ListenerId Component::AddDestroyListener(std::function<void()> fn) {
 }
 
 void Component::RemoveListener(ListenerId id) {
-  for (auto& l : listeners_)
-    if (l.id == id) l.fn = nullptr;
+  // Erased, not just emptied: a component that re-subscribes on every activation would
+  // otherwise collect one dead entry per activation. NotifyListeners looks entries up by id
+  // after each call, so erasing from inside a listener is safe.
+  std::erase_if(listeners_, [id](const Listener& l) { return l.id == id; });
 }
 
 void Component::NotifyListeners(bool destroyed) {
