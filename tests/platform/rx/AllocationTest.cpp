@@ -1,44 +1,15 @@
-// Steady-path notifications allocate nothing: global new is replaced for this test binary and
-// counts only inside a marked region.
+// Steady-path notifications allocate nothing: this file replaces global new for the test
+// binary, counting only inside a marked region.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
 #include "platform/engine/Math.h"
 #include "platform/engine/World.h"
+#include "platform/rx/AllocationCounter.h"
 #include "platform/rx/MessageBroker.h"
 #include "platform/rx/ReactiveProperty.h"
 #include "platform/rx/Timers.h"
-
-namespace {
-std::atomic<bool> gCounting{false};
-std::atomic<long> gAllocations{0};
-
-// Counts the allocations made while it lives.
-class CountAllocations {
- public:
-  CountAllocations() {
-    gAllocations = 0;
-    gCounting = true;
-  }
-  ~CountAllocations() { gCounting = false; }
-  long Count() const { return gAllocations.load(); }
-};
-}  // namespace
-
-void* operator new(std::size_t size) {
-  if (gCounting.load(std::memory_order_relaxed)) ++gAllocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return ::operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -51,7 +22,7 @@ TEST(Allocation, SettingAPropertyWithSubscribersAllocatesNothing) {
   subs.push_back(v.Skip(1).Where([](const engine::Vec3& a) { return a.x > 0; }).Subscribe([&](const engine::Vec3& a) { sum += a.y; }));
   long count = 0;
   {
-    CountAllocations region;
+    rx::testing::AllocationRegion region;
     for (int i = 1; i <= 100; ++i) {
       f.SetValue(static_cast<float>(i));
       v.SetValue({1, static_cast<float>(i), 0});
@@ -73,7 +44,7 @@ TEST(Allocation, PublishingOnTheBrokerToExistingReceiversAllocatesNothing) {
   for (int i = 0; i < 10; ++i) subs.push_back(broker.Receive<Msg>().Subscribe([&](const Msg&) { ++heard; }));
   long count = 0;
   {
-    CountAllocations region;
+    rx::testing::AllocationRegion region;
     for (int i = 0; i < 100; ++i) broker.Publish(Msg{i});
     count = region.Count();
   }
@@ -90,7 +61,7 @@ TEST(Allocation, SteadyFramesWithTimersRunningAllocateNothing) {
   world.Step(0.016f);
   long count = 0;
   {
-    CountAllocations region;
+    rx::testing::AllocationRegion region;
     for (int i = 0; i < 100; ++i) world.Step(0.016f);
     count = region.Count();
   }
