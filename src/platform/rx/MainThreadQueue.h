@@ -11,8 +11,9 @@
 
 namespace rx {
 
-// One per world (world.Service<MainThreadQueue>()). Post may be called from any thread while
-// the world lives; threads that post must be stopped before the world is destroyed. The frame
+// One per world (world.Service<MainThreadQueue>()). Take the reference on the main thread
+// (the service lookup itself is not thread-safe) and hand it to other threads; Post may then be
+// called from any thread while the world lives, so producers must stop before it is destroyed. The frame
 // loop drains the queue once per frame in FramePhase::Early; work posted while draining runs
 // in the next frame. An exception from posted work is logged and the rest still runs.
 class MainThreadQueue {

@@ -42,6 +42,7 @@ class ReactiveProperty : public Observable<T> {
   ReactiveProperty(const ReactiveProperty&) = delete;
   ReactiveProperty& operator=(const ReactiveProperty&) = delete;
 
+  // Valid until the next set or the property's end.
   const T& Value() const { return core_->value; }
 
   void SetValue(const T& value) {

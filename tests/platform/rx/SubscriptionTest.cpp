@@ -102,12 +102,14 @@ TEST_F(ComponentTie, AddToDeactivationEndsAtTheNextDeactivationAndReactivationWi
   object.SetActive(false);
   Publish();
   object.SetActive(true);
+  // Two ties on one deactivation: each removes its listener while the listeners run.
+  stream.Subscribe([this](int) { ++calls; }).AddToDeactivation(listener);
   stream.Subscribe([this](int) { ++calls; }).AddToDeactivation(listener);
   Publish();
   object.SetActive(false);
   object.SetActive(true);
   Publish();
-  EXPECT_EQ(calls, 2);
+  EXPECT_EQ(calls, 3);
   EXPECT_EQ(stream.SubscriberCount(), 0u);
 }
 
