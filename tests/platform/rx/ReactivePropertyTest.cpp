@@ -1,6 +1,7 @@
 // Reactive property: current value on subscribe, equality, forcing, order and re-entrancy.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -130,6 +131,29 @@ TEST(ReactiveProperty, TwoPropertiesCorrectingEachOtherSettle) {
   EXPECT_FALSE(camera.Value());
   EXPECT_TRUE(light.Value());
   EXPECT_EQ(writes, (std::vector<std::string>{"light=1", "camera=0"}));
+}
+
+TEST(ReactiveProperty, SubscriberSettingThePropertyOnItsFirstValueMakesEveryoneHearTheNewOne) {
+  rx::ReactiveProperty<int> prop(0);
+  std::vector<std::string> log;
+  auto a = prop.Subscribe([&](int v) { log.push_back("a" + std::to_string(v)); });
+  auto b = prop.Subscribe([&](int v) {
+    log.push_back("b" + std::to_string(v));
+    if (v == 0) prop.SetValue(5);
+  });
+  EXPECT_EQ(log, (std::vector<std::string>{"a0", "b0", "a5", "b5"}));
+}
+
+TEST(ReactiveProperty, PropertyDestroyedInsideItsOwnNotificationCallsNobodyElse) {
+  auto prop = std::make_unique<rx::ReactiveProperty<int>>(0);
+  int after = 0;
+  auto killer = prop->Subscribe([&](int v) {
+    if (v == 1) prop.reset();
+  });
+  auto other = prop->Subscribe([&](int) { ++after; });
+  prop->SetValue(1);
+  EXPECT_EQ(prop, nullptr);
+  EXPECT_EQ(after, 1);  // its first value only
 }
 
 TEST(ReactiveProperty, SubscriptionOutlivingThePropertyIsHarmless) {
