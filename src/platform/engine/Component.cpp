@@ -51,9 +51,10 @@ Component::ListenerId Component::AddDestroyListener(std::function<void()> fn) {
 }
 
 void Component::RemoveListener(ListenerId id) {
-  if (!listeners_) return;
-  for (auto& l : *listeners_)
-    if (l.id == id) l.fn = nullptr;
+  // Erased, not just emptied: a component that re-subscribes on every activation would
+  // otherwise collect one dead entry per activation. NotifyListeners looks entries up by id
+  // after each call, so erasing from inside a listener is safe.
+  if (listeners_) std::erase_if(*listeners_, [id](const Listener& l) { return l.id == id; });
 }
 
 void Component::NotifyListeners(bool destroyed) {

@@ -1,0 +1,52 @@
+// Subscription: the move-only token that keeps one subscription alive; disposing it (or letting
+// it go out of scope) ends the subscription. Leans on engine::Component for lifetime ties.
+#pragma once
+
+#include <functional>
+#include <utility>
+
+namespace engine {
+class Component;
+}
+
+namespace rx {
+
+class CompositeDisposable;
+
+// Owns the right to end one subscription. Ending twice is harmless; an empty token does nothing.
+// Disposing from inside the subscription's own handler is safe: the handler finishes its call
+// and is never called again.
+class [[nodiscard]] Subscription {
+ public:
+  Subscription() = default;
+  explicit Subscription(std::function<void()> dispose) : dispose_(std::move(dispose)) {}
+  ~Subscription() { Dispose(); }
+  Subscription(const Subscription&) = delete;
+  Subscription& operator=(const Subscription&) = delete;
+  Subscription(Subscription&& other) noexcept : dispose_(std::exchange(other.dispose_, nullptr)) {}
+  Subscription& operator=(Subscription&& other) noexcept {
+    if (this != &other) {
+      Dispose();
+      dispose_ = std::exchange(other.dispose_, nullptr);
+    }
+    return *this;
+  }
+
+  void Dispose() {
+    if (auto dispose = std::exchange(dispose_, nullptr)) dispose();
+  }
+  // True until disposed or handed on (a finished one-shot stream still counts as held).
+  bool Held() const { return static_cast<bool>(dispose_); }
+
+  // Hands the token over; this one is left empty.
+  void AddTo(CompositeDisposable& bag);
+  // Ends when `owner` is destroyed. The token lives with the component until then.
+  void AddTo(engine::Component& owner);
+  // Ends at `owner`'s next deactivation, or when it is destroyed, whichever comes first.
+  void AddToDeactivation(engine::Component& owner);
+
+ private:
+  std::function<void()> dispose_;
+};
+
+}  // namespace rx
