@@ -14,8 +14,8 @@ using Visit = std::function<void(const SceneObject&, const GroupState&)>;
 
 void Walk(const SceneObject& o, GroupState state, const Visit& visit) {
   if (!o.ActiveInHierarchy()) return;
-  for (const CanvasGroup* g : o.GetComponents<CanvasGroup>())
-    if (g->IsActiveAndEnabled()) state = g->Apply(state);
+  for (const auto& c : o.Components())
+    if (const auto* g = dynamic_cast<const CanvasGroup*>(c.get()); g && g->IsActiveAndEnabled()) state = g->Apply(state);
   visit(o, state);
   for (const SceneObject* child : o.Children()) Walk(*child, state, visit);
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <span>
 #include <vector>
 
 #include <glm/gtc/constants.hpp>
@@ -28,11 +29,14 @@ UvRect SpriteUv(const Sprite* s) {
 
 class MeshBuilder {
  public:
-  MeshBuilder(const Mat4& toWorld, const DrawContext& ctx, Color color) : m_(toWorld), ctx_(ctx), color_(color) {}
+  MeshBuilder(const Mat4& toWorld, const DrawContext& ctx, Color color) : m_(toWorld), ctx_(ctx), color_(color) {
+    verts_.clear();
+    indices_.clear();
+  }
 
   // A convex polygon in local space, fanned from its first point, textured by mapping
   // `area` onto `uv`.
-  void Polygon(const std::vector<Vec2>& points, const Rect& area, const UvRect& uv) {
+  void Polygon(std::span<const Vec2> points, const Rect& area, const UvRect& uv) {
     if (points.size() < 3) return;
     const auto base = static_cast<std::uint32_t>(verts_.size());
     for (Vec2 p : points) {
@@ -50,7 +54,8 @@ class MeshBuilder {
 
   void Quad(const Rect& r, const UvRect& uv) {
     if (r.w <= 0 || r.h <= 0) return;
-    Polygon({{r.x, r.y + r.h}, {r.x + r.w, r.y + r.h}, {r.x + r.w, r.y}, {r.x, r.y}}, r, uv);
+    const Vec2 corners[4] = {{r.x, r.y + r.h}, {r.x + r.w, r.y + r.h}, {r.x + r.w, r.y}, {r.x, r.y}};
+    Polygon(corners, r, uv);
   }
 
   void Flush(DrawList& list, std::shared_ptr<Texture> texture, BlendMode blend, const SceneObject* source) {
@@ -61,8 +66,9 @@ class MeshBuilder {
   const Mat4& m_;
   const DrawContext& ctx_;
   Color color_;
-  std::vector<Vertex> verts_;
-  std::vector<std::uint32_t> indices_;
+  // Scratch kept between draws so a frame does not allocate per image; one per thread.
+  static inline thread_local std::vector<Vertex> verts_;
+  static inline thread_local std::vector<std::uint32_t> indices_;
 };
 
 // Nine cells; borders (sprite pixels, 1:1 canvas units) shrink in proportion when the rect is
@@ -145,8 +151,8 @@ void Filled(MeshBuilder& mb, const Rect& r, const UvRect& uv, const Image& img) 
     if (img.fillOrigin == Image::Top) part.y = r.y + r.h - part.h;
   }
   // The uvs come from the whole rect, so the visible part shows its own piece of the sprite.
-  const std::vector<Vec2> pts{{part.x, part.y + part.h}, {part.x + part.w, part.y + part.h},
-                              {part.x + part.w, part.y}, {part.x, part.y}};
+  const Vec2 pts[4] = {{part.x, part.y + part.h}, {part.x + part.w, part.y + part.h}, {part.x + part.w, part.y},
+                       {part.x, part.y}};
   if (part.w > 0 && part.h > 0) mb.Polygon(pts, r, uv);
 }
 
