@@ -10,7 +10,7 @@ Rect Canvas::LocalRect() const {
   return {-size.x * 0.5f, -size.y * 0.5f, size.x, size.y};
 }
 
-void Canvas::OnCreate() {
+void Canvas::OnAttach() {
   const Vec2 size = GetWorld().CanvasSize();
   GetTransform().SetPosition({size.x * 0.5f, size.y * 0.5f, 0});
 }

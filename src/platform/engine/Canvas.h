@@ -17,7 +17,8 @@ class Canvas : public Component {
   Rect LocalRect() const;
 
  protected:
-  void OnCreate() override;
+  // Placed at once, so children built in the same build scope lay out against it.
+  void OnAttach() override;
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 // A picture on a UI rect: a sprite (or a plain colour rect without one) drawn whole, as a
 // nine-slice, or partly filled. Leans on RectTransform for its rect and on the object's
-// world transform, so a turned or scaled object draws turned or scaled.
+// world transform, so a turned or scaled object draws turned or scaled. Without a rect
+// transform on its object an image draws nothing and takes no hits (the same holds for Text).
 #pragma once
 
 #include <memory>

@@ -21,6 +21,20 @@ TEST_F(RectTransformTest, CanvasSpansTheReferenceCanvasCentredOnIt) {
   ExpectRect(*LocalRectOf(*canvas), {-540, -960, 1080, 1920});
 }
 
+TEST_F(RectTransformTest, CanvasBuiltInABuildScopeIsPlacedBeforeItsChildren) {
+  SceneObject* child = nullptr;
+  {
+    World::BuildScope scope(world);
+    SceneObject& root = world.CreateObject("screen");
+    root.AddComponent<Canvas>();
+    child = &world.CreateObject("child", &root);
+    child->AddComponent<RectTransform>();
+    child->GetTransform().SetPosition({100, 200, 0});
+  }
+  EXPECT_EQ(child->GetTransform().Position(), Vec3(100, 200, 0));
+  EXPECT_EQ(child->GetComponent<RectTransform>()->AnchoredPosition(), Vec2(-440, -760));
+}
+
 TEST_F(RectTransformTest, PointAnchorPlacesPivotAtAnchorPlusAnchoredPosition) {
   SceneObject& o = world.CreateObject("o", canvas);
   auto& rt = o.AddComponent<RectTransform>();
