@@ -57,15 +57,16 @@ void ButtonWidget::ApplyTint(float dt, bool instant) {
   else g->tint = Lerp(fadeFrom_, to, fadeElapsed_ / fadeDuration);
 }
 
-void ButtonWidget::OnPointerDown(PointerEventData& e) {
-  pressedBy_.insert(e.pointerId);
+void ButtonWidget::Track(std::set<int>& pointers, int pointerId, bool in) {
+  if (in) pointers.insert(pointerId);
+  else pointers.erase(pointerId);
   ApplyTint(0, fadeDuration <= 0);
 }
 
-void ButtonWidget::OnPointerUp(PointerEventData& e) {
-  pressedBy_.erase(e.pointerId);
-  ApplyTint(0, fadeDuration <= 0);
-}
+void ButtonWidget::OnPointerDown(PointerEventData& e) { Track(pressedBy_, e.pointerId, true); }
+void ButtonWidget::OnPointerUp(PointerEventData& e) { Track(pressedBy_, e.pointerId, false); }
+void ButtonWidget::OnPointerEnter(PointerEventData& e) { Track(hoveredBy_, e.pointerId, true); }
+void ButtonWidget::OnPointerExit(PointerEventData& e) { Track(hoveredBy_, e.pointerId, false); }
 
 void ButtonWidget::OnPointerClick(PointerEventData&) {
   if (!IsInteractable()) return;
@@ -77,16 +78,6 @@ void ButtonWidget::OnPointerClick(PointerEventData&) {
     auto fn = it->fn;  // the listener may add or remove listeners
     fn();
   }
-}
-
-void ButtonWidget::OnPointerEnter(PointerEventData& e) {
-  hoveredBy_.insert(e.pointerId);
-  ApplyTint(0, fadeDuration <= 0);
-}
-
-void ButtonWidget::OnPointerExit(PointerEventData& e) {
-  hoveredBy_.erase(e.pointerId);
-  ApplyTint(0, fadeDuration <= 0);
 }
 
 void ButtonWidget::OnActivate() { ApplyTint(0, true); }

@@ -57,6 +57,8 @@ class ButtonWidget : public Component,
  private:
   Color StateColor(State s) const;
   void ApplyTint(float dt, bool instant);
+  // Adds or removes a pointer from a set and shows the state that follows.
+  void Track(std::set<int>& pointers, int pointerId, bool in);
 
   struct Listener {
     ListenerId id;
