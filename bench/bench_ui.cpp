@@ -55,7 +55,7 @@ void BM_WalkOnlyFloor(benchmark::State& state) {
   for (auto _ : state) {
     list.Clear();
     int n = 0;
-    VisitInDrawOrder(s.world, [&](const SceneObject&, const GroupState&) { ++n; });
+    VisitInDrawOrder(s.world, [&](SceneObject&, const GroupState&) { ++n; });
     benchmark::DoNotOptimize(n);
   }
 }

@@ -12,13 +12,17 @@ GroupState CanvasGroup::Apply(GroupState outer) const {
   return {outer.alpha * a, outer.interactable && interactable, outer.blocksRaycasts && blocksRaycasts};
 }
 
+GroupState CanvasGroup::ApplyGroupsOn(const SceneObject& object, GroupState state) {
+  for (const auto& c : object.Components())
+    if (const auto* g = dynamic_cast<const CanvasGroup*>(c.get()); g && g->IsActiveAndEnabled()) state = g->Apply(state);
+  return state;
+}
+
 GroupState CanvasGroup::StateAt(const SceneObject& object) {
   std::vector<const SceneObject*> chain;
   for (const SceneObject* o = &object; o; o = o->Parent()) chain.push_back(o);
   GroupState state;
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-    for (const CanvasGroup* g : (*it)->GetComponents<CanvasGroup>())
-      if (g->IsActiveAndEnabled()) state = g->Apply(state);
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) state = ApplyGroupsOn(**it, state);
   return state;
 }
 

@@ -25,6 +25,8 @@ class CanvasGroup : public Component {
 
   // `outer` combined with this group (which must be active and enabled to count).
   GroupState Apply(GroupState outer) const;
+  // `outer` combined with every active, enabled group on `object` itself.
+  static GroupState ApplyGroupsOn(const SceneObject& object, GroupState outer);
   // The state at `object`, from every active and enabled group on it and its ancestors.
   static GroupState StateAt(const SceneObject& object);
 };

@@ -10,26 +10,25 @@
 namespace engine {
 namespace {
 
-using Visit = std::function<void(const SceneObject&, const GroupState&)>;
+using Visit = std::function<void(SceneObject&, const GroupState&)>;
 
-void Walk(const SceneObject& o, GroupState state, const Visit& visit) {
+void Walk(SceneObject& o, GroupState state, const Visit& visit) {
   if (!o.ActiveInHierarchy()) return;
-  for (const auto& c : o.Components())
-    if (const auto* g = dynamic_cast<const CanvasGroup*>(c.get()); g && g->IsActiveAndEnabled()) state = g->Apply(state);
+  state = CanvasGroup::ApplyGroupsOn(o, state);
   visit(o, state);
-  for (const SceneObject* child : o.Children()) Walk(*child, state, visit);
+  for (SceneObject* child : o.Children()) Walk(*child, state, visit);
 }
 
 }  // namespace
 
 void VisitInDrawOrder(World& world, const Visit& visit) {
   struct Ranked {
-    const SceneObject* root;
+    SceneObject* root;
     int order;
   };
   std::vector<Ranked> roots;
   for (Scene* scene : {&world.ActiveScene(), &world.PersistentScene()})
-    for (const SceneObject* root : scene->Roots()) {
+    for (SceneObject* root : scene->Roots()) {
       const Canvas* c = root->GetComponent<Canvas>();
       roots.push_back({root, c && c->IsActiveAndEnabled() ? c->sortingOrder : 0});
     }

@@ -15,6 +15,6 @@ class World;
 // Calls `visit` for every object active in the hierarchy, in draw order, with the combined
 // state of the canvas groups above it (its own included). The object reference is valid for
 // the call; `visit` must not add, remove or reparent objects.
-void VisitInDrawOrder(World& world, const std::function<void(const SceneObject&, const GroupState&)>& visit);
+void VisitInDrawOrder(World& world, const std::function<void(SceneObject&, const GroupState&)>& visit);
 
 }  // namespace engine

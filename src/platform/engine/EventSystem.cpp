@@ -86,8 +86,8 @@ EventSystem::Hit EventSystem::Raycast(Vec2 p) {
     GroupState state;
   };
   std::vector<Candidate> candidates;
-  VisitInDrawOrder(world_, [&](const SceneObject& o, const GroupState& state) {
-    if (state.blocksRaycasts && HasRaycastTarget(o)) candidates.push_back({const_cast<SceneObject*>(&o), state});
+  VisitInDrawOrder(world_, [&](SceneObject& o, const GroupState& state) {
+    if (state.blocksRaycasts && HasRaycastTarget(o)) candidates.push_back({&o, state});
   });
   for (auto it = candidates.rbegin(); it != candidates.rend(); ++it) {
     SceneObject& o = *it->object;

@@ -12,7 +12,7 @@ void BuildDrawList(World& world, DrawList& list) {
   list.Clear();
   DrawContext ctx;
   ctx.canvasSize = world.CanvasSize();
-  VisitInDrawOrder(world, [&](const SceneObject& o, const GroupState& state) {
+  VisitInDrawOrder(world, [&](SceneObject& o, const GroupState& state) {
     ctx.alpha = state.alpha;
     for (const auto& c : o.Components()) {
       if (!c->IsActiveAndEnabled()) continue;
