@@ -1,4 +1,6 @@
 // Behaviour attached to a SceneObject. Override only the lifecycle steps you need:
+//   OnAttach      at once when added to its object, in or out of a scene or build scope;
+//                 for set-up that later siblings and children rely on (no lifecycle yet)
 //   OnCreate      once, when the component joins a scene (after its scene finished building)
 //   OnActivate    each time it becomes active and enabled
 //   OnStart       once, before its first update, after its first activation
@@ -67,6 +69,7 @@ class Component : public Object {
   std::uint64_t CreationOrder() const { return creationOrder_; }
 
  protected:
+  virtual void OnAttach() {}
   virtual void OnCreate() {}
   virtual void OnActivate() {}
   virtual void OnStart() {}

@@ -33,6 +33,7 @@ enum class TextAnchor {
 struct TextRun {
   std::string text;  // UTF-8
   bool bold = false;
+  friend bool operator==(const TextRun&, const TextRun&) = default;
 };
 
 struct TextItem {

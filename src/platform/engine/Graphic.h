@@ -1,6 +1,6 @@
 // Base of everything that draws: images, text, particles, meshes. The scene renderer calls
-// Draw on every enabled graphic of every active object, in hierarchy order (parents before
-// children, siblings in order), so later siblings draw on top.
+// Draw on every enabled graphic of every active object in draw order (see UiWalk.h): canvases
+// by sorting order, then parents before children, siblings in order, so later siblings draw on top.
 #pragma once
 
 #include "platform/engine/Component.h"
@@ -10,6 +10,8 @@ namespace engine {
 
 struct DrawContext {
   Vec2 canvasSize{1080, 1920};
+  // Product of the canvas-group alphas above the object being drawn.
+  float alpha = 1;
   // Canvas point of a world point: y flips to point down.
   Vec2 ToCanvas(Vec3 world) const { return {world.x, canvasSize.y - world.y}; }
 };
@@ -18,8 +20,17 @@ class Graphic : public Component {
  public:
   Color color = Color::White();
   BlendMode blend = BlendMode::Alpha;
+  // Multiplied over `color` without replacing it; buttons tint their target graphic with it.
+  Color tint = Color::White();
 
   virtual void Draw(DrawList& list, const DrawContext& ctx) const = 0;
+  // Whether pointer raycasts may hit this graphic (within its object's rect transform).
+  virtual bool IsRaycastTarget() const { return false; }
+
+  // color x tint, with the alpha of the canvas groups above.
+  Color FinalColor(const DrawContext& ctx) const {
+    return {color.r * tint.r, color.g * tint.g, color.b * tint.b, color.a * tint.a * ctx.alpha};
+  }
 };
 
 }  // namespace engine

@@ -1,29 +1,24 @@
-// Depth-first walk over active objects, asking each enabled graphic to draw.
+// Fills the draw list by asking each enabled graphic to draw, in draw order, with the alpha
+// of the canvas groups above it.
 #include "platform/engine/SceneRenderer.h"
 
+#include "platform/engine/DrawOrder.h"
 #include "platform/engine/Graphic.h"
 #include "platform/engine/World.h"
 
 namespace engine {
-namespace {
-
-void DrawObject(const SceneObject& o, DrawList& list, const DrawContext& ctx) {
-  if (!o.ActiveInHierarchy()) return;
-  for (const auto& c : o.Components()) {
-    if (!c->IsActiveAndEnabled()) continue;
-    if (const auto* g = dynamic_cast<const Graphic*>(c.get())) g->Draw(list, ctx);
-  }
-  for (const SceneObject* child : o.Children()) DrawObject(*child, list, ctx);
-}
-
-}  // namespace
 
 void BuildDrawList(World& world, DrawList& list) {
   list.Clear();
   DrawContext ctx;
   ctx.canvasSize = world.CanvasSize();
-  for (Scene* scene : {&world.ActiveScene(), &world.PersistentScene()})
-    for (const SceneObject* root : scene->Roots()) DrawObject(*root, list, ctx);
+  VisitInDrawOrder(world, [&](SceneObject& o, const GroupState& state) {
+    ctx.alpha = state.alpha;
+    for (const auto& c : o.Components()) {
+      if (!c->IsActiveAndEnabled()) continue;
+      if (const auto* g = dynamic_cast<const Graphic*>(c.get())) g->Draw(list, ctx);
+    }
+  });
 }
 
 }  // namespace engine

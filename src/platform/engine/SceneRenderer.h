@@ -1,4 +1,4 @@
-// Walks the world's scenes and fills a draw list: the active scene, then the persistent one.
+// Walks the world's scenes in draw order (DrawOrder.h) and fills a draw list.
 #pragma once
 
 #include "platform/engine/DrawList.h"
