@@ -67,7 +67,7 @@ void BoneRig::Draw(DrawList& list, const DrawContext& ctx) const {
   std::vector<Vertex> verts;
   std::vector<std::uint32_t> idx;
   verts.reserve(static_cast<std::size_t>(segments + 2) * 2);
-  const Color col = color;
+  const Color col = FinalColor(ctx);
   auto point = [&](float t) {
     const float a = 1 - t;
     return a * a * c.root + 2 * a * t * c.control + t * t * c.tip;

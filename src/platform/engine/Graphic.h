@@ -1,5 +1,5 @@
 // Base of everything that draws: images, text, particles, meshes. The scene renderer calls
-// Draw on every enabled graphic of every active object in draw order (see UiWalk.h): canvases
+// Draw on every enabled graphic of every active object in draw order (see DrawOrder.h): canvases
 // by sorting order, then parents before children, siblings in order, so later siblings draw on top.
 #pragma once
 

@@ -79,10 +79,11 @@ void ParticleEmitter::Draw(DrawList& list, const DrawContext& ctx) const {
     uv1 = {(sprite->rect.x + sprite->rect.w) / static_cast<float>(tex->width),
            (sprite->rect.y + sprite->rect.h) / static_cast<float>(tex->height)};
   }
+  const Color base = FinalColor(ctx);
   for (const Particle& p : particles_) {
     const float t = std::clamp(p.age / p.life, 0.f, 1.f);
     Color c = Lerp(startColor, endColor, t);
-    c = {c.r * color.r, c.g * color.g, c.b * color.b, c.a * color.a};
+    c = {c.r * base.r, c.g * base.g, c.b * base.b, c.a * base.a};
     const float half = 0.5f * p.size * (1.f + (endSize - 1.f) * t);
     const Vec2 centre = ctx.ToCanvas(Vec3(p.position, 0));
     const Vec2 corners[4] = {centre + Vec2(-half, -half), centre + Vec2(half, -half), centre + Vec2(half, half),
