@@ -194,6 +194,8 @@ int ComposeLighter(const Options& o) {
     if (o.flame) {
         ok &= DrawPart(c, o, kFlameOuter, additive);
         ok &= DrawPart(c, o, kFlameCore, additive);
+        // Light inside the chimney, seen through its holes.
+        ok &= DrawPart(c, o, kGlow, {.dy = 210, .size = 0.4f, .blend = SDL_BLENDMODE_ADD, .alpha = 220});
     }
     ok &= DrawPart(c, o, kChimney);
     ok &= DrawPart(c, o, kWheel, {.angle = 17});

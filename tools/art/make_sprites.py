@@ -96,24 +96,25 @@ def circle_d(cx, cy, r):
 # Each finish: horizontal sheen stops (the vertical bands of a curved case), edge colours,
 # brushing strength.
 FINISHES = {
-    "chrome": dict(sheen=[(0, "#4a4f57"), (7, "#9aa1ab"), (18, "#f4f7fb"), (27, "#c3c9d1"), (40, "#6d737c"),
-                          (55, "#8d949d"), (68, "#dfe4ea"), (78, "#ffffff"), (88, "#a2a9b2"), (100, "#50555d")],
-                   dark="#2a2d33", light="#ffffff", brush=0.06, sheen_op=1),
+    "chrome": dict(sheen=[(0, "#2c3036"), (6, "#8c939d"), (14, "#ffffff"), (21, "#e9edf2"), (30, "#5d636c"),
+                          (38, "#2f333a"), (47, "#6f7680"), (60, "#d5dae1"), (72, "#ffffff"), (80, "#f2f4f7"),
+                          (90, "#7c838c"), (100, "#2a2e34")],
+                   dark="#1c1f24", light="#ffffff", brush=0.015, foot="#6a4a30"),
     "brass": dict(sheen=[(0, "#5a3d12"), (8, "#a4782e"), (19, "#f7d98a"), (28, "#d6a94e"), (42, "#8c6322"),
                          (56, "#a97c31"), (69, "#ecc66f"), (78, "#fff0b8"), (88, "#b88a3a"), (100, "#5e4114")],
-                  dark="#3a260a", light="#fff3c4", brush=0.07, sheen_op=1),
+                  dark="#3a260a", light="#fff3c4", brush=0.07),
     "black": dict(sheen=[(0, "#0c0c0d"), (10, "#1c1c1f"), (22, "#3a3a3f"), (32, "#26262a"), (50, "#18181b"),
                          (68, "#2c2c31"), (78, "#45454b"), (88, "#232327"), (100, "#0b0b0c")],
-                  dark="#000000", light="#6a6a72", brush=0.0, sheen_op=1),
+                  dark="#000000", light="#6a6a72", brush=0.0),
     "engraved": dict(sheen=[(0, "#50535a"), (9, "#a3a8af"), (20, "#e6e9ee"), (30, "#b9bec5"), (45, "#7b8088"),
                             (58, "#979ca4"), (70, "#d8dce2"), (79, "#f3f5f8"), (89, "#a6abb2"), (100, "#54575e")],
-                     dark="#2d2f34", light="#ffffff", brush=0.09, sheen_op=1),
+                     dark="#2d2f34", light="#ffffff", brush=0.09),
     "enamel": dict(sheen=[(0, "#4a4f57"), (7, "#9aa1ab"), (18, "#f4f7fb"), (27, "#c3c9d1"), (40, "#6d737c"),
                           (55, "#8d949d"), (68, "#dfe4ea"), (78, "#ffffff"), (88, "#a2a9b2"), (100, "#50555d")],
-                   dark="#2a2d33", light="#ffffff", brush=0.05, sheen_op=1),
+                   dark="#2a2d33", light="#ffffff", brush=0.05),
     "carbon": dict(sheen=[(0, "#2b2d31"), (8, "#5d6168"), (19, "#a9aeb5"), (28, "#7d828a"), (42, "#45484e"),
                           (56, "#5a5e65"), (69, "#9da2a9"), (78, "#c4c8ce"), (88, "#62666d"), (100, "#2a2c30")],
-                   dark="#111214", light="#d8dce2", brush=0.05, sheen_op=1),
+                   dark="#111214", light="#d8dce2", brush=0.05),
 }
 
 
@@ -146,6 +147,9 @@ def metal_piece(svg, fin, w, h, rt, rb, seed, top_edge_light, bottom_edge_dark):
                              % (f(x), f(y0), f(y1), col, f(0.6 + rnd.random() * 1.4), f(op)))
             x += 1.2 + rnd.random() * 2.6
         svg.add("\n".join(lines))
+    if fin.get("foot"):
+        # The polished case mirrors the warm table top near its foot.
+        svg.path(d, fill=svg.linear(0, 0, 0, h, [(0, fin["foot"], 0), (80, fin["foot"], 0), (100, fin["foot"], 0.35)]))
     # Soft vertical shading: light catches the top, the lower part turns away.
     svg.path(d, fill=svg.linear(0, 0, 0, h, [(0, "#ffffff", top_edge_light), (14, "#ffffff", 0),
                                              (45, "#000000", 0), (70, "#000000", bottom_edge_dark * 0.25),
@@ -169,41 +173,66 @@ def bevel(svg, fin, w, h, rt, rb):
 # ---------------------------------------------------------------- decorations per skin
 
 def engraving(svg, x0, y0, w, h, seed):
-    """Scrollwork cut into the metal: dark grooves with a bright lip beside each."""
+    """Scrollwork cut into the metal: wavy vines that curl into spirals, with leaves, inside a
+    double frame. Each groove is a dark cut with a bright lip beside it."""
     rnd = random.Random(seed)
-    paths = []
-    # A frame line inset from the edge.
-    paths.append(rrect(x0, y0, w, h, 18, 18, 18, 18))
-    cx, cy = x0 + w / 2, y0 + h / 2
-    # Scroll: pairs of mirrored spirals sprouting from a central stem.
-    def spiral(sx, sy, r0, turns, direction, rot):
+    paths = [rrect(x0, y0, w, h, 18, 18, 18, 18), rrect(x0 + 7, y0 + 7, w - 14, h - 14, 13, 13, 13, 13)]
+
+    def pts_d(pts):
+        return "M" + " L".join("%s %s" % (f(px), f(py)) for px, py in pts)
+
+    def curl(cx, cy, r0, a0, direction, turns=1.25):
         pts = []
-        steps = int(40 * turns)
+        steps = int(36 * turns)
         for k in range(steps + 1):
             t = k / steps
-            a = rot + direction * t * turns * 2 * math.pi
-            r = r0 * (1 - 0.85 * t)
-            pts.append((sx + r * math.cos(a), sy + r * math.sin(a)))
-        return "M" + " L".join("%s %s" % (f(px), f(py)) for px, py in pts)
-    n = max(2, int(h / 90))
-    for k in range(n):
-        yy = y0 + h * (k + 0.5) / n
-        r0 = min(w, h / n) * 0.28
-        for side in (-1, 1):
-            sx = cx + side * w * 0.22
-            paths.append(spiral(sx, yy, r0, 1.6, side, math.pi / 2 * (1 + side)))
-            # Leaves: short arcs off the spiral.
-            for j in range(3):
-                a = rnd.random() * 2 * math.pi
-                lx, ly = sx + math.cos(a) * r0 * 1.15, yy + math.sin(a) * r0 * 1.15
-                paths.append("M%s %s Q%s %s %s %s" % (f(lx), f(ly), f(lx + side * 14), f(ly - 16),
-                                                       f(lx + side * 26), f(ly - 4)))
-    paths.append("M%s %s V%s" % (f(cx), f(y0 + 14), f(y0 + h - 14)))
-    # Diamond in the middle.
-    paths.append("M%s %s L%s %s L%s %s L%s %s Z" % (f(cx), f(cy - 26), f(cx + 18), f(cy), f(cx), f(cy + 26), f(cx - 18), f(cy)))
+            a = a0 + direction * t * turns * 2 * math.pi
+            r = r0 * (1 - 0.8 * t)
+            pts.append((cx + r * math.cos(a), cy + r * math.sin(a)))
+        return pts_d(pts)
+
+    def leaf(px, py, ang, ln):
+        ca, sa = math.cos(ang), math.sin(ang)
+        tip = (px + ca * ln, py + sa * ln)
+        nx, ny = -sa * ln * 0.32, ca * ln * 0.32
+        mid = (px + ca * ln * 0.5, py + sa * ln * 0.5)
+        return "M%s %s Q%s %s %s %s Q%s %s %s %s M%s %s L%s %s" % (
+            f(px), f(py), f(mid[0] + nx), f(mid[1] + ny), f(tip[0]), f(tip[1]),
+            f(mid[0] - nx), f(mid[1] - ny), f(px), f(py), f(px), f(py), f(mid[0]), f(mid[1]))
+
+    ix0, ix1 = x0 + 22, x0 + w - 22
+    rows = max(1, int(h // 100))
+    band = (h - 30) / rows
+    for r in range(rows):
+        yy = y0 + 15 + band * (r + 0.5)
+        amp = band * 0.2
+        lam = (ix1 - ix0) / 2
+        phase = math.pi * (r % 2)
+        vine = []
+        x = ix0
+        while x <= ix1:
+            vine.append((x, yy + amp * math.sin(2 * math.pi * (x - ix0) / lam + phase)))
+            x += 4
+        paths.append(pts_d(vine))
+        # A curl off every crest and trough, turning away from the vine.
+        for k in range(4):
+            cxk = ix0 + lam * (0.25 + 0.5 * k)
+            up = math.sin(2 * math.pi * (cxk - ix0) / lam + phase) > 0
+            side = 1 if up else -1
+            vy = yy + amp * side
+            rr = band * 0.26
+            ccx, ccy = cxk + rr * 0.3, vy + side * rr
+            paths.append(curl(ccx, ccy, rr, -side * math.pi / 2 - 0.3, side))
+            for j in range(2):
+                ang = (-side * math.pi / 2) + rnd.uniform(-1.1, 1.1) + (math.pi if j else 0) * 0.5
+                paths.append(leaf(cxk + (j * 2 - 1) * rr * 0.9, vy, ang, band * rnd.uniform(0.16, 0.24)))
+    # Corner flourishes.
+    for (cx, cy, a0, d) in ((x0 + 26, y0 + 26, math.pi, 1), (x0 + w - 26, y0 + 26, 0, -1),
+                            (x0 + w - 26, y0 + h - 26, 0, 1), (x0 + 26, y0 + h - 26, math.pi, -1)):
+        paths.append(curl(cx, cy, 11, a0, d, 1.0))
     for d in paths:
-        svg.add('<path d="%s" fill="none" stroke="#ffffff" stroke-width="2.2" stroke-opacity="0.55" transform="translate(0.9 1.2)"/>' % d)
-        svg.add('<path d="%s" fill="none" stroke="#1d1f24" stroke-width="1.8" stroke-opacity="0.8"/>' % d)
+        svg.add('<path d="%s" fill="none" stroke="#ffffff" stroke-width="2.2" stroke-opacity="0.6" transform="translate(0.9 1.2)"/>' % d)
+        svg.add('<path d="%s" fill="none" stroke="#1d1f24" stroke-width="1.7" stroke-opacity="0.85"/>' % d)
 
 
 def enamel_panel(svg, x0, y0, w, h):
@@ -221,7 +250,7 @@ def enamel_panel(svg, x0, y0, w, h):
     svg.path(d, stroke="#d9dde3", sw=2, extra=' stroke-opacity="0.7"')
 
 
-def carbon_panel(svg, x0, y0, w, h, cell=24):
+def carbon_panel(svg, x0, y0, w, h, cell=16):
     d = rrect(x0, y0, w, h, 10, 10, 10, 10)
     svg.path(d, fill="#0d0e10")
     # Two weave tiles, each shaded across its own box (percentages honour the box).
@@ -238,7 +267,7 @@ def carbon_panel(svg, x0, y0, w, h, cell=24):
     for r in range(rows):
         for c in range(cols):
             x, y = ox + c * cell, oy + r * cell
-            g = "cw1" if (r // 1 + c // 1) % 2 == 0 else "cw2"
+            g = "cw1" if (c + r) % 4 < 2 else "cw2"
             out.append('<rect x="%s" y="%s" width="%s" height="%s" rx="2" fill="url(#%s)"/>'
                        % (f(x + 0.6), f(y + 0.6), f(cell - 1.2), f(cell - 1.2), g))
     svg.add("\n".join(out))
