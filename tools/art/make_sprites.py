@@ -96,8 +96,8 @@ def circle_d(cx, cy, r):
 # Each finish: horizontal sheen stops (the vertical bands of a curved case), edge colours,
 # brushing strength.
 FINISHES = {
-    "chrome": dict(sheen=[(0, "#2c3036"), (6, "#8c939d"), (14, "#ffffff"), (21, "#e9edf2"), (30, "#5d636c"),
-                          (38, "#2f333a"), (47, "#6f7680"), (60, "#d5dae1"), (72, "#ffffff"), (80, "#f2f4f7"),
+    "chrome": dict(sheen=[(0, "#2c3036"), (6, "#8c939d"), (14, "#eef2f6"), (21, "#e9edf2"), (30, "#5d636c"),
+                          (38, "#2f333a"), (47, "#6f7680"), (60, "#d5dae1"), (72, "#eef2f6"), (80, "#f2f4f7"),
                           (90, "#7c838c"), (100, "#2a2e34")],
                    dark="#1c1f24", light="#ffffff", brush=0.015, foot="#6a4a30"),
     "brass": dict(sheen=[(0, "#5a3d12"), (8, "#a4782e"), (19, "#f7d98a"), (28, "#d6a94e"), (42, "#8c6322"),
@@ -350,8 +350,8 @@ def hook():
     # The cam, drawn in its open pose: a lever standing up from the hinge pin.
     w, h = 60, 110
     svg = Svg(w, h)
-    d = "M50 108 A12 12 0 0 1 38 96 L30 22 Q28 6 40 4 Q52 4 54 18 L60 96 A10 10 0 0 1 50 108 Z"
-    svg.path(d, fill=svg.linear(28, 0, 60, 0, [(0, "#4a4e55"), (35, "#d7dbe1"), (55, "#f7f9fb"), (100, "#555960")]))
+    d = "M50 110 A10 10 0 0 0 60 100 L58 30 Q56 6 34 5 Q14 6 12 22 Q26 24 32 40 L40 100 A10 10 0 0 0 50 110 Z"
+    svg.path(d, fill=svg.linear(12, 0, 60, 0, [(0, "#4a4e55"), (35, "#d7dbe1"), (55, "#f7f9fb"), (100, "#555960")]))
     svg.path(d, stroke="#1e2024", sw=2, extra=' stroke-opacity="0.8"')
     svg.add('<circle cx="50" cy="100" r="5" fill="#2a2c31"/>')
     svg.add('<circle cx="49" cy="99" r="2" fill="#ffffff" fill-opacity="0.6"/>')
@@ -433,7 +433,7 @@ def wick():
 def wheel():
     # Seen face on; the teeth and the spokes of the knurl make its turning visible.
     w = h = 120
-    c, r_out, r_root, teeth = 60, 58, 53, 40
+    c, r_out, r_root, teeth = 60, 58, 54, 48
     svg = Svg(w, h)
     pts = []
     for k in range(teeth):
@@ -481,22 +481,34 @@ def teardrop(cx, base, half_w, height, belly):
         f(cx - half_w), f(yb - height * 0.25), f(cx - half_w * 0.25), f(top + height * 0.28), f(cx), f(top)))
 
 
+def lerp_colour(c0, c1, t):
+    a = [int(c0[i:i + 2], 16) for i in (1, 3, 5)]
+    b = [int(c1[i:i + 2], 16) for i in (1, 3, 5)]
+    return "#%02x%02x%02x" % tuple(int(round(x + (y - x) * t)) for x, y in zip(a, b))
+
+
+def soft_teardrop(svg, cx, base, half_w, height, belly, centre_y, layers, colours, opacity, inner=0.4):
+    """A teardrop with a soft rim: nested copies shrinking toward (cx, centre_y), each faint,
+    so brightness builds toward the middle. colours: (outermost, innermost)."""
+    out = []
+    for k in range(layers):
+        t = k / max(layers - 1, 1)
+        s_ = 1 - (1 - inner) * t
+        b = centre_y + (base - centre_y) * s_
+        out.append('<path d="%s" fill="%s" fill-opacity="%s"/>'
+                   % (teardrop(cx, b, half_w * s_, height * s_, belly), lerp_colour(colours[0], colours[1], t), f(opacity)))
+    svg.add("\n".join(out))
+
+
 def flame_outer():
-    # 220 x 420, root at (110, 400). Soft layers, each fading out at its rim, for additive blending.
+    # 220 x 420, root at (110, 400): halo, orange body and the blue cup at the root, for
+    # additive blending.
     w, h = 220, 420
     svg = Svg(w, h)
     cx, base = 110, 400
-    # Wide halo.
-    svg.path(teardrop(cx, base + 16, 104, 416, 0.26),
-             fill=svg.radial(cx, base - 120, 120, 300, [(0, "#ff7a1a", 0.35), (55, "#e0440a", 0.18), (100, "#901800", 0)]))
-    # Orange body.
-    svg.path(teardrop(cx, base + 4, 78, 370, 0.24),
-             fill=svg.radial(cx, base - 105, 86, 270, [(0, "#ffb347", 0.95), (45, "#ff8a22", 0.75), (78, "#e2520c", 0.35),
-                                                       (100, "#a02a04", 0)]))
-    # Blue root cupping the wick.
-    svg.path(teardrop(cx, base + 2, 52, 120, 0.4),
-             fill=svg.radial(cx, base - 16, 58, 60, [(0, "#3d6dff", 0.1), (45, "#2f5cff", 0.55), (80, "#1a2fc0", 0.3),
-                                                     (100, "#101a80", 0)]))
+    soft_teardrop(svg, cx, base + 14, 104, 414, 0.25, 300, 5, ("#6a1800", "#c04010"), 0.08, inner=0.8)
+    soft_teardrop(svg, cx, base + 2, 78, 372, 0.24, 300, 14, ("#c03a08", "#ffc860"), 0.16, inner=0.3)
+    soft_teardrop(svg, cx, base + 4, 50, 104, 0.42, base - 40, 6, ("#0c1680", "#3060ff"), 0.16, inner=0.55)
     svg.save("fx/flame_outer.svg")
 
 
@@ -505,11 +517,8 @@ def flame_core():
     w, h = 120, 270
     svg = Svg(w, h)
     cx, base = 60, 260
-    svg.path(teardrop(cx, base, 50, 250, 0.28),
-             fill=svg.radial(cx, base - 72, 52, 170, [(0, "#fffbe8", 1), (35, "#fff1b0", 0.9), (65, "#ffd060", 0.5),
-                                                      (100, "#ff9a20", 0)]))
-    svg.path(teardrop(cx, base - 6, 24, 150, 0.3),
-             fill=svg.radial(cx, base - 50, 26, 90, [(0, "#ffffff", 0.9), (60, "#fff6d0", 0.45), (100, "#ffe080", 0)]))
+    soft_teardrop(svg, cx, base + 4, 50, 256, 0.27, 190, 12, ("#b06010", "#fff6d8"), 0.26, inner=0.25)
+    soft_teardrop(svg, cx, base - 10, 22, 130, 0.3, 200, 6, ("#a08040", "#ffffff"), 0.26, inner=0.4)
     svg.save("fx/flame_core.svg")
 
 
