@@ -338,9 +338,9 @@ def hinge():
     svg = Svg(w, h)
     steel = [(0, "#3b3f45"), (25, "#c9ced5"), (42, "#ffffff"), (60, "#9aa0a8"), (100, "#2f3237")]
     knuckles = [(0, 22), (22, 56), (56, 78), (78, 100)]
-    for i, (a, b) in enumerate(knuckles):
-        svg.path(rrect(4, a + 1, w - 8, b - a - 2, 7, 7, 7, 7), fill=svg.linear(4, 0, w - 4, 0, steel))
-        svg.path(rrect(4, a + 1, w - 8, b - a - 2, 7, 7, 7, 7), stroke="#1c1e22", sw=1.5, extra=' stroke-opacity="0.7"')
+    for a, b in knuckles:
+        svg.path(rrect(4, a + 1, w - 8, b - a - 2, 7, 7, 7, 7), fill=svg.linear(4, 0, w - 4, 0, steel),
+                 stroke="#1c1e22", sw=1.5, extra=' stroke-opacity="0.7"')
     # Pin head.
     svg.add('<circle cx="22" cy="50" r="4" fill="#2a2c31" fill-opacity="0.5"/>')
     svg.save("lighter/hinge.svg")
@@ -351,8 +351,8 @@ def hook():
     w, h = 60, 110
     svg = Svg(w, h)
     d = "M50 110 A10 10 0 0 0 60 100 L58 30 Q56 6 34 5 Q14 6 12 22 Q26 24 32 40 L40 100 A10 10 0 0 0 50 110 Z"
-    svg.path(d, fill=svg.linear(12, 0, 60, 0, [(0, "#4a4e55"), (35, "#d7dbe1"), (55, "#f7f9fb"), (100, "#555960")]))
-    svg.path(d, stroke="#1e2024", sw=2, extra=' stroke-opacity="0.8"')
+    svg.path(d, fill=svg.linear(12, 0, 60, 0, [(0, "#4a4e55"), (35, "#d7dbe1"), (55, "#f7f9fb"), (100, "#555960")]),
+             stroke="#1e2024", sw=2, extra=' stroke-opacity="0.8"')
     svg.add('<circle cx="50" cy="100" r="5" fill="#2a2c31"/>')
     svg.add('<circle cx="49" cy="99" r="2" fill="#ffffff" fill-opacity="0.6"/>')
     svg.save("lighter/hook.svg")
