@@ -1,0 +1,650 @@
+#!/usr/bin/env python3
+# Writes the app's SVG sprites into assets/sprites/ (run from anywhere; deterministic).
+# Only features the app's SVG rasteriser honours: userSpaceOnUse or percentage gradients,
+# plain stop-color attributes, no filters, clip paths, patterns or <use>.
+
+import math
+import os
+import random
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets", "sprites")
+
+
+def f(v):
+    return ("%.2f" % v).rstrip("0").rstrip(".")
+
+
+class Svg:
+    def __init__(self, w, h):
+        self.w, self.h = w, h
+        self.defs, self.body = [], []
+        self.n = 0
+
+    def _id(self, kind):
+        self.n += 1
+        return "%s%d" % (kind, self.n)
+
+    @staticmethod
+    def _stops(stops):
+        out = []
+        for s in stops:
+            off, col = s[0], s[1]
+            op = s[2] if len(s) > 2 else 1
+            out.append('<stop offset="%s%%" stop-color="%s" stop-opacity="%s"/>' % (f(off), col, f(op)))
+        return "".join(out)
+
+    def linear(self, x1, y1, x2, y2, stops):
+        gid = self._id("g")
+        self.defs.append('<linearGradient id="%s" gradientUnits="userSpaceOnUse" x1="%s" y1="%s" x2="%s" y2="%s">%s</linearGradient>'
+                         % (gid, f(x1), f(y1), f(x2), f(y2), self._stops(stops)))
+        return "url(#%s)" % gid
+
+    def radial(self, cx, cy, rx, ry, stops):
+        # An ellipse through a unit circle and a gradient transform; the rasteriser honours both.
+        gid = self._id("r")
+        self.defs.append('<radialGradient id="%s" gradientUnits="userSpaceOnUse" cx="0" cy="0" r="1" fx="0" fy="0" '
+                         'gradientTransform="translate(%s %s) scale(%s %s)">%s</radialGradient>'
+                         % (gid, f(cx), f(cy), f(rx), f(ry), self._stops(stops)))
+        return "url(#%s)" % gid
+
+    def add(self, s):
+        self.body.append(s)
+
+    def path(self, d, fill="none", stroke=None, sw=1, opacity=1, rule=None, extra=""):
+        a = 'd="%s" fill="%s"' % (d, fill)
+        if stroke:
+            a += ' stroke="%s" stroke-width="%s"' % (stroke, f(sw))
+        if opacity != 1:
+            a += ' opacity="%s"' % f(opacity)
+        if rule:
+            a += ' fill-rule="%s"' % rule
+        self.add("<path %s%s/>" % (a, extra))
+
+    def save(self, rel):
+        full = os.path.join(ROOT, rel)
+        os.makedirs(os.path.dirname(full), exist_ok=True)
+        with open(full, "w") as out:
+            out.write('<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="0 0 %d %d">\n'
+                      % (self.w, self.h, self.w, self.h))
+            if self.defs:
+                out.write("<defs>\n%s\n</defs>\n" % "\n".join(self.defs))
+            out.write("\n".join(self.body))
+            out.write("\n</svg>\n")
+
+
+def rrect(x, y, w, h, tl, tr, br, bl):
+    """Rounded rectangle path with a radius per corner (top-left, top-right, bottom-right, bottom-left)."""
+    d = "M%s %s" % (f(x + tl), f(y))
+    d += " H%s" % f(x + w - tr)
+    if tr: d += " A%s %s 0 0 1 %s %s" % (f(tr), f(tr), f(x + w), f(y + tr))
+    d += " V%s" % f(y + h - br)
+    if br: d += " A%s %s 0 0 1 %s %s" % (f(br), f(br), f(x + w - br), f(y + h))
+    d += " H%s" % f(x + bl)
+    if bl: d += " A%s %s 0 0 1 %s %s" % (f(bl), f(bl), f(x), f(y + h - bl))
+    d += " V%s" % f(y + tl)
+    if tl: d += " A%s %s 0 0 1 %s %s" % (f(tl), f(tl), f(x + tl), f(y))
+    return d + " Z"
+
+
+def circle_d(cx, cy, r):
+    return "M%s %s A%s %s 0 1 0 %s %s A%s %s 0 1 0 %s %s Z" % (
+        f(cx - r), f(cy), f(r), f(r), f(cx + r), f(cy), f(r), f(r), f(cx - r), f(cy))
+
+
+# ---------------------------------------------------------------- finishes
+
+# Each finish: horizontal sheen stops (the vertical bands of a curved case), edge colours,
+# brushing strength.
+FINISHES = {
+    "chrome": dict(sheen=[(0, "#2c3036"), (6, "#8c939d"), (14, "#eef2f6"), (21, "#e9edf2"), (30, "#5d636c"),
+                          (38, "#2f333a"), (47, "#6f7680"), (60, "#d5dae1"), (72, "#eef2f6"), (80, "#f2f4f7"),
+                          (90, "#7c838c"), (100, "#2a2e34")],
+                   dark="#1c1f24", light="#ffffff", brush=0.015, foot="#6a4a30"),
+    "brass": dict(sheen=[(0, "#5a3d12"), (8, "#a4782e"), (19, "#f7d98a"), (28, "#d6a94e"), (42, "#8c6322"),
+                         (56, "#a97c31"), (69, "#ecc66f"), (78, "#fff0b8"), (88, "#b88a3a"), (100, "#5e4114")],
+                  dark="#3a260a", light="#fff3c4", brush=0.07),
+    "black": dict(sheen=[(0, "#0c0c0d"), (10, "#1c1c1f"), (22, "#3a3a3f"), (32, "#26262a"), (50, "#18181b"),
+                         (68, "#2c2c31"), (78, "#45454b"), (88, "#232327"), (100, "#0b0b0c")],
+                  dark="#000000", light="#6a6a72", brush=0.0),
+    "engraved": dict(sheen=[(0, "#50535a"), (9, "#a3a8af"), (20, "#e6e9ee"), (30, "#b9bec5"), (45, "#7b8088"),
+                            (58, "#979ca4"), (70, "#d8dce2"), (79, "#f3f5f8"), (89, "#a6abb2"), (100, "#54575e")],
+                     dark="#2d2f34", light="#ffffff", brush=0.09),
+    "enamel": dict(sheen=[(0, "#4a4f57"), (7, "#9aa1ab"), (18, "#f4f7fb"), (27, "#c3c9d1"), (40, "#6d737c"),
+                          (55, "#8d949d"), (68, "#dfe4ea"), (78, "#ffffff"), (88, "#a2a9b2"), (100, "#50555d")],
+                   dark="#2a2d33", light="#ffffff", brush=0.05),
+    "carbon": dict(sheen=[(0, "#2b2d31"), (8, "#5d6168"), (19, "#a9aeb5"), (28, "#7d828a"), (42, "#45484e"),
+                          (56, "#5a5e65"), (69, "#9da2a9"), (78, "#c4c8ce"), (88, "#62666d"), (100, "#2a2c30")],
+                   dark="#111214", light="#d8dce2", brush=0.05),
+}
+
+
+def streak_span(x, top, bottom, w, rt, rb):
+    """Vertical extent at x inside a box whose top corners have radius rt and bottom corners rb."""
+    def inset(r, xx):
+        if r <= 0: return 0
+        d = 0
+        if xx < r: d = r - xx
+        elif xx > w - r: d = xx - (w - r)
+        else: return 0
+        return r - math.sqrt(max(r * r - d * d, 0))
+    return top + inset(rt, x) + 1.5, bottom - inset(rb, x) - 1.5
+
+
+def metal_piece(svg, fin, w, h, rt, rb, seed, top_edge_light, bottom_edge_dark):
+    """Case shell: sheen, brushing, bevel and edge shading. Returns the outline path."""
+    d = rrect(0, 0, w, h, rt, rt, rb, rb)
+    svg.path(d, fill=svg.linear(0, 0, w, 0, fin["sheen"]))
+    rnd = random.Random(seed)
+    if fin["brush"] > 0:
+        x = 1.0
+        lines = []
+        while x < w - 1:
+            y0, y1 = streak_span(x, 0, h, w, rt, rb)
+            if y1 > y0:
+                col = "#ffffff" if rnd.random() < 0.5 else "#000000"
+                op = fin["brush"] * (0.3 + rnd.random())
+                lines.append('<path d="M%s %s V%s" stroke="%s" stroke-width="%s" stroke-opacity="%s"/>'
+                             % (f(x), f(y0), f(y1), col, f(0.6 + rnd.random() * 1.4), f(op)))
+            x += 1.2 + rnd.random() * 2.6
+        svg.add("\n".join(lines))
+    if fin.get("foot"):
+        # The polished case mirrors the warm table top near its foot.
+        svg.path(d, fill=svg.linear(0, 0, 0, h, [(0, fin["foot"], 0), (80, fin["foot"], 0), (100, fin["foot"], 0.35)]))
+    # Soft vertical shading: light catches the top, the lower part turns away.
+    svg.path(d, fill=svg.linear(0, 0, 0, h, [(0, "#ffffff", top_edge_light), (14, "#ffffff", 0),
+                                             (45, "#000000", 0), (70, "#000000", bottom_edge_dark * 0.25),
+                                             (88, "#000000", bottom_edge_dark * 0.65), (100, "#000000", bottom_edge_dark)]))
+    return d
+
+
+def bevel(svg, fin, w, h, rt, rb):
+    """Bevelled rim: a dark outer line and a light inner line, brighter toward the top."""
+    svg.path(rrect(1.5, 1.5, w - 3, h - 3, max(rt - 1.5, 0), max(rt - 1.5, 0), max(rb - 1.5, 0), max(rb - 1.5, 0)),
+             stroke=fin["dark"], sw=3, extra=' stroke-opacity="0.85"')
+    i = 6
+    svg.path(rrect(i, i, w - 2 * i, h - 2 * i, max(rt - i, 2), max(rt - i, 2), max(rb - i, 2), max(rb - i, 2)),
+             stroke=svg.linear(0, 0, 0, h, [(0, fin["light"], 0.75), (50, fin["light"], 0.25), (100, fin["light"], 0.45)]),
+             sw=2.5)
+    i = 10
+    svg.path(rrect(i, i, w - 2 * i, h - 2 * i, max(rt - i, 2), max(rt - i, 2), max(rb - i, 2), max(rb - i, 2)),
+             stroke=fin["dark"], sw=1.5, extra=' stroke-opacity="0.35"')
+
+
+# ---------------------------------------------------------------- decorations per skin
+
+def engraving(svg, x0, y0, w, h, seed):
+    """Scrollwork cut into the metal: wavy vines that curl into spirals, with leaves, inside a
+    double frame. Each groove is a dark cut with a bright lip beside it."""
+    rnd = random.Random(seed)
+    paths = [rrect(x0, y0, w, h, 18, 18, 18, 18), rrect(x0 + 7, y0 + 7, w - 14, h - 14, 13, 13, 13, 13)]
+
+    def pts_d(pts):
+        return "M" + " L".join("%s %s" % (f(px), f(py)) for px, py in pts)
+
+    def curl(cx, cy, r0, a0, direction, turns=1.25):
+        pts = []
+        steps = int(36 * turns)
+        for k in range(steps + 1):
+            t = k / steps
+            a = a0 + direction * t * turns * 2 * math.pi
+            r = r0 * (1 - 0.8 * t)
+            pts.append((cx + r * math.cos(a), cy + r * math.sin(a)))
+        return pts_d(pts)
+
+    def leaf(px, py, ang, ln):
+        ca, sa = math.cos(ang), math.sin(ang)
+        tip = (px + ca * ln, py + sa * ln)
+        nx, ny = -sa * ln * 0.32, ca * ln * 0.32
+        mid = (px + ca * ln * 0.5, py + sa * ln * 0.5)
+        return "M%s %s Q%s %s %s %s Q%s %s %s %s M%s %s L%s %s" % (
+            f(px), f(py), f(mid[0] + nx), f(mid[1] + ny), f(tip[0]), f(tip[1]),
+            f(mid[0] - nx), f(mid[1] - ny), f(px), f(py), f(px), f(py), f(mid[0]), f(mid[1]))
+
+    ix0, ix1 = x0 + 22, x0 + w - 22
+    rows = max(1, int(h // 100))
+    band = (h - 30) / rows
+    for r in range(rows):
+        yy = y0 + 15 + band * (r + 0.5)
+        amp = band * 0.2
+        lam = (ix1 - ix0) / 2
+        phase = math.pi * (r % 2)
+        vine = []
+        x = ix0
+        while x <= ix1:
+            vine.append((x, yy + amp * math.sin(2 * math.pi * (x - ix0) / lam + phase)))
+            x += 4
+        paths.append(pts_d(vine))
+        # A curl off every crest and trough, turning away from the vine.
+        for k in range(4):
+            cxk = ix0 + lam * (0.25 + 0.5 * k)
+            up = math.sin(2 * math.pi * (cxk - ix0) / lam + phase) > 0
+            side = 1 if up else -1
+            vy = yy + amp * side
+            rr = band * 0.26
+            ccx, ccy = cxk + rr * 0.3, vy + side * rr
+            paths.append(curl(ccx, ccy, rr, -side * math.pi / 2 - 0.3, side))
+            for j in range(2):
+                ang = (-side * math.pi / 2) + rnd.uniform(-1.1, 1.1) + (math.pi if j else 0) * 0.5
+                paths.append(leaf(cxk + (j * 2 - 1) * rr * 0.9, vy, ang, band * rnd.uniform(0.16, 0.24)))
+    # Corner flourishes.
+    for (cx, cy, a0, d) in ((x0 + 26, y0 + 26, math.pi, 1), (x0 + w - 26, y0 + 26, 0, -1),
+                            (x0 + w - 26, y0 + h - 26, 0, 1), (x0 + 26, y0 + h - 26, math.pi, -1)):
+        paths.append(curl(cx, cy, 11, a0, d, 1.0))
+    for d in paths:
+        svg.add('<path d="%s" fill="none" stroke="#ffffff" stroke-width="2.2" stroke-opacity="0.6" transform="translate(0.9 1.2)"/>' % d)
+        svg.add('<path d="%s" fill="none" stroke="#1d1f24" stroke-width="1.7" stroke-opacity="0.85"/>' % d)
+
+
+def enamel_panel(svg, x0, y0, w, h):
+    d = rrect(x0, y0, w, h, 20, 20, 20, 20)
+    svg.path(d, fill="#2a0608")
+    di = rrect(x0 + 4, y0 + 4, w - 8, h - 8, 16, 16, 16, 16)
+    svg.path(di, fill=svg.linear(x0, 0, x0 + w, 0, [(0, "#5a0b10"), (20, "#a3141c"), (45, "#7e0e15"),
+                                                    (75, "#b3202a"), (100, "#4d090d")]))
+    # Deep glaze: darker at the bottom, a gloss sweep across the top.
+    svg.path(di, fill=svg.linear(0, y0, 0, y0 + h, [(0, "#000000", 0), (60, "#000000", 0.05), (100, "#000000", 0.45)]))
+    gl = "M%s %s H%s Q%s %s %s %s Q%s %s %s %s Z" % (
+        f(x0 + 18), f(y0 + 10), f(x0 + w - 18), f(x0 + w - 8), f(y0 + 12), f(x0 + w - 10), f(y0 + h * 0.35),
+        f(x0 + w * 0.45), f(y0 + h * 0.18), f(x0 + 10), f(y0 + h * 0.42))
+    svg.path(gl, fill=svg.linear(0, y0, 0, y0 + h * 0.42, [(0, "#ffffff", 0.35), (100, "#ffffff", 0)]))
+    svg.path(d, stroke="#d9dde3", sw=2, extra=' stroke-opacity="0.7"')
+
+
+def carbon_panel(svg, x0, y0, w, h, cell=16):
+    d = rrect(x0, y0, w, h, 10, 10, 10, 10)
+    svg.path(d, fill="#0d0e10")
+    # Two weave tiles, each shaded across its own box (percentages honour the box).
+    svg.defs.append('<linearGradient id="cw1" x1="0%" y1="0%" x2="100%" y2="0%">'
+                    '<stop offset="0%" stop-color="#17191c"/><stop offset="50%" stop-color="#3b3f45"/>'
+                    '<stop offset="100%" stop-color="#141518"/></linearGradient>')
+    svg.defs.append('<linearGradient id="cw2" x1="0%" y1="0%" x2="0%" y2="100%">'
+                    '<stop offset="0%" stop-color="#121316"/><stop offset="50%" stop-color="#2b2e33"/>'
+                    '<stop offset="100%" stop-color="#101113"/></linearGradient>')
+    cols, rows = int((w - 8) // cell), int((h - 8) // cell)
+    ox = x0 + (w - cols * cell) / 2
+    oy = y0 + (h - rows * cell) / 2
+    out = []
+    for r in range(rows):
+        for c in range(cols):
+            x, y = ox + c * cell, oy + r * cell
+            g = "cw1" if (c + r) % 4 < 2 else "cw2"
+            out.append('<rect x="%s" y="%s" width="%s" height="%s" rx="2" fill="url(#%s)"/>'
+                       % (f(x + 0.6), f(y + 0.6), f(cell - 1.2), f(cell - 1.2), g))
+    svg.add("\n".join(out))
+    # Clear coat: a broad sheen and a darker foot.
+    svg.path(d, fill=svg.linear(x0, 0, x0 + w, 0, [(0, "#ffffff", 0), (22, "#ffffff", 0.16), (35, "#ffffff", 0.02),
+                                                   (70, "#ffffff", 0.08), (80, "#ffffff", 0.2), (100, "#ffffff", 0)]))
+    svg.path(d, fill=svg.linear(0, y0, 0, y0 + h, [(0, "#000000", 0), (100, "#000000", 0.35)]))
+    svg.path(d, stroke="#c9cdd3", sw=2, extra=' stroke-opacity="0.6"')
+
+
+def matte_grain(svg, w, h, rt, rb, seed):
+    rnd = random.Random(seed)
+    dots = []
+    for _ in range(900):
+        x, y = 12 + rnd.random() * (w - 24), 12 + rnd.random() * (h - 24)
+        y0, y1 = streak_span(x, 0, h, w, rt, rb)
+        if y0 + 6 < y < y1 - 6:
+            dots.append('<circle cx="%s" cy="%s" r="%s" fill="%s" fill-opacity="%s"/>'
+                        % (f(x), f(y), f(0.6 + rnd.random() * 0.8), "#ffffff" if rnd.random() < 0.5 else "#000000",
+                           f(0.04 + rnd.random() * 0.05)))
+    svg.add("\n".join(dots))
+
+
+# ---------------------------------------------------------------- lighter parts
+
+BODY_W, BODY_H, BODY_RT, BODY_RB = 480, 480, 6, 58
+LID_W, LID_H, LID_RT, LID_RB = 480, 240, 44, 4
+
+
+def case_part(skin, part):
+    fin = FINISHES[skin]
+    if part == "body":
+        w, h, rt, rb, seed = BODY_W, BODY_H, BODY_RT, BODY_RB, 11
+    else:
+        w, h, rt, rb, seed = LID_W, LID_H, LID_RT, LID_RB, 23
+    svg = Svg(w, h)
+    outline = metal_piece(svg, fin, w, h, rt, rb, seed + len(skin),
+                          top_edge_light=0.35 if part == "lid" else 0.12,
+                          bottom_edge_dark=0.45 if part == "body" else 0.25)
+    if skin == "black":
+        matte_grain(svg, w, h, rt, rb, seed)
+    if skin == "engraved":
+        if part == "body":
+            engraving(svg, 46, 40, w - 92, h - 110, 5)
+        else:
+            engraving(svg, 46, 46, w - 92, h - 86, 7)
+    if skin == "enamel":
+        if part == "body":
+            enamel_panel(svg, 40, 34, w - 80, h - 100)
+        else:
+            enamel_panel(svg, 40, 40, w - 80, h - 74)
+    if skin == "carbon":
+        if part == "body":
+            carbon_panel(svg, 38, 32, w - 76, h - 96)
+        else:
+            carbon_panel(svg, 38, 38, w - 76, h - 70)
+    bevel(svg, fin, w, h, rt, rb)
+    if part == "lid":
+        # The seam's lip: a thin dark groove along the lid's bottom edge.
+        svg.path("M4 %s H%s" % (f(h - 2), f(w - 4)), stroke="#000000", sw=3, extra=' stroke-opacity="0.55"')
+    else:
+        svg.path("M4 2 H%s" % f(w - 4), stroke=fin["light"], sw=2, extra=' stroke-opacity="0.55"')
+    svg.save("lighter/%s_%s.svg" % (part, skin))
+
+
+def hinge():
+    w, h = 44, 100
+    svg = Svg(w, h)
+    steel = [(0, "#3b3f45"), (25, "#c9ced5"), (42, "#ffffff"), (60, "#9aa0a8"), (100, "#2f3237")]
+    knuckles = [(0, 22), (22, 56), (56, 78), (78, 100)]
+    for a, b in knuckles:
+        svg.path(rrect(4, a + 1, w - 8, b - a - 2, 7, 7, 7, 7), fill=svg.linear(4, 0, w - 4, 0, steel),
+                 stroke="#1c1e22", sw=1.5, extra=' stroke-opacity="0.7"')
+    # Pin head.
+    svg.add('<circle cx="22" cy="50" r="4" fill="#2a2c31" fill-opacity="0.5"/>')
+    svg.save("lighter/hinge.svg")
+
+
+def hook():
+    # The cam, drawn in its open pose: a lever standing up from the hinge pin.
+    w, h = 60, 110
+    svg = Svg(w, h)
+    d = "M50 110 A10 10 0 0 0 60 100 L58 30 Q56 6 34 5 Q14 6 12 22 Q26 24 32 40 L40 100 A10 10 0 0 0 50 110 Z"
+    svg.path(d, fill=svg.linear(12, 0, 60, 0, [(0, "#4a4e55"), (35, "#d7dbe1"), (55, "#f7f9fb"), (100, "#555960")]),
+             stroke="#1e2024", sw=2, extra=' stroke-opacity="0.8"')
+    svg.add('<circle cx="50" cy="100" r="5" fill="#2a2c31"/>')
+    svg.add('<circle cx="49" cy="99" r="2" fill="#ffffff" fill-opacity="0.6"/>')
+    svg.save("lighter/hook.svg")
+
+
+CH_X, CH_Y, CH_W, CH_H = 0, 10, 300, 210  # chimney box inside the chimney sprite (420 x 220)
+HOLE_R = 15
+
+
+def hole_centres():
+    out = []
+    for row, (cy, n) in enumerate(((58, 4), (112, 4))):
+        for i in range(n):
+            off = 0 if row == 0 else 0
+            out.append((CH_X + 42 + off + i * 72, CH_Y + cy))
+    return out
+
+
+def chimney():
+    svg = Svg(420, 220)
+    steel = [(0, "#30343a"), (10, "#8a9099"), (24, "#e6eaef"), (36, "#a8aeb6"), (55, "#6e747c"), (72, "#c6cbd2"),
+             (84, "#eef1f4"), (100, "#3b3f45")]
+    # Wheel bracket behind the wheel: a tab rising on the hinge side.
+    br = "M286 220 V112 Q286 60 350 60 Q414 60 414 112 V220 Z"
+    svg.path(br, fill=svg.linear(286, 0, 414, 0, steel))
+    svg.path(br, stroke="#1b1d21", sw=2, extra=' stroke-opacity="0.7"')
+    svg.add('<circle cx="350" cy="100" r="12" fill="#1b1d21" fill-opacity="0.6"/>')
+    # The chimney with its holes cut through (the wick and flame show behind).
+    box = rrect(CH_X, CH_Y, CH_W, CH_H, 6, 6, 0, 0)
+    holes = " ".join(circle_d(x, y, HOLE_R) for x, y in hole_centres())
+    d = box + " " + holes
+    svg.path(d, fill=svg.linear(CH_X, 0, CH_X + CH_W, 0, steel), rule="evenodd")
+    svg.path(d, fill=svg.linear(0, CH_Y, 0, CH_Y + CH_H, [(0, "#ffffff", 0.35), (8, "#ffffff", 0), (70, "#000000", 0),
+                                                          (100, "#000000", 0.45)]), rule="evenodd")
+    # Rolled top rim.
+    svg.path(rrect(CH_X, CH_Y, CH_W, 12, 6, 6, 2, 2), fill=svg.linear(CH_X, 0, CH_X + CH_W, 0, steel))
+    svg.path("M3 %s H%s" % (f(CH_Y + 12), f(CH_W - 3)), stroke="#1b1d21", sw=1.5, extra=' stroke-opacity="0.6"')
+    # Punched hole rims: shadow on the upper lip, light on the lower.
+    for x, y in hole_centres():
+        svg.add('<path d="M%s %s A%s %s 0 0 1 %s %s" fill="none" stroke="#15171a" stroke-width="3" stroke-opacity="0.8"/>'
+                % (f(x - HOLE_R), f(y), f(HOLE_R), f(HOLE_R), f(x + HOLE_R), f(y)))
+        svg.add('<path d="M%s %s A%s %s 0 0 0 %s %s" fill="none" stroke="#ffffff" stroke-width="2.5" stroke-opacity="0.55"/>'
+                % (f(x - HOLE_R - 1), f(y), f(HOLE_R + 1), f(HOLE_R + 1), f(x + HOLE_R + 1), f(y)))
+    svg.path(box, stroke="#1b1d21", sw=2, extra=' stroke-opacity="0.75"')
+    # Rivets at the foot.
+    for x in (26, CH_W - 26):
+        svg.add('<circle cx="%s" cy="196" r="6" fill="#5c6168"/><circle cx="%s" cy="195" r="3" fill="#e8ebef"/>' % (x, x - 1))
+    svg.save("lighter/chimney.svg")
+
+
+def chimney_back():
+    # The far wall seen through the holes: in shadow, with its own holes offset by perspective.
+    svg = Svg(300, 210)
+    svg.path(rrect(0, 0, 300, 210, 6, 6, 0, 0), fill=svg.linear(0, 0, 300, 0, [(0, "#0d0e10"), (40, "#2a2d32"),
+                                                                                (70, "#202226"), (100, "#0b0c0e")]))
+    svg.path(rrect(0, 0, 300, 210, 6, 6, 0, 0), fill=svg.linear(0, 0, 0, 210, [(0, "#000000", 0), (100, "#000000", 0.6)]))
+    for x, y in hole_centres():
+        svg.add('<circle cx="%s" cy="%s" r="%s" fill="#000000" fill-opacity="0.55"/>' % (f(x + 8), f(y - CH_Y - 4), HOLE_R - 3))
+    svg.save("lighter/chimney_back.svg")
+
+
+def wick():
+    # Braided cotton, charred at the tip; its tip (22, 8) is where the flame roots.
+    w, h = 44, 96
+    svg = Svg(w, h)
+    d = "M10 96 V18 Q10 4 22 3 Q34 4 34 18 V96 Z"
+    svg.path(d, fill=svg.linear(10, 0, 34, 0, [(0, "#6b5a44"), (40, "#d8c7a6"), (70, "#b7a382"), (100, "#5a4a36")]))
+    braid = []
+    for k in range(12):
+        y = 14 + k * 7
+        braid.append("M10 %s Q22 %s 34 %s" % (f(y + 3), f(y - 3), f(y + 3)))
+    svg.add('<path d="%s" fill="none" stroke="#4a3b2a" stroke-width="1.4" stroke-opacity="0.7"/>' % " ".join(braid))
+    svg.path(d, fill=svg.linear(0, 0, 0, 40, [(0, "#120b06", 1), (35, "#2a1a0e", 0.8), (100, "#2a1a0e", 0)]))
+    svg.path(d, stroke="#2a2016", sw=1.2, extra=' stroke-opacity="0.7"')
+    svg.save("lighter/wick.svg")
+
+
+def wheel():
+    # Seen face on; the teeth and the spokes of the knurl make its turning visible.
+    w = h = 120
+    c, r_out, r_root, teeth = 60, 58, 54, 48
+    svg = Svg(w, h)
+    pts = []
+    for k in range(teeth):
+        a0 = 2 * math.pi * k / teeth
+        for da, r in ((0, r_root), (0.25, r_out), (0.55, r_out), (0.8, r_root)):
+            a = a0 + da * 2 * math.pi / teeth
+            pts.append((c + r * math.cos(a), c + r * math.sin(a)))
+    d = "M" + " L".join("%s %s" % (f(x), f(y)) for x, y in pts) + " Z"
+    svg.path(d, fill=svg.radial(c, c, r_out, r_out, [(0, "#c4c9cf"), (70, "#8b9199"), (90, "#4b5057"), (100, "#25282c")]))
+    svg.path(d, stroke="#17191c", sw=1.5, extra=' stroke-opacity="0.8"')
+    # Knurl grooves across the rim, alternating light and dark so they read as ridges.
+    grooves = []
+    for k in range(teeth):
+        a = 2 * math.pi * (k + 0.4) / teeth
+        x0, y0 = c + 30 * math.cos(a), c + 30 * math.sin(a)
+        x1, y1 = c + r_root * math.cos(a), c + r_root * math.sin(a)
+        grooves.append('<path d="M%s %s L%s %s" stroke="#1d1f23" stroke-width="2.2" stroke-opacity="0.75"/>' % (f(x0), f(y0), f(x1), f(y1)))
+        a2 = a + 0.06
+        x0, y0 = c + 30 * math.cos(a2), c + 30 * math.sin(a2)
+        x1, y1 = c + r_root * math.cos(a2), c + r_root * math.sin(a2)
+        grooves.append('<path d="M%s %s L%s %s" stroke="#ffffff" stroke-width="1.2" stroke-opacity="0.5"/>' % (f(x0), f(y0), f(x1), f(y1)))
+    svg.add("\n".join(grooves))
+    # Hub and rivet; a notch on the hub so even a blurred wheel shows its angle.
+    svg.add('<circle cx="60" cy="60" r="29" fill="none" stroke="#2a2d32" stroke-width="2" stroke-opacity="0.7"/>')
+    svg.add('<circle cx="60" cy="60" r="16" fill="%s"/>' % svg.radial(56, 56, 18, 18, [(0, "#ffffff"), (60, "#b4bac2"), (100, "#50555c")]))
+    svg.add('<circle cx="60" cy="60" r="16" fill="none" stroke="#1b1d21" stroke-width="1.5"/>')
+    svg.add('<rect x="57.5" y="44" width="5" height="10" rx="2" fill="#1b1d21" fill-opacity="0.7"/>')
+    # A fixed sheen on top would turn with the wheel; keep it soft and centred.
+    svg.add('<circle cx="60" cy="60" r="56" fill="%s"/>' % svg.radial(60, 60, 56, 56, [(0, "#ffffff", 0), (75, "#ffffff", 0.0),
+                                                                                   (90, "#000000", 0.15), (100, "#000000", 0.35)]))
+    svg.save("lighter/wheel.svg")
+
+
+# ---------------------------------------------------------------- flame and effects
+
+def teardrop(cx, base, half_w, height, belly):
+    """A flame outline: round at the root, widest at `belly` (0..1 up from the root), a point at the top."""
+    top = base - height
+    yb = base - height * belly
+    return ("M%s %s C%s %s %s %s %s %s C%s %s %s %s %s %s C%s %s %s %s %s %s C%s %s %s %s %s %s Z" % (
+        f(cx), f(top),
+        f(cx + half_w * 0.25), f(top + height * 0.28), f(cx + half_w), f(yb - height * 0.25), f(cx + half_w), f(yb),
+        f(cx + half_w), f(yb + height * 0.18), f(cx + half_w * 0.55), f(base), f(cx), f(base),
+        f(cx - half_w * 0.55), f(base), f(cx - half_w), f(yb + height * 0.18), f(cx - half_w), f(yb),
+        f(cx - half_w), f(yb - height * 0.25), f(cx - half_w * 0.25), f(top + height * 0.28), f(cx), f(top)))
+
+
+def lerp_colour(c0, c1, t):
+    a = [int(c0[i:i + 2], 16) for i in (1, 3, 5)]
+    b = [int(c1[i:i + 2], 16) for i in (1, 3, 5)]
+    return "#%02x%02x%02x" % tuple(int(round(x + (y - x) * t)) for x, y in zip(a, b))
+
+
+def soft_teardrop(svg, cx, base, half_w, height, belly, centre_y, layers, colours, opacity, inner=0.4):
+    """A teardrop with a soft rim: nested copies shrinking toward (cx, centre_y), each faint,
+    so brightness builds toward the middle. colours: (outermost, innermost)."""
+    out = []
+    for k in range(layers):
+        t = k / max(layers - 1, 1)
+        s_ = 1 - (1 - inner) * t
+        b = centre_y + (base - centre_y) * s_
+        out.append('<path d="%s" fill="%s" fill-opacity="%s"/>'
+                   % (teardrop(cx, b, half_w * s_, height * s_, belly), lerp_colour(colours[0], colours[1], t), f(opacity)))
+    svg.add("\n".join(out))
+
+
+def flame_outer():
+    # 220 x 420, root at (110, 400): halo, orange body and the blue cup at the root, for
+    # additive blending.
+    w, h = 220, 420
+    svg = Svg(w, h)
+    cx, base = 110, 400
+    soft_teardrop(svg, cx, base + 14, 104, 414, 0.25, 300, 5, ("#6a1800", "#c04010"), 0.08, inner=0.8)
+    soft_teardrop(svg, cx, base + 2, 78, 372, 0.24, 300, 14, ("#c03a08", "#ffc860"), 0.16, inner=0.3)
+    soft_teardrop(svg, cx, base + 4, 50, 104, 0.42, base - 40, 6, ("#0c1680", "#3060ff"), 0.16, inner=0.55)
+    svg.save("fx/flame_outer.svg")
+
+
+def flame_core():
+    # 120 x 270, root at (60, 260): the hot yellow-white heart, laid over the body additively.
+    w, h = 120, 270
+    svg = Svg(w, h)
+    cx, base = 60, 260
+    soft_teardrop(svg, cx, base + 4, 50, 256, 0.27, 190, 12, ("#b06010", "#fff6d8"), 0.26, inner=0.25)
+    soft_teardrop(svg, cx, base - 10, 22, 130, 0.3, 200, 6, ("#a08040", "#ffffff"), 0.26, inner=0.4)
+    svg.save("fx/flame_core.svg")
+
+
+def glow():
+    svg = Svg(512, 512)
+    svg.add('<circle cx="256" cy="256" r="256" fill="%s"/>' % svg.radial(256, 256, 256, 256, [
+        (0, "#ffb060", 0.55), (20, "#ff9440", 0.32), (45, "#e86a20", 0.14), (75, "#a04010", 0.04), (100, "#602000", 0)]))
+    svg.save("fx/glow.svg")
+
+
+def spark():
+    svg = Svg(32, 32)
+    svg.add('<circle cx="16" cy="16" r="16" fill="%s"/>' % svg.radial(16, 16, 16, 16, [
+        (0, "#ffffff", 1), (18, "#fff6c8", 1), (35, "#ffc040", 0.85), (60, "#ff7a10", 0.35), (100, "#ff5000", 0)]))
+    svg.save("fx/spark.svg")
+
+
+def flash():
+    # A burst at the wheel: a hot disc and uneven rays.
+    s, c = 192, 96
+    svg = Svg(s, s)
+    rnd = random.Random(3)
+    ray = svg.radial(c, c, 96, 96, [(0, "#fff8e0", 0.9), (30, "#ffc860", 0.5), (100, "#ff7010", 0)])
+    for k in range(8):
+        a = k * 45 + rnd.uniform(-12, 12)
+        ln = rnd.uniform(70, 94)
+        svg.add('<path d="M%s %s L%s %s L%s %s L%s %s Z" fill="%s" transform="rotate(%s %s %s)"/>'
+                % (f(c), f(c - 6), f(c + ln), f(c), f(c), f(c + 6), f(c - 8), f(c), ray, f(a), c, c))
+    svg.add('<circle cx="96" cy="96" r="60" fill="%s"/>' % svg.radial(c, c, 60, 60, [
+        (0, "#ffffff", 1), (25, "#fff2c0", 0.8), (55, "#ffa030", 0.3), (100, "#ff6000", 0)]))
+    svg.save("fx/flash.svg")
+
+
+# ---------------------------------------------------------------- scene
+
+def background():
+    w, h = 1080, 1920
+    svg = Svg(w, h)
+    horizon = 1400
+    svg.add('<rect width="%d" height="%d" fill="%s"/>' % (w, h, svg.linear(0, 0, 0, horizon, [
+        (0, "#0b0706"), (60, "#1a110c"), (100, "#23170f")])))
+    # A warm, faintly lit wall behind the lighter.
+    svg.add('<rect width="%d" height="%d" fill="%s"/>' % (w, horizon, svg.radial(540, 900, 620, 760, [
+        (0, "#3a2416", 0.55), (60, "#2a180e", 0.25), (100, "#120a06", 0)])))
+    # The surface it stands on: a dark wooden top running toward the viewer.
+    svg.add('<rect y="%d" width="%d" height="%d" fill="%s"/>' % (horizon, w, h - horizon, svg.linear(0, horizon, 0, h, [
+        (0, "#2f1e13"), (12, "#24160d"), (100, "#0e0805")])))
+    rnd = random.Random(9)
+    grain = []
+    for k in range(26):
+        y = horizon + 8 + (k ** 1.6) * 2.2
+        if y > h: break
+        grain.append('<path d="M0 %s Q%s %s 1080 %s" fill="none" stroke="%s" stroke-width="%s" stroke-opacity="%s"/>'
+                     % (f(y), f(rnd.uniform(300, 800)), f(y + rnd.uniform(-6, 6)), f(y + rnd.uniform(-4, 4)),
+                        "#5a3a22" if k % 2 else "#000000", f(1 + k * 0.12), f(0.18)))
+    svg.add("\n".join(grain))
+    svg.add('<rect y="%d" width="%d" height="3" fill="#6a4a30" fill-opacity="0.35"/>' % (horizon, w))
+    # Vignette.
+    svg.add('<rect width="%d" height="%d" fill="%s"/>' % (w, h, svg.radial(540, 980, 760, 1180, [
+        (0, "#000000", 0), (55, "#000000", 0.1), (85, "#000000", 0.55), (100, "#000000", 0.8)])))
+    svg.save("scene/background.svg")
+
+
+def shadow():
+    svg = Svg(600, 90)
+    svg.add('<ellipse cx="300" cy="45" rx="300" ry="45" fill="%s"/>' % svg.radial(300, 45, 300, 45, [
+        (0, "#000000", 0.75), (50, "#000000", 0.45), (100, "#000000", 0)]))
+    svg.save("scene/shadow.svg")
+
+
+# ---------------------------------------------------------------- interface
+
+ACCENT = "#ff9d2e"
+
+
+def ui_panel():
+    # 192 x 192, corner radius 36: nine-slice with 48-unit insets on every side.
+    svg = Svg(192, 192)
+    d = rrect(2, 2, 188, 188, 36, 36, 36, 36)
+    svg.path(d, fill=svg.linear(0, 0, 0, 192, [(0, "#2a221d"), (100, "#17120f")]), opacity=0.94)
+    svg.path(rrect(3, 3, 186, 186, 35, 35, 35, 35), stroke=svg.linear(0, 0, 0, 192, [(0, "#ffffff", 0.16), (100, "#ffffff", 0.04)]), sw=2)
+    svg.save("ui/panel.svg")
+
+
+def ui_button():
+    svg = Svg(160, 160)
+    svg.add('<circle cx="80" cy="80" r="78" fill="%s"/>' % svg.radial(80, 60, 100, 100, [(0, "#3a2f27"), (100, "#1a1410")]))
+    svg.add('<circle cx="80" cy="80" r="74" fill="none" stroke="%s" stroke-width="5"/>' % ACCENT)
+    svg.add('<path d="M30 62 Q80 18 130 62 Q80 44 30 62 Z" fill="#ffffff" fill-opacity="0.12"/>')
+    svg.save("ui/button_round.svg")
+
+
+def ui_accent():
+    svg = Svg(64, 64)
+    svg.add('<rect width="64" height="64" rx="12" fill="%s"/>' % ACCENT)
+    svg.save("ui/accent.svg")
+
+
+def icon():
+    s = 512
+    svg = Svg(s, s)
+    svg.add('<rect width="512" height="512" rx="112" fill="%s"/>' % svg.linear(0, 0, 0, 512, [(0, "#2a1a10"), (100, "#0c0706")]))
+    svg.add('<circle cx="220" cy="200" r="220" fill="%s"/>' % svg.radial(220, 200, 220, 220, [(0, "#ff9a40", 0.45), (100, "#ff6a10", 0)]))
+    # A small open lighter: body, chimney, flame.
+    fin = FINISHES["chrome"]
+    svg.add('<path d="%s" fill="%s"/>' % (rrect(150, 270, 212, 190, 3, 3, 26, 26), svg.linear(150, 0, 362, 0, fin["sheen"])))
+    svg.add('<path d="%s" fill="%s"/>' % (rrect(150, 270, 212, 190, 3, 3, 26, 26), svg.linear(0, 270, 0, 460, [(0, "#000000", 0), (100, "#000000", 0.4)])))
+    svg.add('<path d="%s" fill="%s"/>' % (rrect(164, 186, 130, 84, 3, 3, 0, 0), svg.linear(164, 0, 294, 0, [(0, "#555a61"), (30, "#eef1f4"), (100, "#5a5f66")])))
+    for x in (186, 216, 246, 276):
+        for y in (210, 240):
+            svg.add('<circle cx="%d" cy="%d" r="7" fill="#1a1c20"/>' % (x, y))
+    svg.add('<path d="%s" fill="%s"/>' % (teardrop(229, 200, 48, 170, 0.26), svg.radial(229, 150, 52, 130, [(0, "#fff6d0"), (40, "#ffb040"), (100, "#ff6a10", 0.2)])))
+    svg.add('<path d="%s" fill="%s"/>' % (teardrop(229, 196, 20, 90, 0.3), svg.radial(229, 170, 22, 60, [(0, "#ffffff"), (100, "#fff0b0", 0.4)])))
+    svg.add('<path d="M362 270 L452 150 L372 110 L340 200 Z" fill="%s"/>' % svg.linear(340, 0, 452, 0, fin["sheen"]))
+    svg.save("ui/icon.svg")
+
+
+def main():
+    for skin in FINISHES:
+        case_part(skin, "body")
+        case_part(skin, "lid")
+    hinge(); hook(); chimney(); chimney_back(); wick(); wheel()
+    flame_outer(); flame_core(); glow(); spark(); flash()
+    background(); shadow()
+    ui_panel(); ui_button(); ui_accent(); icon()
+
+
+if __name__ == "__main__":
+    main()
