@@ -77,7 +77,7 @@ void AddPartial(Signal& s, double start, double freq, double amp, double decay, 
 }
 
 // A sine whose pitch glides exponentially from `from` to `to` Hz under a raised-sine envelope.
-void AddGlide(Signal& s, double from, double to, double amp) {
+void AddGlide(Signal& s, double from, double to, double amp, double overtone) {
   double phase = 0;
   const double n = static_cast<double>(s.size());
   for (std::size_t i = 0; i < s.size(); ++i) {
@@ -86,7 +86,7 @@ void AddGlide(Signal& s, double from, double to, double amp) {
     phase += 2 * kPi * freq / kRate;
     // Quick rise, long smooth fall: soft, never a hard edge.
     const double env = x < 0.15 ? std::sin(0.5 * kPi * x / 0.15) : std::pow(std::cos(0.5 * kPi * (x - 0.15) / 0.85), 2);
-    s[i] += amp * env * (std::sin(phase) + 0.18 * std::sin(2 * phase));
+    s[i] += amp * env * (std::sin(phase) + overtone * std::sin(2 * phase));
   }
 }
 
@@ -178,12 +178,14 @@ Signal Chirkash() {
     const double scrape = lastRidge < 0 ? 0 : 0.25 + 0.75 * std::exp(-(t - lastRidge) / 0.0035);
     const double env = std::min(1.0, t / 0.008) * std::exp(-t / 0.15);
     const double n = noise.Next();
-    s[i] += env * scrape * (0.3 * grit.Process(n) + 0.18 * body.Process(n));
+    s[i] += env * scrape * (0.4 * grit.Process(n) + 0.25 * body.Process(n));
   }
   for (double t : ridges) {
-    const double amp = 1.1 * std::exp(-t / 0.17) * (0.8 + 0.2 * jitter.Next());
+    const double amp = 0.7 * std::exp(-t / 0.17) * (0.8 + 0.2 * jitter.Next());
     AddBurst(s, noise, Biquad::HighPass(2200 + 600 * jitter.Next(), 0.9), t, amp, 0.0007);
   }
+  Biquad tame = Biquad::LowPass(12000, 0.7);  // grit, not fizz
+  tame.Apply(s);
   Fade(s, 0.001, 0.05);
   Normalise(s, -3);
   return s;
@@ -203,11 +205,23 @@ Signal Tick(double freq, double decay, double seconds, double peakDb, std::uint6
   return s;
 }
 
+// A soft blip gliding in pitch; popups rise or fall by about a fifth.
 Signal Glide(double from, double to, double seconds, double peakDb) {
   Signal s = Silence(seconds);
-  AddGlide(s, from, to, 1.0);
+  AddGlide(s, from, to, 1.0, 0.12);
   Fade(s, 0.002, 0.01);
   Normalise(s, peakDb);
+  return s;
+}
+
+// A switch turned off: a small mechanical tick, then a quick drop of an octave.
+Signal SwitchOff() {
+  Signal s = Silence(0.08);
+  AddGlide(s, 700, 350, 1.0, 0.25);
+  Noise noise(13);
+  AddBurst(s, noise, Biquad::BandPass(2400, 1.5), 0, 0.6, 0.0015);
+  Fade(s, 0.001, 0.01);
+  Normalise(s, -15);
   return s;
 }
 
@@ -265,9 +279,9 @@ int main(int argc, char** argv) {
       {"chirkash", Chirkash},
       {"click", [] { return Tick(1700, 0.0045, 0.05, -12, 5); }},
       {"back", [] { return Tick(1050, 0.0055, 0.055, -14, 7); }},
-      {"Back", [] { return Glide(880, 520, 0.09, -12); }},
-      {"popupOpen", [] { return Glide(520, 880, 0.13, -13); }},
-      {"popupClose", [] { return Glide(880, 520, 0.13, -13); }},
+      {"Back", SwitchOff},
+      {"popupOpen", [] { return Glide(560, 840, 0.14, -16); }},
+      {"popupClose", [] { return Glide(840, 560, 0.14, -16); }},
   };
   for (const Clip& clip : clips) {
     const auto file = dir / (std::string(clip.name) + ".wav");
