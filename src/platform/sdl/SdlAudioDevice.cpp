@@ -1,0 +1,240 @@
+// SDL_mixer voices: one mixer channel per playing voice, clips converted once to the device's
+// format. Finished channels are noticed by polling, never from the audio thread.
+#include "platform/sdl/SdlAudioDevice.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "platform/engine/HeadlessAudioDevice.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/WavReader.h"
+
+namespace sdl {
+namespace {
+
+constexpr int kRate = 44100;
+constexpr int kChannels = 2;
+constexpr int kChunkFrames = 512;  // about 12 ms: taps must feel immediate
+constexpr int kMixChannels = 16;
+
+}  // namespace
+
+SdlAudioDevice::SdlAudioDevice(int rate, std::uint16_t format, int channels)
+    : rate_(rate), format_(format), channels_(channels) {
+  channelOwner_.assign(static_cast<std::size_t>(Mix_AllocateChannels(kMixChannels)), 0);
+}
+
+SdlAudioDevice::~SdlAudioDevice() {
+  Mix_HaltChannel(-1);
+  voices_.clear();  // frees the chunks before the mixer closes
+  Mix_CloseAudio();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+std::shared_ptr<engine::AudioDevice> SdlAudioDevice::Open(const engine::Clock& clock) {
+  const auto tryOpen = []() -> std::shared_ptr<engine::AudioDevice> {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
+    // No format changes allowed: SDL converts for us, so every clip is converted one way.
+    if (Mix_OpenAudioDevice(kRate, AUDIO_S16SYS, kChannels, kChunkFrames, nullptr, 0) != 0) {
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+      return nullptr;
+    }
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&rate, &format, &channels);
+    std::shared_ptr<SdlAudioDevice> device(new SdlAudioDevice(rate, format, channels));
+    engine::Log::Info(std::string("sound through the ") + device->DriverName() + " driver");
+    return device;
+  };
+  if (auto device = tryOpen()) return device;
+  engine::Log::Warning(std::string("no sound device (") + SDL_GetError() + "); trying the dummy driver");
+  SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+  auto device = tryOpen();
+  SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+  if (device) return device;
+  engine::Log::Warning(std::string("no dummy sound driver either (") + SDL_GetError() + "); running silent");
+  return std::make_shared<engine::HeadlessAudioDevice>(clock);
+}
+
+const char* SdlAudioDevice::DriverName() const {
+  const char* name = SDL_GetCurrentAudioDriver();
+  return name ? name : "";
+}
+
+std::shared_ptr<const engine::AudioClip> SdlAudioDevice::LoadClip(const std::filesystem::path& file,
+                                                                   std::string name) {
+  if (file.extension() != ".wav") {
+    engine::Log::Error("sound format not supported: " + file.string());
+    return nullptr;
+  }
+  auto clip = engine::WavReader::Load(file, std::move(name));
+  if (!clip) return nullptr;
+  return std::make_shared<const engine::AudioClip>(std::move(*clip));
+}
+
+std::shared_ptr<SdlAudioDevice::Converted> SdlAudioDevice::Convert(
+    const std::shared_ptr<const engine::AudioClip>& clip) {
+  if (auto it = converted_.find(clip.get()); it != converted_.end())
+    if (auto known = it->second.lock()) return known;
+  auto out = std::shared_ptr<Converted>(new Converted{clip, {}, nullptr}, [](Converted* c) {
+    if (c->chunk) Mix_FreeChunk(c->chunk);  // halts any channel still playing it
+    delete c;
+  });
+  converted_[clip.get()] = out;
+  const std::size_t bytesPerSample = clip->IsFloat() ? 4 : 2;
+  const std::size_t srcBytes = clip->SampleCount() * bytesPerSample;
+  if (srcBytes == 0 || clip->channels <= 0 || clip->channels > 255) return out;  // silent
+
+  SDL_AudioCVT cvt;
+  if (SDL_BuildAudioCVT(&cvt, clip->IsFloat() ? AUDIO_F32SYS : AUDIO_S16SYS, static_cast<Uint8>(clip->channels),
+                        clip->sampleRate, format_, static_cast<Uint8>(channels_), rate_) < 0) {
+    engine::Log::Error("sound clip " + clip->name + " cannot be converted: " + SDL_GetError());
+    return out;
+  }
+  out->pcm.resize(srcBytes * static_cast<std::size_t>(std::max(1, cvt.len_mult)));
+  std::visit([&](const auto& s) { std::memcpy(out->pcm.data(), s.data(), srcBytes); }, clip->samples);
+  cvt.buf = out->pcm.data();
+  cvt.len = static_cast<int>(srcBytes);
+  if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) {
+    engine::Log::Error("sound clip " + clip->name + " cannot be converted: " + SDL_GetError());
+    return out;
+  }
+  out->pcm.resize(static_cast<std::size_t>(cvt.needed ? cvt.len_cvt : cvt.len));
+  out->chunk = Mix_QuickLoad_RAW(out->pcm.data(), static_cast<Uint32>(out->pcm.size()));
+  return out;
+}
+
+engine::VoiceId SdlAudioDevice::CreateVoice(std::shared_ptr<const engine::AudioClip> clip) {
+  const engine::VoiceId id = nextVoice_++;
+  Voice& v = voices_[id];
+  if (clip) v.sound = Convert(clip);
+  return id;
+}
+
+void SdlAudioDevice::DestroyVoice(engine::VoiceId voice) {
+  Stop(voice);
+  voices_.erase(voice);
+}
+
+SdlAudioDevice::Voice* SdlAudioDevice::Find(engine::VoiceId voice) {
+  auto it = voices_.find(voice);
+  return it == voices_.end() ? nullptr : &it->second;
+}
+
+const SdlAudioDevice::Voice* SdlAudioDevice::Find(engine::VoiceId voice) const {
+  auto it = voices_.find(voice);
+  return it == voices_.end() ? nullptr : &it->second;
+}
+
+int SdlAudioDevice::OwnChannel(const Voice& v) const {
+  if (v.channel < 0 || static_cast<std::size_t>(v.channel) >= channelOwner_.size()) return -1;
+  const auto owner = channelOwner_[static_cast<std::size_t>(v.channel)];
+  const auto it = voices_.find(owner);
+  return it != voices_.end() && &it->second == &v ? v.channel : -1;
+}
+
+void SdlAudioDevice::ApplyVolume(const Voice& v) {
+  const int channel = OwnChannel(v);
+  if (channel >= 0) Mix_Volume(channel, v.mute ? 0 : static_cast<int>(std::lround(v.volume * MIX_MAX_VOLUME)));
+}
+
+void SdlAudioDevice::Play(engine::VoiceId voice) {
+  Voice* v = Find(voice);
+  if (!v) return;
+  Stop(voice);
+  if (!v->sound || !v->sound->chunk) return;  // a silent clip plays nothing
+  const int loops = v->loop ? -1 : 0;
+  int channel = Mix_PlayChannel(-1, v->sound->chunk, loops);
+  if (channel < 0) {
+    // Every channel is busy: make room rather than drop the sound.
+    channelOwner_.resize(static_cast<std::size_t>(Mix_AllocateChannels(static_cast<int>(channelOwner_.size()) * 2)), 0);
+    channel = Mix_PlayChannel(-1, v->sound->chunk, loops);
+  }
+  if (channel < 0) {
+    engine::Log::Warning("sound " + v->sound->clip->name + " not played: " + SDL_GetError());
+    return;
+  }
+  channelOwner_[static_cast<std::size_t>(channel)] = voice;
+  v->channel = channel;
+  v->startedMs = SDL_GetTicks64();
+  v->offset = 0;
+  ApplyVolume(*v);
+}
+
+void SdlAudioDevice::Stop(engine::VoiceId voice) {
+  Voice* v = Find(voice);
+  if (!v) return;
+  if (const int channel = OwnChannel(*v); channel >= 0) {
+    Mix_HaltChannel(channel);
+    channelOwner_[static_cast<std::size_t>(channel)] = 0;
+  }
+  v->channel = -1;
+  v->paused = false;
+  v->offset = 0;
+}
+
+void SdlAudioDevice::Pause(engine::VoiceId voice) {
+  Voice* v = Find(voice);
+  if (!v || !IsPlaying(voice)) return;
+  v->offset = Elapsed(*v);
+  v->paused = true;
+  Mix_Pause(v->channel);
+}
+
+void SdlAudioDevice::Resume(engine::VoiceId voice) {
+  Voice* v = Find(voice);
+  if (!v || !v->paused) return;
+  v->paused = false;
+  if (const int channel = OwnChannel(*v); channel >= 0) {
+    v->startedMs = SDL_GetTicks64();
+    Mix_Resume(channel);
+  }
+}
+
+void SdlAudioDevice::SetVolume(engine::VoiceId voice, float volume) {
+  if (Voice* v = Find(voice)) {
+    v->volume = std::clamp(volume, 0.f, 1.f);
+    ApplyVolume(*v);
+  }
+}
+
+void SdlAudioDevice::SetMute(engine::VoiceId voice, bool mute) {
+  if (Voice* v = Find(voice)) {
+    v->mute = mute;
+    ApplyVolume(*v);
+  }
+}
+
+void SdlAudioDevice::SetLoop(engine::VoiceId voice, bool loop) {
+  if (Voice* v = Find(voice)) v->loop = loop;
+}
+
+bool SdlAudioDevice::IsPlaying(engine::VoiceId voice) const {
+  const Voice* v = Find(voice);
+  if (!v || v->paused) return false;
+  const int channel = OwnChannel(*v);
+  return channel >= 0 && Mix_Playing(channel) != 0;
+}
+
+double SdlAudioDevice::Elapsed(const Voice& v) const {
+  if (v.paused) return v.offset;
+  return v.offset + static_cast<double>(SDL_GetTicks64() - v.startedMs) / 1000.0;
+}
+
+double SdlAudioDevice::Position(engine::VoiceId voice) const {
+  const Voice* v = Find(voice);
+  if (!v || !v->sound || !v->sound->clip) return 0;
+  // A clip that ran out is back at the start, as on the headless device.
+  if (!v->paused && !IsPlaying(voice)) return 0;
+  const double length = v->sound->clip->LengthSeconds();
+  if (length <= 0) return 0;
+  const double elapsed = Elapsed(*v);
+  return v->loop ? std::fmod(elapsed, length) : std::min(elapsed, length);
+}
+
+}  // namespace sdl

@@ -1,0 +1,91 @@
+// The SDL_mixer output: what it plays reaches the disk driver's file at the clip's level, and
+// an audio driver that cannot open falls back to the dummy driver with a warning.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "platform/engine/Clock.h"
+#include "platform/engine/Log.h"
+#include "platform/sdl/SdlAudioDevice.h"
+
+using namespace engine;
+
+namespace {
+
+const std::filesystem::path kSounds = std::filesystem::path(LIGHTER_GENERATED_DIR) / "sound";
+
+// Sets environment variables for one test and puts them back after it.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const std::string& value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    setenv(name, value.c_str(), 1);
+  }
+  ~ScopedEnv() {
+    if (old_.empty()) unsetenv(name_);
+    else setenv(name_, old_.c_str(), 1);
+  }
+
+ private:
+  const char* name_;
+  std::string old_;
+};
+
+}  // namespace
+
+TEST(SdlAudioDevice, WhatIsPlayedReachesTheDiskDriversFileAtTheClipsLevel) {
+  const auto capture = std::filesystem::temp_directory_path() / "sdl_audio_capture.raw";
+  std::filesystem::remove(capture);
+  ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+  ScopedEnv file("SDL_DISKAUDIOFILE", capture.string());
+  Clock clock;
+  {
+    auto device = sdl::SdlAudioDevice::Open(clock);
+    auto* sdlDevice = dynamic_cast<sdl::SdlAudioDevice*>(device.get());
+    ASSERT_NE(sdlDevice, nullptr);
+    EXPECT_STREQ(sdlDevice->DriverName(), "disk");
+    const auto clip = device->LoadClip(kSounds / "open.wav", "open");
+    ASSERT_NE(clip, nullptr);
+    const VoiceId voice = device->CreateVoice(clip);
+    device->Play(voice);
+    EXPECT_TRUE(device->IsPlaying(voice));
+    for (int i = 0; i < 300 && device->IsPlaying(voice); ++i) SDL_Delay(10);
+    EXPECT_FALSE(device->IsPlaying(voice)) << "ran past the clip's length";
+    EXPECT_EQ(device->Position(voice), 0.0);
+  }
+  std::ifstream in(capture, std::ios::binary);
+  const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_GT(bytes.size(), 44100u * 4 / 2) << "less than half a second was written";
+  int peak = 0;
+  for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+    std::int16_t s;
+    std::memcpy(&s, &bytes[i], 2);
+    peak = std::max(peak, std::abs(static_cast<int>(s)));
+  }
+  EXPECT_NEAR(20 * std::log10(peak / 32768.0), -3.0, 1.0);
+  std::filesystem::remove(capture);
+}
+
+TEST(SdlAudioDevice, ADriverThatCannotOpenFallsBackToTheDummyDriverWithAWarning) {
+  ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
+  LogCapture log;
+  Clock clock;
+  auto device = sdl::SdlAudioDevice::Open(clock);
+  auto* sdlDevice = dynamic_cast<sdl::SdlAudioDevice*>(device.get());
+  ASSERT_NE(sdlDevice, nullptr);
+  EXPECT_STREQ(sdlDevice->DriverName(), "dummy");
+  ASSERT_EQ(log.Texts(LogLevel::Warning).size(), 1u);
+  EXPECT_TRUE(log.Texts(LogLevel::Warning)[0].starts_with("no sound device ("));
+  // A missing file is an error and no clip, not a crash.
+  EXPECT_EQ(device->LoadClip(kSounds / "absent.wav", "absent"), nullptr);
+  EXPECT_FALSE(device->IsPlaying(device->CreateVoice(nullptr)));
+}
