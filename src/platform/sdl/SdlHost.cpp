@@ -53,8 +53,6 @@ bool SdlHost::Open(const HostOptions& options) {
   const char* chosen = std::getenv("SDL_VIDEODRIVER");
   if (!(chosen && *chosen) && !HasDisplay()) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    // Its GL path needs EGL and a GPU or a slow software GL; the plain software renderer wins.
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     engine::Log::Info("video: no display (DISPLAY and WAYLAND_DISPLAY unset): using SDL's offscreen driver");
   }
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -63,6 +61,8 @@ bool SdlHost::Open(const HostOptions& options) {
     return false;
   }
   sdlStarted_ = true;
+  // Offscreen, GL means EGL on a software GL: the plain software renderer is far quicker.
+  if (VideoDriver() == "offscreen") SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
   if (TTF_Init() != 0) engine::Log::Error(std::string("text: TTF_Init failed: ") + TTF_GetError());
   if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0)
     engine::Log::Error(std::string("images: PNG support missing: ") + IMG_GetError());

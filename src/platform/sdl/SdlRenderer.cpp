@@ -26,6 +26,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer), text_(re
 
 SdlRenderer::~SdlRenderer() {
   for (auto& [id, u] : textures_) SDL_DestroyTexture(u.texture);
+  if (white_) SDL_DestroyTexture(white_);
 }
 
 SDL_Texture* SdlRenderer::Upload(const std::shared_ptr<engine::Texture>& t) {
@@ -48,6 +49,15 @@ SDL_Texture* SdlRenderer::Upload(const std::shared_ptr<engine::Texture>& t) {
   // A failed upload is remembered too, so the error is logged once.
   textures_[t->id] = {tex, t};
   return tex;
+}
+
+SDL_Texture* SdlRenderer::White() {
+  if (!white_) {
+    const Uint32 texel = 0xffffffff;
+    white_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 1, 1);
+    if (white_) SDL_UpdateTexture(white_, nullptr, &texel, 4);
+  }
+  return white_;
 }
 
 void SdlRenderer::DropReleasedTextures() {
@@ -97,10 +107,10 @@ void SdlRenderer::Draw(const engine::DrawList& list, const Letterbox& box) {
         static_cast<std::size_t>(item.firstIndex) + item.indexCount > indices_.size())
       continue;
     SDL_Texture* tex = item.texture ? Upload(item.texture) : nullptr;
-    if (tex)
-      SDL_SetTextureBlendMode(tex, ToSdl(item.blend));
-    else
-      SDL_SetRenderDrawBlendMode(renderer_, ToSdl(item.blend));
+    // Plain colour goes through a white texel: SDL's software path for untextured
+    // axis-aligned quads ignores the additive blend mode.
+    if (!tex) tex = White();
+    SDL_SetTextureBlendMode(tex, ToSdl(item.blend));
     SDL_RenderGeometry(renderer_, tex, vertices_.data(), static_cast<int>(vertexCount), indices_.data() + item.firstIndex,
                        static_cast<int>(item.indexCount));
   }

@@ -44,11 +44,13 @@ class SdlRenderer {
     std::weak_ptr<engine::Texture> source;
   };
   SDL_Texture* Upload(const std::shared_ptr<engine::Texture>& texture);
+  SDL_Texture* White();
   void DropReleasedTextures();
 
   SDL_Renderer* renderer_;
   SdlText text_;
   std::unordered_map<std::uint64_t, Uploaded> textures_;
+  SDL_Texture* white_ = nullptr;
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
   std::uint64_t frame_ = 0;
