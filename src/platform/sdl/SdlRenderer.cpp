@@ -51,6 +51,82 @@ SDL_Texture* SdlRenderer::Upload(const std::shared_ptr<engine::Texture>& t) {
   return tex;
 }
 
+// Opaque plain colour blends to itself; SDL's software fill has no shortcut for that, and
+// blending every pixel of a full-screen panel costs several times a plain fill.
+bool SdlRenderer::Opaque(std::uint32_t first, std::uint32_t count) const {
+  for (std::uint32_t i = first; i < first + count; ++i)
+    if (vertices_[static_cast<std::size_t>(indices_[i])].color.a != 255) return false;
+  return true;
+}
+
+// Two triangles at `first` that make an axis-aligned rectangle of one colour: SDL draws those
+// faster as a filled rect, and its own geometry shortcut for them drops additive blending.
+std::optional<SDL_FRect> SdlRenderer::PlainRect(std::uint32_t first) const {
+  const int* t = indices_.data() + first;
+  // The triangles share two corners, which must be a diagonal; the other two are the rest.
+  int shared[2], n = 0;
+  for (int a = 0; a < 3; ++a)
+    for (int b = 3; b < 6; ++b)
+      if (t[a] == t[b] && n < 2) shared[n++] = t[a];
+  if (n != 2) return std::nullopt;
+  int other[2] = {-1, -1};
+  for (int a = 0; a < 3; ++a)
+    if (t[a] != shared[0] && t[a] != shared[1]) other[0] = t[a];
+  for (int b = 3; b < 6; ++b)
+    if (t[b] != shared[0] && t[b] != shared[1]) other[1] = t[b];
+  if (other[0] < 0 || other[1] < 0 || other[0] == other[1]) return std::nullopt;
+  const SDL_Vertex& p = vertices_[static_cast<std::size_t>(shared[0])];
+  const SDL_Vertex& q = vertices_[static_cast<std::size_t>(shared[1])];
+  const SDL_Vertex& u = vertices_[static_cast<std::size_t>(other[0])];
+  const SDL_Vertex& v = vertices_[static_cast<std::size_t>(other[1])];
+  auto same = [](SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; };
+  if (!same(p.color, q.color) || !same(p.color, u.color) || !same(p.color, v.color)) return std::nullopt;
+  // p and q opposite; u and v the two remaining corners, each sharing one coordinate with each.
+  const bool corners = (u.position.x == p.position.x && u.position.y == q.position.y &&
+                        v.position.x == q.position.x && v.position.y == p.position.y) ||
+                       (u.position.x == q.position.x && u.position.y == p.position.y &&
+                        v.position.x == p.position.x && v.position.y == q.position.y);
+  if (!corners || p.position.x == q.position.x || p.position.y == q.position.y) return std::nullopt;
+  const float x0 = std::min(p.position.x, q.position.x), y0 = std::min(p.position.y, q.position.y);
+  return SDL_FRect{x0, y0, std::max(p.position.x, q.position.x) - x0, std::max(p.position.y, q.position.y) - y0};
+}
+
+void SdlRenderer::DrawTriangles(SDL_Texture* tex, engine::BlendMode blend, std::uint32_t first, std::uint32_t count) {
+  if (count == 0) return;
+  if (!tex && blend == engine::BlendMode::Additive) tex = White();
+  if (tex)
+    SDL_SetTextureBlendMode(tex, ToSdl(blend));
+  else
+    SDL_SetRenderDrawBlendMode(renderer_,
+                               blend == engine::BlendMode::Alpha && Opaque(first, count) ? SDL_BLENDMODE_NONE : ToSdl(blend));
+  SDL_RenderGeometry(renderer_, tex, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data() + first,
+                     static_cast<int>(count));
+}
+
+void SdlRenderer::DrawMesh(const engine::DrawItem& item) {
+  SDL_Texture* tex = item.texture ? Upload(item.texture) : nullptr;
+  const std::uint32_t end = item.firstIndex + item.indexCount;
+  if (tex) return DrawTriangles(tex, item.blend, item.firstIndex, item.indexCount);
+  std::uint32_t pending = item.firstIndex;
+  std::uint32_t i = item.firstIndex;
+  while (i + 3 <= end) {
+    const std::optional<SDL_FRect> rect = i + 6 <= end ? PlainRect(i) : std::nullopt;
+    if (!rect) {
+      i += 3;
+      continue;
+    }
+    DrawTriangles(nullptr, item.blend, pending, i - pending);
+    const SDL_Color c = vertices_[static_cast<std::size_t>(indices_[i])].color;
+    SDL_SetRenderDrawBlendMode(renderer_, item.blend == engine::BlendMode::Alpha && c.a == 255 ? SDL_BLENDMODE_NONE
+                                                                                              : ToSdl(item.blend));
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    SDL_RenderFillRectF(renderer_, &*rect);
+    i += 6;
+    pending = i;
+  }
+  DrawTriangles(nullptr, item.blend, pending, end - pending);
+}
+
 SDL_Texture* SdlRenderer::White() {
   if (!white_) {
     const Uint32 texel = 0xffffffff;
@@ -74,11 +150,15 @@ void SdlRenderer::DropReleasedTextures() {
 void SdlRenderer::Draw(const engine::DrawList& list, const Letterbox& box) {
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
   const engine::Vec2 canvasPixels = box.canvas * box.scale;
   const SDL_Rect canvas{static_cast<int>(std::lround(box.offset.x)), static_cast<int>(std::lround(box.offset.y)),
                         static_cast<int>(std::lround(canvasPixels.x)), static_cast<int>(std::lround(canvasPixels.y))};
+  int outW = 0, outH = 0;
+  SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+  if (canvas.x > 0 || canvas.y > 0 || canvas.w < outW || canvas.h < outH) {  // bars to paint
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+  }
   const engine::Color bg = list.clearColor;
   SDL_SetRenderDrawColor(renderer_, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
   SDL_RenderFillRect(renderer_, &canvas);
@@ -106,13 +186,7 @@ void SdlRenderer::Draw(const engine::DrawList& list, const Letterbox& box) {
     if (item.indexCount == 0 || vertexCount == 0 ||
         static_cast<std::size_t>(item.firstIndex) + item.indexCount > indices_.size())
       continue;
-    SDL_Texture* tex = item.texture ? Upload(item.texture) : nullptr;
-    // Plain colour goes through a white texel: SDL's software path for untextured
-    // axis-aligned quads ignores the additive blend mode.
-    if (!tex) tex = White();
-    SDL_SetTextureBlendMode(tex, ToSdl(item.blend));
-    SDL_RenderGeometry(renderer_, tex, vertices_.data(), static_cast<int>(vertexCount), indices_.data() + item.firstIndex,
-                       static_cast<int>(item.indexCount));
+    DrawMesh(item);
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
 

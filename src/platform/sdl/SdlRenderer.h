@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -18,6 +19,7 @@
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Vertex;
+struct SDL_FRect;
 
 namespace sdl {
 
@@ -45,6 +47,10 @@ class SdlRenderer {
   };
   SDL_Texture* Upload(const std::shared_ptr<engine::Texture>& texture);
   SDL_Texture* White();
+  bool Opaque(std::uint32_t first, std::uint32_t count) const;
+  std::optional<SDL_FRect> PlainRect(std::uint32_t first) const;
+  void DrawTriangles(SDL_Texture* tex, engine::BlendMode blend, std::uint32_t first, std::uint32_t count);
+  void DrawMesh(const engine::DrawItem& item);
   void DropReleasedTextures();
 
   SDL_Renderer* renderer_;

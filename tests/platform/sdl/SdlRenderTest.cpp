@@ -170,6 +170,24 @@ TEST_F(SdlRenderTest, GeometryOutsideTheCanvasStaysOffTheBars) {
   ExpectColor(*shot, 70, 240, {255, 255, 255});
 }
 
+TEST_F(SdlRenderTest, TurnedAndShadedQuadsBlendLikeRectangles) {
+  engine::DrawList list;
+  // A green diamond, a blue one added over it, and a quad shaded red to blue left to right.
+  const Vec2 diamond[4] = {{540, 0}, {940, 400}, {540, 800}, {140, 400}};
+  list.AddQuad(diamond, {0, 1, 0, 1}, {0, 0}, {1, 1}, nullptr);
+  list.AddQuad(diamond, {0, 0, 1, 1}, {0, 0}, {1, 1}, nullptr, engine::BlendMode::Additive);
+  std::vector<engine::Vertex> shaded = {{{0, 1000}, {1, 0, 0, 1}, {0, 0}}, {{1080, 1000}, {0, 0, 1, 1}, {1, 0}},
+                                        {{1080, 1400}, {0, 0, 1, 1}, {1, 1}}, {{0, 1400}, {1, 0, 0, 1}, {0, 1}}};
+  list.AddMesh(shaded, {0, 1, 2, 0, 2, 3}, nullptr);
+  const auto shot = Render(list);
+  ASSERT_TRUE(shot);
+  ExpectColor(*shot, 200, 100, {0, 255, 255});
+  EXPECT_GT(At(*shot, 70, 300).r, 230);
+  EXPECT_LT(At(*shot, 70, 300).b, 25);
+  EXPECT_GT(At(*shot, 330, 300).b, 230);
+  EXPECT_LT(At(*shot, 330, 300).r, 25);
+}
+
 TEST_F(SdlRenderTest, TextDrawsInkAlignedInItsRectAndWraps) {
   // Canvas rect (0, 0)-(1080, 480) is pixels (65, 0)-(335, 120).
   const engine::Rect rect{0, 0, 1080, 480};
