@@ -56,6 +56,7 @@ SdlInputMapper::Outcome SdlInputMapper::Apply(const SDL_Event& e, const Letterbo
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_CLOSE) return Outcome::Quit;
       if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) return Outcome::Resized;
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ReleaseAll(input);
       return Outcome::None;
     case SDL_MOUSEMOTION:
       if (e.motion.which != SDL_TOUCH_MOUSEID) input.PointerMove(mouse(e.motion.x, e.motion.y));
@@ -108,13 +109,28 @@ SdlInputMapper::Outcome SdlInputMapper::Apply(const SDL_Event& e, const Letterbo
   }
 }
 
+// Releases that happen while another window has the focus never reach us: let go of
+// everything now rather than leave a button or a key stuck down.
+void SdlInputMapper::ReleaseAll(engine::Input& input) {
+  for (Finger& f : fingers_) {
+    if (f.phase == engine::TouchPhase::Ended) continue;
+    f.phase = engine::TouchPhase::Canceled;
+    input.PointerUp(f.position, f.pointerId);
+  }
+  if (input.PointerHeld()) input.PointerUp(input.PointerPosition());
+  for (int k = 1; k < static_cast<int>(engine::Key::Count); ++k)
+    if (input.KeyHeld(static_cast<engine::Key>(k))) input.KeyUp(static_cast<engine::Key>(k));
+}
+
 void SdlInputMapper::EndEvents(engine::Input& input) {
   std::vector<engine::Touch> touches;
   touches.reserve(fingers_.size());
   for (const Finger& f : fingers_) touches.push_back({f.pointerId, f.position, f.phase});
   input.SetTouches(std::move(touches));
   // Ended fingers are reported once; the rest stand still until they move again.
-  std::erase_if(fingers_, [](const Finger& f) { return f.phase == engine::TouchPhase::Ended; });
+  std::erase_if(fingers_, [](const Finger& f) {
+    return f.phase == engine::TouchPhase::Ended || f.phase == engine::TouchPhase::Canceled;
+  });
   for (Finger& f : fingers_) f.phase = engine::TouchPhase::Stationary;
 }
 

@@ -31,6 +31,7 @@ class SdlInputMapper {
     engine::TouchPhase phase;
   };
   Finger* FindFinger(std::int64_t id);
+  void ReleaseAll(engine::Input& input);
   int FreePointerId() const;
 
   std::vector<Finger> fingers_;

@@ -148,6 +148,34 @@ TEST(SdlInputMapper, KeysQuitAndClose) {
   EXPECT_EQ(mapper.Apply(close, box, input), SdlInputMapper::Outcome::Quit);
 }
 
+TEST(SdlInputMapper, LosingFocusReleasesPointerFingersAndKeys) {
+  SdlInputMapper mapper;
+  engine::Input input;
+  const Letterbox box = Letterbox::Fit({1080, 1920}, {540, 960}, {540, 960});
+  mapper.Apply(Mouse(SDL_MOUSEBUTTONDOWN, 100, 100), box, input);
+  mapper.Apply(FingerEvent(SDL_FINGERDOWN, 5, 0.5f, 0.5f), box, input);
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  key.key.keysym.sym = SDLK_SPACE;
+  mapper.Apply(key, box, input);
+  mapper.EndEvents(input);
+  input.EndFrame();
+
+  SDL_Event lost{};
+  lost.type = SDL_WINDOWEVENT;
+  lost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  mapper.Apply(lost, box, input);
+  mapper.EndEvents(input);
+  EXPECT_FALSE(input.PointerHeld());
+  EXPECT_TRUE(input.PointerReleasedThisFrame());
+  EXPECT_FALSE(input.KeyHeld(engine::Key::Space));
+  ASSERT_EQ(input.Touches().size(), 1u);
+  EXPECT_EQ(input.Touches()[0].phase, engine::TouchPhase::Canceled);
+  input.EndFrame();
+  mapper.EndEvents(input);
+  EXPECT_TRUE(input.Touches().empty());
+}
+
 TEST(MapKey, LettersDigitsFunctionKeysAndBack) {
   EXPECT_EQ(MapKey(SDLK_a), engine::Key::A);
   EXPECT_EQ(MapKey(SDLK_z), engine::Key::Z);
