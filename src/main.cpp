@@ -1,5 +1,6 @@
 // Entry point: parses the flags, opens the SDL host, sets up the world's store and
 // resources, builds the chosen scene and runs the frame loop.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -15,10 +16,11 @@
 
 namespace {
 
-// Settings live in the data folder. Until the file store lands this is in memory.
-std::unique_ptr<engine::SettingsStore> OpenStore(const std::string& dataDir) {
-  (void)dataDir;
-  return std::make_unique<engine::MemoryStore>();  // SWITCH: return engine::OpenSettingsStore(dataDir.empty() ? engine::DefaultDataDir() : dataDir);
+// Settings live in the data folder. Until the file store lands this is in memory: to switch,
+// include "platform/engine/SqliteStore.h" and swap the marked line for the comment after it.
+std::unique_ptr<engine::SettingsStore> OpenStore([[maybe_unused]] const std::string& dataDir) {
+  return std::make_unique<engine::MemoryStore>();  // SWITCH
+  // return engine::OpenSettingsStore(dataDir.empty() ? engine::DefaultDataDir() : std::filesystem::path(dataDir));
 }
 
 }  // namespace
@@ -37,6 +39,15 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  const std::vector<std::string> scenes = app::SceneNames();
+  if (std::find(scenes.begin(), scenes.end(), o.scene) == scenes.end()) {
+    std::string names;
+    for (const auto& n : scenes) names += (names.empty() ? "" : ", ") + n;
+    std::fprintf(stderr, "lighter: --scene: no scene named '%s' (scenes: %s) (try --help)\n", o.scene.c_str(),
+                 names.c_str());
+    return 2;
+  }
+
   sdl::SdlImageDecoder decoder;  // before the world: scene objects may keep it
   engine::World world(o.seed);
   world.SetStore(OpenStore(o.dataDir));
@@ -53,11 +64,8 @@ int main(int argc, char** argv) {
   scene.testMode = o.testMode;
   scene.decoder = &decoder;
   if (!app::BuildScene(world, scene)) {
-    std::string names;
-    for (const auto& n : app::SceneNames()) names += (names.empty() ? "" : ", ") + n;
-    std::fprintf(stderr, "lighter: --scene: no scene named '%s' (scenes: %s) (try --help)\n", o.scene.c_str(),
-                 names.c_str());
-    return 2;
+    std::fprintf(stderr, "lighter: --scene: the scene '%s' could not be built\n", o.scene.c_str());
+    return 1;
   }
 
   sdl::RunOptions run;
