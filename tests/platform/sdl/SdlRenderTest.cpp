@@ -216,6 +216,13 @@ TEST_F(SdlRenderTest, TextDrawsInkAlignedInItsRectAndWraps) {
   Ink oneLine = InkIn(*Render(list), 0, 0, 400, 480);
   EXPECT_GT(wrapped.maxY - wrapped.minY, 2 * (oneLine.maxY - oneLine.minY));
   EXPECT_GT(oneLine.maxX - oneLine.minX, 2 * (wrapped.maxX - wrapped.minX));
+
+  // A newline breaks the line even without wrapping; a blank line keeps its place.
+  list.Clear();
+  list.AddText(Text({{"one\n\nthree", false}}, narrow, engine::TextAnchor::UpperCenter, false));
+  Ink broken = InkIn(*Render(list), 0, 0, 400, 480);
+  EXPECT_GT(broken.maxY - broken.minY, wrapped.maxY - wrapped.minY - 3);
+  EXPECT_LT(broken.maxX - broken.minX, (oneLine.maxX - oneLine.minX) / 2);
 }
 
 TEST_F(SdlRenderTest, CachesKeepWhatIsDrawnAndDropWhatIsGone) {
