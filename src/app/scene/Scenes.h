@@ -1,0 +1,28 @@
+// The scenes the app can show, built by name into a world. main.cpp calls BuildScene with
+// the name from --scene; the world owns everything a builder creates.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+class World;
+class ImageDecoder;
+}  // namespace engine
+
+namespace app {
+
+struct SceneOptions {
+  std::string name = "main";
+  std::string lang;       // "en", "ru" or empty for the system's language
+  bool testMode = false;
+  engine::ImageDecoder* decoder = nullptr;  // the backend's; lives as long as the world
+};
+
+// Builds the named scene into `world`; false (and nothing built) for an unknown name.
+bool BuildScene(engine::World& world, const SceneOptions& options);
+// Names BuildScene accepts, for messages.
+std::vector<std::string> SceneNames();
+
+}  // namespace app

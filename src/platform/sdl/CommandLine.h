@@ -1,0 +1,38 @@
+// The app's command-line flags and their parser. Pure: no SDL, no I/O, so the table of
+// accepted and refused arguments is testable on its own.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sdl {
+
+struct AppOptions {
+  std::string dataDir;     // empty: the platform's default data folder
+  std::string assetsDir;   // empty: the build tree's assets
+  std::string lang;        // "en", "ru" or empty (the system's language)
+  bool testMode = false;
+  int frames = 0;          // 0: run until the window closes
+  std::string screenshot;  // PNG of the last frame; empty: none
+  std::uint32_t seed = 1;
+  std::string scene = "main";
+  int windowWidth = 540;
+  int windowHeight = 960;
+  bool help = false;
+};
+
+struct ParseResult {
+  std::optional<AppOptions> options;  // set when the arguments were all understood
+  std::string error;                  // one line naming the flag and the fault, when not
+};
+
+// Parses argv[1..]; argv[0] is the program name.
+ParseResult ParseCommandLine(const std::vector<std::string>& args);
+ParseResult ParseCommandLine(int argc, const char* const* argv);
+
+// The --help text, one flag a line.
+std::string UsageText(const std::string& program);
+
+}  // namespace sdl

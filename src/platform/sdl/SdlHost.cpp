@@ -1,0 +1,182 @@
+// Window, renderer and frame loop. Hints are set before the renderer exists: the software
+// path must not go through an OpenGL framebuffer (far slower and heavier here). Without
+// vsync the loop paces itself to about 60 frames a second.
+#include "platform/sdl/SdlHost.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <exception>
+
+#include "platform/engine/Log.h"
+#include "platform/engine/SceneRenderer.h"
+#include "platform/engine/World.h"
+
+namespace sdl {
+namespace {
+
+bool HasDisplay() {
+  const char* x = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  return (x && *x) || (wayland && *wayland);
+}
+
+double MillisecondsSince(std::chrono::steady_clock::time_point t) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count();
+}
+
+std::string Fixed(double value, int decimals) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
+  return buffer;
+}
+
+}  // namespace
+
+SdlHost::SdlHost() = default;
+
+SdlHost::~SdlHost() {
+  renderer_.reset();
+  if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  if (sdlStarted_) {
+    TTF_Quit();
+    IMG_Quit();
+    SDL_Quit();
+  }
+}
+
+bool SdlHost::Open(const HostOptions& options) {
+  const char* chosen = std::getenv("SDL_VIDEODRIVER");
+  if (!(chosen && *chosen) && !HasDisplay()) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    engine::Log::Info("video: no display (DISPLAY and WAYLAND_DISPLAY unset): using SDL's offscreen driver");
+  }
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    engine::Log::Error(std::string("video: SDL_Init failed: ") + SDL_GetError());
+    return false;
+  }
+  sdlStarted_ = true;
+  // Offscreen, GL means EGL on a software GL: the plain software renderer is far quicker.
+  if (VideoDriver() == "offscreen") SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  if (TTF_Init() != 0) engine::Log::Error(std::string("text: TTF_Init failed: ") + TTF_GetError());
+  if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0)
+    engine::Log::Error(std::string("images: PNG support missing: ") + IMG_GetError());
+
+  window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                             options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!window_) {
+    engine::Log::Error(std::string("video: cannot open a window: ") + SDL_GetError());
+    return false;
+  }
+  sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
+  if (!sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, 0);
+  if (!sdlRenderer_) {
+    engine::Log::Error(std::string("video: cannot create a renderer: ") + SDL_GetError());
+    return false;
+  }
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(sdlRenderer_, &info);
+  // The software renderer accepts the vsync flag but presents at once.
+  vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && (info.flags & SDL_RENDERER_SOFTWARE) == 0;
+  renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_);
+  UpdateLetterbox({1080, 1920});
+  engine::Log::Info("video: driver " + VideoDriver() + ", renderer " + RendererName() + (vsync_ ? " with" : " without") +
+                    " vsync, window " + std::to_string(options.width) + "x" + std::to_string(options.height));
+  return true;
+}
+
+std::string SdlHost::VideoDriver() const {
+  const char* name = SDL_GetCurrentVideoDriver();
+  return name ? name : "none";
+}
+
+std::string SdlHost::RendererName() const {
+  SDL_RendererInfo info{};
+  if (!sdlRenderer_ || SDL_GetRendererInfo(sdlRenderer_, &info) != 0) return "none";
+  return info.name;
+}
+
+void SdlHost::UpdateLetterbox(engine::Vec2 canvas) {
+  int ow = 0, oh = 0, ww = 0, wh = 0;
+  SDL_GetRendererOutputSize(sdlRenderer_, &ow, &oh);
+  SDL_GetWindowSize(window_, &ww, &wh);
+  box_ = Letterbox::Fit(canvas, {static_cast<float>(ow), static_cast<float>(oh)},
+                        {static_cast<float>(ww), static_cast<float>(wh)});
+}
+
+bool SdlHost::PumpEvents(engine::World& world) {
+  UpdateLetterbox(world.CanvasSize());
+  bool running = true;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (mapper_.Apply(e, box_, world.GetInput())) {
+      case SdlInputMapper::Outcome::Quit: running = false; break;
+      case SdlInputMapper::Outcome::Resized: UpdateLetterbox(world.CanvasSize()); break;
+      case SdlInputMapper::Outcome::None: break;
+    }
+  }
+  mapper_.EndEvents(world.GetInput());
+  return running;
+}
+
+void SdlHost::DrawFrame(engine::World& world) {
+  engine::BuildDrawList(world, list_);
+  renderer_->Draw(list_, box_);
+}
+
+void SdlHost::Present() { SDL_RenderPresent(sdlRenderer_); }
+
+int SdlHost::Run(engine::World& world, const RunOptions& options) {
+  using Clock = std::chrono::steady_clock;
+  constexpr double kPacedFrameMs = 1000.0 / 60.0;
+  int result = 0;
+  int frame = 0;
+  double workMs = 0;
+  auto last = Clock::now();
+  const auto loopStart = last;
+  while (true) {
+    if (!PumpEvents(world)) break;
+    const auto frameStart = Clock::now();
+    const float dt = std::clamp(std::chrono::duration<float>(frameStart - last).count(), 0.f, options.maxStep);
+    last = frameStart;
+    const bool lastFrame = options.frames > 0 && frame + 1 >= options.frames;
+    // Whatever a component throws is logged; the loop goes on with the next frame.
+    try {
+      world.Step(dt);
+      DrawFrame(world);
+    } catch (const std::exception& ex) {
+      engine::Log::Error(std::string("frame: uncaught exception: ") + ex.what());
+    } catch (...) {
+      engine::Log::Error("frame: uncaught exception of unknown type");
+    }
+    if (lastFrame && !options.screenshot.empty()) {
+      if (renderer_->SaveScreenshot(options.screenshot))
+        engine::Log::Info("screenshot: " + options.screenshot.string());
+      else
+        result = 1;
+    }
+    Present();
+    const double thisMs = MillisecondsSince(frameStart);
+    workMs += thisMs;
+    if (frame == 0) engine::Log::Info("first frame after " + Fixed(MillisecondsSince(options.startedAt), 1) + " ms");
+    ++frame;
+    if (lastFrame) break;
+    if (!vsync_ && thisMs < kPacedFrameMs) SDL_Delay(static_cast<Uint32>(kPacedFrameMs - thisMs));
+  }
+  if (options.frames > 0 && frame < options.frames && !options.screenshot.empty()) {
+    engine::Log::Warning("screenshot: the window closed after " + std::to_string(frame) + " of " +
+                         std::to_string(options.frames) + " frames; none saved");
+    result = 1;
+  }
+  if (frame > 0)
+    engine::Log::Info("frames: " + std::to_string(frame) + " in " + Fixed(MillisecondsSince(loopStart) / 1000.0, 2) +
+                      " s, mean frame work " + Fixed(workMs / frame, 2) + " ms");
+  return result;
+}
+
+}  // namespace sdl

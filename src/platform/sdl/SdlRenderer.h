@@ -1,0 +1,65 @@
+// Draws an engine::DrawList with an SDL_Renderer: meshes through SDL_RenderGeometry, one call
+// per draw item, textures uploaded on first use and cached by Texture::id until the texture
+// is gone; text through SdlText; everything scaled from canvas units into the letterbox,
+// black bars outside. Borrows the SDL_Renderer, which must outlive it. Texture pixels are
+// taken as fixed once drawn: give changed pixels a new Texture.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/engine/DrawList.h"
+#include "platform/sdl/Letterbox.h"
+#include "platform/sdl/SdlText.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Vertex;
+struct SDL_FRect;
+
+namespace sdl {
+
+class SdlRenderer {
+ public:
+  explicit SdlRenderer(SDL_Renderer* renderer);
+  ~SdlRenderer();
+  SdlRenderer(const SdlRenderer&) = delete;
+  SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+  // Clears and draws one frame into the renderer's target; does not present.
+  void Draw(const engine::DrawList& list, const Letterbox& box);
+  // The target's pixels as they are now (call before present); null on failure.
+  std::shared_ptr<engine::Texture> Capture() const;
+  // Capture() written as PNG; creates the folder; false and a logged error on failure.
+  bool SaveScreenshot(const std::filesystem::path& file) const;
+
+  std::size_t CachedTextures() const { return textures_.size(); }
+  SdlText& Text() { return text_; }
+
+ private:
+  struct Uploaded {
+    SDL_Texture* texture = nullptr;
+    std::weak_ptr<engine::Texture> source;
+  };
+  SDL_Texture* Upload(const std::shared_ptr<engine::Texture>& texture);
+  SDL_Texture* White();
+  bool Opaque(std::uint32_t first, std::uint32_t count) const;
+  std::optional<SDL_FRect> PlainRect(std::uint32_t first) const;
+  void DrawTriangles(SDL_Texture* tex, engine::BlendMode blend, std::uint32_t first, std::uint32_t count);
+  void DrawMesh(const engine::DrawItem& item);
+  void DropReleasedTextures();
+
+  SDL_Renderer* renderer_;
+  SdlText text_;
+  std::unordered_map<std::uint64_t, Uploaded> textures_;
+  SDL_Texture* white_ = nullptr;
+  std::vector<SDL_Vertex> vertices_;
+  std::vector<int> indices_;
+  std::uint64_t frame_ = 0;
+};
+
+}  // namespace sdl

@@ -1,0 +1,57 @@
+// Text items drawn with SDL2_ttf: DejaVu Sans with bold runs inline, word wrap inside the
+// item's rect, anchor alignment, sizes in canvas units scaled by the letterbox. Rendered
+// lines are cached as textures keyed by content and pixel size; unused ones are evicted.
+// Borrows the SDL_Renderer, which must outlive it; owns its fonts and textures.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <unordered_map>
+
+#include "platform/engine/DrawList.h"
+#include "platform/sdl/Letterbox.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+typedef struct _TTF_Font TTF_Font;
+
+namespace sdl {
+
+class SdlText {
+ public:
+  static constexpr const char* kRegularFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  static constexpr const char* kBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
+  explicit SdlText(SDL_Renderer* renderer);
+  ~SdlText();
+  SdlText(const SdlText&) = delete;
+  SdlText& operator=(const SdlText&) = delete;
+
+  void Draw(const engine::TextItem& text, const Letterbox& box);
+  // Drops textures and fonts not used for a while; call once per frame.
+  void EndFrame();
+  std::size_t CachedTextures() const { return cache_.size(); }
+
+ private:
+  struct Cached {
+    SDL_Texture* texture = nullptr;
+    int width = 0, height = 0;
+    std::int64_t lastUsed = 0;
+  };
+  struct FontSlot {
+    TTF_Font* font = nullptr;
+    std::int64_t lastUsed = 0;
+  };
+
+  TTF_Font* Font(bool bold, int pixels);
+  Cached Render(const engine::TextItem& text, int pixels, int wrapWidth);
+
+  SDL_Renderer* renderer_;
+  std::unordered_map<std::string, Cached> cache_;
+  std::map<std::pair<bool, int>, FontSlot> fonts_;
+  std::int64_t frame_ = 0;
+  bool warnedFont_ = false;
+};
+
+}  // namespace sdl

@@ -1,0 +1,191 @@
+// Window events to engine input: the letterbox mapping of mouse and finger positions into
+// canvas units (y up), touches and their phases, keys, and quit.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include "platform/sdl/SdlInputMapper.h"
+
+namespace sdl {
+namespace {
+
+using engine::Vec2;
+
+SDL_Event Mouse(Uint32 type, int x, int y, Uint32 which = 0) {
+  SDL_Event e{};
+  e.type = type;
+  if (type == SDL_MOUSEMOTION) {
+    e.motion.x = x;
+    e.motion.y = y;
+    e.motion.which = which;
+  } else {
+    e.button.x = x;
+    e.button.y = y;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.which = which;
+  }
+  return e;
+}
+
+SDL_Event FingerEvent(Uint32 type, SDL_FingerID id, float x, float y) {
+  SDL_Event e{};
+  e.type = type;
+  e.tfinger.fingerId = id;
+  e.tfinger.x = x;
+  e.tfinger.y = y;
+  return e;
+}
+
+void ExpectNear(Vec2 actual, Vec2 expected) {
+  EXPECT_NEAR(actual.x, expected.x, 0.01f);
+  EXPECT_NEAR(actual.y, expected.y, 0.01f);
+}
+
+TEST(Letterbox, WideWindowHasBarsLeftAndRightTallWindowAboveAndBelow) {
+  const Letterbox wide = Letterbox::Fit({1080, 1920}, {1000, 960}, {1000, 960});
+  EXPECT_FLOAT_EQ(wide.scale, 0.5f);
+  ExpectNear(wide.offset, {230, 0});
+  const Letterbox tall = Letterbox::Fit({1080, 1920}, {540, 1200}, {540, 1200});
+  EXPECT_FLOAT_EQ(tall.scale, 0.5f);
+  ExpectNear(tall.offset, {0, 120});
+}
+
+TEST(Letterbox, WindowPointsMapToCanvasWithYUpAcrossResizesAndHighDpi) {
+  struct Case {
+    Vec2 output, window, point, canvas;
+  };
+  const Case cases[] = {
+      {{540, 960}, {540, 960}, {0, 960}, {0, 0}},             // bottom-left corner
+      {{540, 960}, {540, 960}, {540, 0}, {1080, 1920}},       // top-right corner
+      {{1000, 960}, {1000, 960}, {500, 480}, {540, 960}},     // centre, bars at the sides
+      {{1000, 960}, {1000, 960}, {230, 960}, {0, 0}},         // canvas edge past the bar
+      {{1000, 960}, {1000, 960}, {100, 480}, {-260, 960}},    // over the bar: outside the canvas
+      {{540, 1200}, {540, 1200}, {270, 1080}, {540, 0}},      // bars above and below
+      {{1080, 1920}, {540, 960}, {135, 240}, {270, 1440}},    // high-DPI: output twice the window
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "window " << c.window.x << "x" << c.window.y << " point " << c.point.x << ","
+                                    << c.point.y);
+    ExpectNear(Letterbox::Fit({1080, 1920}, c.output, c.window).WindowToCanvas(c.point), c.canvas);
+  }
+}
+
+TEST(SdlInputMapper, MouseClickBecomesPointerDownAndUpInCanvasUnits) {
+  SdlInputMapper mapper;
+  engine::Input input;
+  const Letterbox box = Letterbox::Fit({1080, 1920}, {1000, 960}, {1000, 960});
+  mapper.Apply(Mouse(SDL_MOUSEMOTION, 500, 480), box, input);
+  mapper.Apply(Mouse(SDL_MOUSEBUTTONDOWN, 500, 480), box, input);
+  mapper.Apply(Mouse(SDL_MOUSEBUTTONUP, 730, 0), box, input);
+  ASSERT_EQ(input.PointerEvents().size(), 3u);
+  EXPECT_EQ(input.PointerEvents()[1].type, engine::PointerEvent::Type::Down);
+  ExpectNear(input.PointerEvents()[1].position, {540, 960});
+  EXPECT_EQ(input.PointerEvents()[2].type, engine::PointerEvent::Type::Up);
+  ExpectNear(input.PointerEvents()[2].position, {1000, 1920});
+  EXPECT_TRUE(input.PointerPressedThisFrame());
+  EXPECT_TRUE(input.PointerReleasedThisFrame());
+}
+
+TEST(SdlInputMapper, MouseEventsSynthesisedFromTouchAreIgnored) {
+  SdlInputMapper mapper;
+  engine::Input input;
+  const Letterbox box = Letterbox::Fit({1080, 1920}, {540, 960}, {540, 960});
+  mapper.Apply(Mouse(SDL_MOUSEBUTTONDOWN, 10, 10, SDL_TOUCH_MOUSEID), box, input);
+  mapper.Apply(Mouse(SDL_MOUSEMOTION, 10, 10, SDL_TOUCH_MOUSEID), box, input);
+  EXPECT_TRUE(input.PointerEvents().empty());
+}
+
+TEST(SdlInputMapper, FingersAreTouchesAndPointersFirstFingerIsPointerZero) {
+  SdlInputMapper mapper;
+  engine::Input input;
+  const Letterbox box = Letterbox::Fit({1080, 1920}, {540, 960}, {540, 960});
+  mapper.Apply(FingerEvent(SDL_FINGERDOWN, 77, 0.5f, 0.5f), box, input);
+  mapper.Apply(FingerEvent(SDL_FINGERDOWN, 78, 0.25f, 0.75f), box, input);
+  mapper.EndEvents(input);
+  ASSERT_EQ(input.Touches().size(), 2u);
+  EXPECT_EQ(input.Touches()[0].fingerId, 0);
+  EXPECT_EQ(input.Touches()[0].phase, engine::TouchPhase::Began);
+  ExpectNear(input.Touches()[0].position, {540, 960});
+  EXPECT_EQ(input.Touches()[1].fingerId, 1);
+  ExpectNear(input.Touches()[1].position, {270, 480});
+  ExpectNear(input.PointerPosition(), {270, 480});
+  input.EndFrame();
+
+  // Next frame: the first lifts, the second stands still.
+  mapper.Apply(FingerEvent(SDL_FINGERUP, 77, 0.5f, 0.25f), box, input);
+  mapper.EndEvents(input);
+  ASSERT_EQ(input.Touches().size(), 2u);
+  EXPECT_EQ(input.Touches()[0].phase, engine::TouchPhase::Ended);
+  ExpectNear(input.Touches()[0].position, {540, 1440});
+  EXPECT_EQ(input.Touches()[1].phase, engine::TouchPhase::Stationary);
+  input.EndFrame();
+
+  // The lifted finger is gone; a new one takes the free pointer 0 again.
+  mapper.Apply(FingerEvent(SDL_FINGERDOWN, 90, 0.1f, 0.1f), box, input);
+  mapper.Apply(FingerEvent(SDL_FINGERMOTION, 78, 0.3f, 0.75f), box, input);
+  mapper.EndEvents(input);
+  ASSERT_EQ(input.Touches().size(), 2u);
+  EXPECT_EQ(input.Touches()[0].phase, engine::TouchPhase::Moved);
+  EXPECT_EQ(input.Touches()[0].fingerId, 1);
+  EXPECT_EQ(input.Touches()[1].fingerId, 0);
+}
+
+TEST(SdlInputMapper, KeysQuitAndClose) {
+  SdlInputMapper mapper;
+  engine::Input input;
+  const Letterbox box;
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  key.key.keysym.sym = SDLK_ESCAPE;
+  mapper.Apply(key, box, input);
+  EXPECT_TRUE(input.BackPressedThisFrame());
+
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  EXPECT_EQ(mapper.Apply(quit, box, input), SdlInputMapper::Outcome::Quit);
+  SDL_Event close{};
+  close.type = SDL_WINDOWEVENT;
+  close.window.event = SDL_WINDOWEVENT_CLOSE;
+  EXPECT_EQ(mapper.Apply(close, box, input), SdlInputMapper::Outcome::Quit);
+}
+
+TEST(SdlInputMapper, LosingFocusReleasesPointerFingersAndKeys) {
+  SdlInputMapper mapper;
+  engine::Input input;
+  const Letterbox box = Letterbox::Fit({1080, 1920}, {540, 960}, {540, 960});
+  mapper.Apply(Mouse(SDL_MOUSEBUTTONDOWN, 100, 100), box, input);
+  mapper.Apply(FingerEvent(SDL_FINGERDOWN, 5, 0.5f, 0.5f), box, input);
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  key.key.keysym.sym = SDLK_SPACE;
+  mapper.Apply(key, box, input);
+  mapper.EndEvents(input);
+  input.EndFrame();
+
+  SDL_Event lost{};
+  lost.type = SDL_WINDOWEVENT;
+  lost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  mapper.Apply(lost, box, input);
+  mapper.EndEvents(input);
+  EXPECT_FALSE(input.PointerHeld());
+  EXPECT_TRUE(input.PointerReleasedThisFrame());
+  EXPECT_FALSE(input.KeyHeld(engine::Key::Space));
+  ASSERT_EQ(input.Touches().size(), 1u);
+  EXPECT_EQ(input.Touches()[0].phase, engine::TouchPhase::Canceled);
+  input.EndFrame();
+  mapper.EndEvents(input);
+  EXPECT_TRUE(input.Touches().empty());
+}
+
+TEST(MapKey, LettersDigitsFunctionKeysAndBack) {
+  EXPECT_EQ(MapKey(SDLK_a), engine::Key::A);
+  EXPECT_EQ(MapKey(SDLK_z), engine::Key::Z);
+  EXPECT_EQ(MapKey(SDLK_0), engine::Key::Num0);
+  EXPECT_EQ(MapKey(SDLK_9), engine::Key::Num9);
+  EXPECT_EQ(MapKey(SDLK_F12), engine::Key::F12);
+  EXPECT_EQ(MapKey(SDLK_AC_BACK), engine::Key::Escape);
+  EXPECT_EQ(MapKey(SDLK_DOWN), engine::Key::Down);
+  EXPECT_EQ(MapKey(SDLK_CAPSLOCK), engine::Key::Unknown);
+}
+
+}  // namespace
+}  // namespace sdl

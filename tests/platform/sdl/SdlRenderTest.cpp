@@ -1,0 +1,266 @@
+// Draws draw lists on the offscreen driver with the software renderer and reads the pixels
+// back: solid, additive, PNG- and SVG-textured quads, text, the letterbox bars, the caches.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/sdl/SdlHost.h"
+#include "platform/sdl/SdlImageDecoder.h"
+
+namespace sdl {
+namespace {
+
+using engine::Color;
+using engine::Vec2;
+namespace fs = std::filesystem;
+
+struct Rgb {
+  int r, g, b;
+};
+
+// A 400x480 window: the canvas is 270x480 pixels (a quarter of its units) at x 65, bars beside.
+class SdlRenderTest : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    host_ = new SdlHost();
+    ASSERT_TRUE(host_->Open({"render test", 400, 480}));
+    host_->UpdateLetterbox({1080, 1920});
+    dir_ = fs::temp_directory_path() / ("sdl_render_test_" + std::to_string(getpid()));
+    fs::create_directories(dir_);
+  }
+  static void TearDownTestSuite() {
+    delete host_;
+    host_ = nullptr;
+    fs::remove_all(dir_);
+  }
+
+  static void AddRect(engine::DrawList& list, engine::Rect r, Color c, std::shared_ptr<engine::Texture> tex = nullptr,
+                      engine::BlendMode blend = engine::BlendMode::Alpha) {
+    const Vec2 corners[4] = {{r.x, r.y}, {r.x + r.w, r.y}, {r.x + r.w, r.y + r.h}, {r.x, r.y + r.h}};
+    list.AddQuad(corners, c, {0, 0}, {1, 1}, std::move(tex), blend);
+  }
+
+  std::shared_ptr<engine::Texture> Render(const engine::DrawList& list) {
+    host_->Renderer().Draw(list, host_->Box());
+    auto shot = host_->Renderer().Capture();
+    EXPECT_TRUE(shot);
+    return shot;
+  }
+
+  static Rgb At(const engine::Texture& shot, int x, int y) {
+    const Color c = *shot.Pixel(x, y);
+    return {static_cast<int>(c.r * 255 + 0.5f), static_cast<int>(c.g * 255 + 0.5f), static_cast<int>(c.b * 255 + 0.5f)};
+  }
+
+  static void ExpectColor(const engine::Texture& shot, int x, int y, Rgb want) {
+    const Rgb got = At(shot, x, y);
+    EXPECT_NEAR(got.r, want.r, 3) << "at " << x << "," << y;
+    EXPECT_NEAR(got.g, want.g, 3) << "at " << x << "," << y;
+    EXPECT_NEAR(got.b, want.b, 3) << "at " << x << "," << y;
+  }
+
+  // Bounding box of pixels brighter than the background inside [x0,x1) x [y0,y1).
+  struct Ink {
+    int count = 0, minX = 1 << 30, minY = 1 << 30, maxX = -1, maxY = -1;
+  };
+  static Ink InkIn(const engine::Texture& shot, int x0, int y0, int x1, int y1) {
+    Ink ink;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x)
+        if (At(shot, x, y).r > 128) {
+          ++ink.count;
+          ink.minX = std::min(ink.minX, x);
+          ink.maxX = std::max(ink.maxX, x);
+          ink.minY = std::min(ink.minY, y);
+          ink.maxY = std::max(ink.maxY, y);
+        }
+    return ink;
+  }
+
+  static engine::TextItem Text(std::vector<engine::TextRun> runs, engine::Rect rect, engine::TextAnchor anchor,
+                               bool wrap = true) {
+    engine::TextItem t;
+    t.runs = std::move(runs);
+    t.fontSize = 80;
+    t.color = Color::White();
+    t.rect = rect;
+    t.anchor = anchor;
+    t.wrap = wrap;
+    return t;
+  }
+
+  static inline SdlHost* host_ = nullptr;
+  static inline fs::path dir_;
+};
+
+TEST_F(SdlRenderTest, LetterboxIsAQuarterScaleCanvasCentredBetweenBars) {
+  EXPECT_FLOAT_EQ(host_->Box().scale, 0.25f);
+  EXPECT_FLOAT_EQ(host_->Box().offset.x, 65.f);
+  EXPECT_EQ(host_->VideoDriver(), "offscreen");
+  EXPECT_EQ(host_->RendererName(), "software");
+}
+
+TEST_F(SdlRenderTest, SolidAdditiveAndTexturedQuadsLandWhereTheCanvasSays) {
+  // A PNG, top half yellow and bottom half magenta, and a green SVG, written as files.
+  SDL_Surface* png = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGBA32);
+  ASSERT_TRUE(png);
+  SDL_Rect top{0, 0, 8, 4}, bottom{0, 4, 8, 4};
+  SDL_FillRect(png, &top, SDL_MapRGBA(png->format, 255, 255, 0, 255));
+  SDL_FillRect(png, &bottom, SDL_MapRGBA(png->format, 255, 0, 255, 255));
+  const fs::path pngFile = dir_ / "two.png";
+  ASSERT_EQ(IMG_SavePNG(png, pngFile.string().c_str()), 0);
+  SDL_FreeSurface(png);
+  const fs::path svgFile = dir_ / "green.svg";
+  std::ofstream(svgFile) << R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="20">)"
+                         << R"(<rect width="10" height="20" fill="#00ff00"/></svg>)";
+
+  SdlImageDecoder decoder;
+  auto pngTex = decoder.Decode(pngFile, {0, 0});
+  ASSERT_TRUE(pngTex);
+  EXPECT_EQ(pngTex->width, 8);
+  EXPECT_EQ(*pngTex->Pixel(0, 0), (Color{1, 1, 0, 1}));  // rows top to bottom
+  EXPECT_EQ(*pngTex->Pixel(0, 7), (Color{1, 0, 1, 1}));
+  auto svgOwn = decoder.Decode(svgFile, {0, 0});
+  ASSERT_TRUE(svgOwn);
+  EXPECT_EQ(svgOwn->width, 10);
+  EXPECT_EQ(svgOwn->height, 20);
+  auto svgTex = decoder.Decode(svgFile, {64, 128});
+  ASSERT_TRUE(svgTex);
+  EXPECT_EQ(svgTex->width, 64);
+  EXPECT_EQ(svgTex->height, 128);
+  EXPECT_EQ(*svgTex->Pixel(32, 64), (Color{0, 1, 0, 1}));
+  EXPECT_FALSE(decoder.Decode(dir_ / "missing.png", {0, 0}));
+
+  engine::DrawList list;
+  list.clearColor = {0.2f, 0.2f, 0.2f, 1};
+  AddRect(list, {0, 0, 400, 400}, {1, 0, 0, 1});
+  AddRect(list, {600, 0, 400, 400}, {0, 1, 0, 1});
+  AddRect(list, {600, 0, 400, 400}, {0, 0, 1, 1}, nullptr, engine::BlendMode::Additive);
+  AddRect(list, {0, 600, 400, 400}, Color::White(), pngTex);
+  AddRect(list, {600, 600, 400, 400}, Color::White(), svgTex);
+  AddRect(list, {0, 1200, 400, 400}, {1, 1, 1, 0.5f});  // half-transparent white over grey
+  const auto shot = Render(list);
+  ASSERT_TRUE(shot);
+  EXPECT_EQ(shot->width, 400);
+  EXPECT_EQ(shot->height, 480);
+
+  ExpectColor(*shot, 115, 50, {255, 0, 0});
+  ExpectColor(*shot, 265, 50, {0, 255, 255});    // green + blue, added
+  ExpectColor(*shot, 115, 165, {255, 255, 0});   // PNG's top half
+  ExpectColor(*shot, 115, 235, {255, 0, 255});   // PNG's bottom half
+  ExpectColor(*shot, 265, 200, {0, 255, 0});     // SVG
+  ExpectColor(*shot, 115, 350, {153, 153, 153}); // 0.5 white over 0.2 grey
+  ExpectColor(*shot, 200, 470, {51, 51, 51});    // canvas background
+  ExpectColor(*shot, 10, 240, {0, 0, 0});        // bars
+  ExpectColor(*shot, 390, 240, {0, 0, 0});
+}
+
+TEST_F(SdlRenderTest, GeometryOutsideTheCanvasStaysOffTheBars) {
+  engine::DrawList list;
+  AddRect(list, {-500, 0, 2500, 1920}, {1, 1, 1, 1});
+  const auto shot = Render(list);
+  ASSERT_TRUE(shot);
+  ExpectColor(*shot, 30, 240, {0, 0, 0});
+  ExpectColor(*shot, 370, 240, {0, 0, 0});
+  ExpectColor(*shot, 70, 240, {255, 255, 255});
+}
+
+TEST_F(SdlRenderTest, TurnedAndShadedQuadsBlendLikeRectangles) {
+  engine::DrawList list;
+  // A green diamond, a blue one added over it, and a quad shaded red to blue left to right.
+  const Vec2 diamond[4] = {{540, 0}, {940, 400}, {540, 800}, {140, 400}};
+  list.AddQuad(diamond, {0, 1, 0, 1}, {0, 0}, {1, 1}, nullptr);
+  list.AddQuad(diamond, {0, 0, 1, 1}, {0, 0}, {1, 1}, nullptr, engine::BlendMode::Additive);
+  std::vector<engine::Vertex> shaded = {{{0, 1000}, {1, 0, 0, 1}, {0, 0}}, {{1080, 1000}, {0, 0, 1, 1}, {1, 0}},
+                                        {{1080, 1400}, {0, 0, 1, 1}, {1, 1}}, {{0, 1400}, {1, 0, 0, 1}, {0, 1}}};
+  list.AddMesh(shaded, {0, 1, 2, 0, 2, 3}, nullptr);
+  const auto shot = Render(list);
+  ASSERT_TRUE(shot);
+  ExpectColor(*shot, 200, 100, {0, 255, 255});
+  EXPECT_GT(At(*shot, 70, 300).r, 230);
+  EXPECT_LT(At(*shot, 70, 300).b, 25);
+  EXPECT_GT(At(*shot, 330, 300).b, 230);
+  EXPECT_LT(At(*shot, 330, 300).r, 25);
+}
+
+TEST_F(SdlRenderTest, TextDrawsInkAlignedInItsRectAndWraps) {
+  // Canvas rect (0, 0)-(1080, 480) is pixels (65, 0)-(335, 120).
+  const engine::Rect rect{0, 0, 1080, 480};
+  engine::DrawList list;
+  list.texts.clear();
+  list.AddText(Text({{"Lighter ", true}, {"Зажигалка", false}}, rect, engine::TextAnchor::UpperLeft));
+  Ink upperLeft = InkIn(*Render(list), 65, 0, 335, 120);
+  EXPECT_GT(upperLeft.count, 100);
+  EXPECT_LT(upperLeft.minX, 70);
+  EXPECT_LT(upperLeft.minY, 10);
+
+  list.Clear();
+  list.AddText(Text({{"Lighter ", true}, {"Зажигалка", false}}, rect, engine::TextAnchor::LowerRight));
+  Ink lowerRight = InkIn(*Render(list), 65, 0, 335, 120);
+  EXPECT_GT(lowerRight.maxX, 325);
+  EXPECT_GT(lowerRight.maxY, 100);
+  EXPECT_NEAR(lowerRight.count, upperLeft.count, upperLeft.count / 10);
+
+  // In a narrow rect the words wrap onto lines below each other; unwrapped they stay one line.
+  const engine::Rect narrow{200, 600, 300, 1000};
+  list.Clear();
+  list.AddText(Text({{"one two three", false}}, narrow, engine::TextAnchor::UpperCenter));
+  Ink wrapped = InkIn(*Render(list), 0, 0, 400, 480);
+  list.Clear();
+  list.AddText(Text({{"one two three", false}}, narrow, engine::TextAnchor::UpperCenter, false));
+  Ink oneLine = InkIn(*Render(list), 0, 0, 400, 480);
+  EXPECT_GT(wrapped.maxY - wrapped.minY, 2 * (oneLine.maxY - oneLine.minY));
+  EXPECT_GT(oneLine.maxX - oneLine.minX, 2 * (wrapped.maxX - wrapped.minX));
+
+  // A newline breaks the line even without wrapping; a blank line keeps its place.
+  list.Clear();
+  list.AddText(Text({{"one\n\nthree", false}}, narrow, engine::TextAnchor::UpperCenter, false));
+  Ink broken = InkIn(*Render(list), 0, 0, 400, 480);
+  EXPECT_GT(broken.maxY - broken.minY, wrapped.maxY - wrapped.minY - 3);
+  EXPECT_LT(broken.maxX - broken.minX, (oneLine.maxX - oneLine.minX) / 2);
+}
+
+TEST_F(SdlRenderTest, CachesKeepWhatIsDrawnAndDropWhatIsGone) {
+  engine::DrawList list;
+  for (int i = 0; i < 120; ++i) host_->Renderer().Draw(list, host_->Box());  // forget earlier tests
+  ASSERT_EQ(host_->Renderer().CachedTextures(), 0u);
+  auto texture = engine::Texture::Solid(2, 2, {0, 0, 1, 1});
+  AddRect(list, {0, 0, 100, 100}, Color::White(), texture);
+  list.AddText(Text({{"cached", false}}, {0, 0, 1080, 200}, engine::TextAnchor::MiddleCenter));
+  host_->Renderer().Draw(list, host_->Box());
+  host_->Renderer().Draw(list, host_->Box());
+  EXPECT_EQ(host_->Renderer().CachedTextures(), 1u);
+  EXPECT_EQ(host_->Renderer().Text().CachedTextures(), 1u);
+
+  list.Clear();
+  texture.reset();
+  for (int i = 0; i < 120; ++i) host_->Renderer().Draw(list, host_->Box());
+  EXPECT_EQ(host_->Renderer().Text().CachedTextures(), 0u);
+  EXPECT_EQ(host_->Renderer().CachedTextures(), 0u);
+}
+
+TEST_F(SdlRenderTest, BrokenItemsAreSkippedNotFatal) {
+  engine::DrawList list;
+  auto empty = std::make_shared<engine::Texture>();
+  empty->name = "empty";
+  empty->width = 4;
+  empty->height = 4;  // no pixels
+  AddRect(list, {0, 0, 400, 400}, {1, 0, 0, 1}, empty);
+  list.indices.push_back(99999);  // index past the vertices
+  list.items.push_back({engine::DrawItem::Kind::Mesh, nullptr, engine::BlendMode::Alpha, 0, 1000, 0, nullptr});
+  engine::DrawItem badText;
+  badText.kind = engine::DrawItem::Kind::Text;
+  badText.textIndex = 5;
+  list.items.push_back(badText);
+  const auto shot = Render(list);
+  ASSERT_TRUE(shot);
+  ExpectColor(*shot, 115, 50, {255, 0, 0});  // drawn untextured
+}
+
+}  // namespace
+}  // namespace sdl
