@@ -6,24 +6,16 @@
 #include <memory>
 
 #include "app/scene/Scenes.h"
+#include "platform/engine/AudioOutput.h"
+#include "platform/engine/InputScript.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
-#include "platform/engine/SettingsStore.h"
+#include "platform/engine/SqliteStore.h"
 #include "platform/engine/World.h"
 #include "platform/sdl/CommandLine.h"
+#include "platform/sdl/SdlAudioDevice.h"
 #include "platform/sdl/SdlHost.h"
 #include "platform/sdl/SdlImageDecoder.h"
-
-namespace {
-
-// Settings live in the data folder. Until the file store lands this is in memory: to switch,
-// include "platform/engine/SqliteStore.h" and swap the marked line for the comment after it.
-std::unique_ptr<engine::SettingsStore> OpenStore([[maybe_unused]] const std::string& dataDir) {
-  return std::make_unique<engine::MemoryStore>();  // SWITCH
-  // return engine::OpenSettingsStore(dataDir.empty() ? engine::DefaultDataDir() : std::filesystem::path(dataDir));
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   const auto startedAt = std::chrono::steady_clock::now();
@@ -48,21 +40,33 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  sdl::SdlImageDecoder decoder;  // before the world: scene objects may keep it
-  engine::World world(o.seed);
-  world.SetStore(OpenStore(o.dataDir));
-  world.SetResources(std::make_unique<engine::Resources>(std::vector<std::filesystem::path>{
-      o.assetsDir.empty() ? std::filesystem::path(LIGHTER_ASSETS_DIR) : std::filesystem::path(o.assetsDir),
-      LIGHTER_GENERATED_DIR}));
+  std::optional<engine::InputScript> script;
+  if (!o.script.empty()) {
+    std::string error;
+    script = engine::InputScript::Load(o.script, error);
+    if (!script) {
+      std::fprintf(stderr, "lighter: --script: %s\n", error.c_str());
+      return 2;
+    }
+  }
 
-  sdl::SdlHost host;
+  sdl::SdlHost host;  // first: the world below must be gone before SDL shuts down
   if (!host.Open({"Lighter", o.windowWidth, o.windowHeight})) return 1;
+
+  engine::World world(o.seed);
+  world.SetStore(engine::OpenSettingsStore(o.dataDir.empty() ? engine::DefaultDataDir()
+                                                             : std::filesystem::path(o.dataDir)));
+  auto resources = std::make_unique<engine::Resources>(std::vector<std::filesystem::path>{
+      o.assetsDir.empty() ? std::filesystem::path(LIGHTER_ASSETS_DIR) : std::filesystem::path(o.assetsDir),
+      LIGHTER_GENERATED_DIR});
+  resources->SetImageDecoder(std::make_shared<sdl::SdlImageDecoder>());
+  world.SetResources(std::move(resources));
+  world.Service<engine::AudioOutput>().SetAudioDevice(sdl::SdlAudioDevice::Open(world.GetClock()));
 
   app::SceneOptions scene;
   scene.name = o.scene;
   scene.lang = o.lang;
   scene.testMode = o.testMode;
-  scene.decoder = &decoder;
   if (!app::BuildScene(world, scene)) {
     std::fprintf(stderr, "lighter: --scene: the scene '%s' could not be built\n", o.scene.c_str());
     return 1;
@@ -72,5 +76,6 @@ int main(int argc, char** argv) {
   run.frames = o.frames;
   run.screenshot = o.screenshot;
   run.startedAt = startedAt;
+  run.script = std::move(script);
   return host.Run(world, run);
 }

@@ -8,7 +8,6 @@
 
 namespace engine {
 class World;
-class ImageDecoder;
 }  // namespace engine
 
 namespace app {
@@ -17,7 +16,6 @@ struct SceneOptions {
   std::string name = "main";
   std::string lang;       // "en", "ru" or empty for the system's language
   bool testMode = false;
-  engine::ImageDecoder* decoder = nullptr;  // the backend's; lives as long as the world
 };
 
 // Builds the named scene into `world`; false (and nothing built) for an unknown name.

@@ -35,7 +35,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     }
     const bool takesValue = flag == "--data-dir" || flag == "--assets" || flag == "--lang" ||
                             flag == "--frames" || flag == "--screenshot" || flag == "--seed" ||
-                            flag == "--scene" || flag == "--size";
+                            flag == "--scene" || flag == "--size" || flag == "--script";
     if (!takesValue) return Fail("unknown argument '" + flag + "'");
     if (i + 1 >= args.size() || args[i + 1].empty())
       return Fail(flag + " needs a value");
@@ -60,6 +60,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       o.screenshot = value;
     } else if (flag == "--scene") {
       o.scene = value;
+    } else if (flag == "--script") {
+      o.script = value;
     } else if (flag == "--size") {
       const auto x = value.find('x');
       auto w = x == std::string::npos ? std::nullopt : PositiveNumber(std::string_view(value).substr(0, x), 16384);
@@ -89,6 +91,7 @@ std::string UsageText(const std::string& program) {
          "  --seed N           seed of the random source (default 1)\n"
          "  --scene NAME       scene to show (default main)\n"
          "  --size WxH         window size in pixels (default 540x960)\n"
+         "  --script FILE      play timed input from FILE (see the README); ends after it\n"
          "  --help             this text\n";
 }
 

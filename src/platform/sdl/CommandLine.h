@@ -18,6 +18,7 @@ struct AppOptions {
   std::string screenshot;  // PNG of the last frame; empty: none
   std::uint32_t seed = 1;
   std::string scene = "main";
+  std::string script;      // input script to play; empty: none
   int windowWidth = 540;
   int windowHeight = 960;
   bool help = false;

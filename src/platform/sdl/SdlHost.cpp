@@ -139,16 +139,37 @@ int SdlHost::Run(engine::World& world, const RunOptions& options) {
   double workMs = 0;
   auto last = Clock::now();
   const auto loopStart = last;
+  constexpr float kScriptStep = 1.f / 60.f;
+  std::optional<engine::ScriptPlayer> player;
+  engine::World::HookId accelHook = 0;
+  if (options.script) {
+    player.emplace(*options.script);
+    // Runs after the devices' own early hooks, so a scripted reading wins over the keyboard's.
+    accelHook = world.AddFrameHook(engine::FramePhase::Early, [&] {
+      if (auto a = player->Acceleration()) world.GetInput().SetAcceleration(*a);
+    });
+  }
   while (true) {
     if (!PumpEvents(world)) break;
     const auto frameStart = Clock::now();
-    const float dt = std::clamp(std::chrono::duration<float>(frameStart - last).count(), 0.f, options.maxStep);
+    float dt = std::clamp(std::chrono::duration<float>(frameStart - last).count(), 0.f, options.maxStep);
     last = frameStart;
-    const bool lastFrame = options.frames > 0 && frame + 1 >= options.frames;
+    std::vector<std::string> shots;
+    if (player) {
+      dt = kScriptStep;
+      shots = player->Apply(world, world.GetClock().realtime + dt + 1e-6);
+    }
+    const bool scriptDone = player && options.frames == 0 && player->Finished() &&
+                            world.GetClock().realtime + dt > options.script->EndTime() + kScriptStep;
+    const bool lastFrame = (options.frames > 0 && frame + 1 >= options.frames) || scriptDone;
     // Whatever a component throws is logged; the loop goes on with the next frame.
     try {
       world.Step(dt);
       DrawFrame(world);
+      for (const std::string& shot : shots) {
+        if (renderer_->SaveScreenshot(shot)) engine::Log::Info("screenshot: " + shot);
+        else result = 1;
+      }
     } catch (const std::exception& ex) {
       engine::Log::Error(std::string("frame: uncaught exception: ") + ex.what());
     } catch (...) {
@@ -168,6 +189,7 @@ int SdlHost::Run(engine::World& world, const RunOptions& options) {
     if (lastFrame) break;
     if (!vsync_ && thisMs < kPacedFrameMs) SDL_Delay(static_cast<Uint32>(kPacedFrameMs - thisMs));
   }
+  if (accelHook) world.RemoveFrameHook(accelHook);
   if (options.frames > 0 && frame < options.frames && !options.screenshot.empty()) {
     engine::Log::Warning("screenshot: the window closed after " + std::to_string(frame) + " of " +
                          std::to_string(options.frames) + " frames; none saved");

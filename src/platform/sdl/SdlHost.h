@@ -7,9 +7,11 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/engine/DrawList.h"
+#include "platform/engine/InputScript.h"
 #include "platform/sdl/Letterbox.h"
 #include "platform/sdl/SdlInputMapper.h"
 #include "platform/sdl/SdlRenderer.h"
@@ -34,6 +36,9 @@ struct RunOptions {
   std::filesystem::path screenshot;    // saved from the last of `frames`; empty: none
   float maxStep = 0.1f;                // longest real step handed to the world, seconds
   std::chrono::steady_clock::time_point startedAt = std::chrono::steady_clock::now();
+  // Plays scripted input on a fixed 1/60 s step, so a run is the same every time; without
+  // `frames` the run ends just after the script's last event.
+  std::optional<engine::InputScript> script;
 };
 
 class SdlHost {

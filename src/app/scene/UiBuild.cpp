@@ -1,0 +1,48 @@
+// UI-building helpers for scenes.
+#include "app/scene/UiBuild.h"
+
+#include "platform/engine/Canvas.h"
+#include "platform/engine/Resources.h"
+
+namespace app::ui {
+
+engine::SceneObject& CanvasRoot(engine::World& world, std::string name, int sortingOrder) {
+  engine::SceneObject& root = world.CreateObject(std::move(name));
+  root.AddComponent<engine::Canvas>().sortingOrder = sortingOrder;
+  return root;
+}
+
+engine::SceneObject& Rect(engine::SceneObject& parent, std::string name, engine::Vec2 position, engine::Vec2 size,
+                          engine::Vec2 anchor) {
+  engine::SceneObject& o = parent.GetWorld().CreateObject(std::move(name), &parent);
+  auto& rt = o.AddComponent<engine::RectTransform>();
+  rt.anchorMin = rt.anchorMax = anchor;
+  rt.sizeDelta = size;
+  rt.SetAnchoredPosition(position);
+  return o;
+}
+
+engine::SceneObject& Fill(engine::SceneObject& parent, std::string name) {
+  engine::SceneObject& o = parent.GetWorld().CreateObject(std::move(name), &parent);
+  o.AddComponent<engine::RectTransform>().Stretch();
+  return o;
+}
+
+engine::Image& AddImage(engine::SceneObject& o, const std::string& spritePath, engine::Color color) {
+  auto& image = o.AddComponent<engine::Image>();
+  if (!spritePath.empty()) image.sprite = o.GetWorld().GetResources().LoadSprite(spritePath);
+  image.color = color;
+  return image;
+}
+
+engine::Text& AddText(engine::SceneObject& o, std::string text, float fontSize, engine::Color color, bool bold) {
+  auto& t = o.AddComponent<engine::Text>();
+  t.text = std::move(text);
+  t.fontSize = fontSize;
+  t.color = color;
+  t.bold = bold;
+  t.raycastTarget = false;
+  return t;
+}
+
+}  // namespace app::ui
