@@ -1,5 +1,6 @@
 // Interpolation of the values tweens carry: floats, glm vectors, colours and rotations.
-// Written so that t = 0 gives `a` and t = 1 gives `b` exactly, whatever the rounding.
+// Written so that t = 0 gives `a` and t = 1 gives `b` exactly, whatever the rounding. Call it
+// qualified (tween::Lerp): engine::Lerp of colours is found by argument lookup otherwise.
 #pragma once
 
 #include "platform/engine/Math.h"

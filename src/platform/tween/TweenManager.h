@@ -74,14 +74,14 @@ class TweenManager {
 
 template <class T>
 TweenHandle TweenManager::Value(T from, T to, float duration, std::function<void(T)> setter) {
-  return Add(duration, [from, to, set = std::move(setter)](float k) { set(Lerp(from, to, k)); }, nullptr);
+  return Add(duration, [from, to, set = std::move(setter)](float k) { set(tween::Lerp(from, to, k)); }, nullptr);
 }
 
 template <class T>
 TweenHandle TweenManager::To(std::function<T()> getter, std::function<void(T)> setter, T to, float duration) {
   return Custom(duration, [get = std::move(getter), set = std::move(setter), to]() -> Tween::Writer {
     const T from = get();
-    return [from, to, set](float k) { set(Lerp(from, to, k)); };
+    return [from, to, set](float k) { set(tween::Lerp(from, to, k)); };
   });
 }
 
