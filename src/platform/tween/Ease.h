@@ -96,6 +96,16 @@ inline float OutElastic(float t) {
 
 }  // namespace ease
 
+// Evaluates `f` at t, calling the everyday curves directly so that they inline: cheaper than
+// an indirect call when many tweens with mixed eases run side by side.
+inline float Evaluate(EaseFn f, float t) {
+  if (f == ease::OutQuad) return ease::OutQuad(t);
+  if (f == ease::Linear) return ease::Linear(t);
+  if (f == ease::OutCubic) return ease::OutCubic(t);
+  if (f == ease::OutBack) return ease::OutBack(t);
+  return f(t);
+}
+
 // The curves by name, for components whose ease is a field set by the scene.
 enum class Ease {
   Linear, InQuad, OutQuad, InOutQuad, InCubic, OutCubic, InOutCubic, InBack, OutBack, InOutBack,

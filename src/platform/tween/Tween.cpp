@@ -10,29 +10,70 @@
 namespace tween {
 
 Tween::Tween(float duration, Writer write, Begin begin, std::int64_t frame)
-    : createdFrame(frame), duration_(duration > 0 ? duration : 0), write_(std::move(write)), begin_(std::move(begin)) {}
+    : duration_(duration > 0 ? duration : 0),
+      perSecond_(duration_ > 0 ? 1 / duration_ : 0),
+      endAt_(duration_ - kEndTolerance),
+      write_(std::move(write)),
+      createdFrame_(frame),
+      begin_(std::move(begin)) {}
+
+Tween::Tween(float duration, float from, float to, FloatSetter set, std::int64_t frame)
+    : duration_(duration > 0 ? duration : 0),
+      perSecond_(duration_ > 0 ? 1 / duration_ : 0),
+      endAt_(duration_ - kEndTolerance),
+      from_(from),
+      to_(to),
+      setFloat_(std::move(set)),
+      createdFrame_(frame) {}
+
+void Tween::SetTarget(engine::Object& target) {
+  target_ = engine::Ref<engine::Object>(&target);
+  hasTarget_ = true;
+  Refresh();
+}
+
+void Tween::SetOnUpdate(std::function<void()> fn) {
+  onUpdate_ = std::move(fn);
+  Refresh();
+}
+
+void Tween::End() {
+  alive_ = false;
+  fast_ = false;
+}
 
 void Tween::Start() {
   started_ = true;
   if (begin_) write_ = begin_();
+  Refresh();
 }
 
 void Tween::Write(float progress) {
-  if (write_) write_(progress >= 1 ? 1.f : ease(progress));
+  const float k = progress >= 1 ? 1.f : ease(progress);
+  if (setFloat_)
+    setFloat_(tween::Lerp(from_, to_, k));
+  else if (write_)
+    write_(k);
 }
 
 void Tween::Finish() {
-  alive_ = false;
+  End();
   if (onComplete) onComplete();
 }
 
-void Tween::Fail(const char* what) {
-  alive_ = false;
-  engine::Log::Error(std::string("tween \"") + id + "\" stopped by an exception: " + what);
+void Tween::FailOnCurrentException() {
+  End();
+  std::string what = "unknown";
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    what = e.what();
+  } catch (...) {
+  }
+  engine::Log::Error("tween \"" + id + "\" stopped by an exception: " + what);
 }
 
-void Tween::Advance(double seconds) {
-  if (!IsPlaying()) return;
+void Tween::AdvanceFull(double seconds) {
   try {
     if (!started_) {
       if (delay > 0) {
@@ -44,33 +85,29 @@ void Tween::Advance(double seconds) {
       Start();
     }
     elapsed_ += seconds;
-    const bool done = elapsed_ >= duration_ - kEndTolerance;
-    Write(done ? 1.f : static_cast<float>(elapsed_ / duration_));
+    const bool done = elapsed_ >= endAt_;
+    Write(done ? 1.f : static_cast<float>(elapsed_) * perSecond_);
     if (!IsActive()) return;
-    if (onUpdate) onUpdate();
+    if (onUpdate_) onUpdate_();
     if (done && IsActive()) Finish();
-  } catch (const std::exception& e) {
-    Fail(e.what());
   } catch (...) {
-    Fail("unknown");
+    FailOnCurrentException();
   }
 }
 
 void Tween::Kill(bool complete) {
   if (!complete || !IsActive()) {
-    alive_ = false;
+    End();
     return;
   }
   try {
     if (!started_) Start();
-    alive_ = false;  // first, so that a callback killing it again does nothing
+    End();  // first, so that a callback killing it again does nothing
     elapsed_ = duration_;
     Write(1);
     if (onComplete) onComplete();
-  } catch (const std::exception& e) {
-    Fail(e.what());
   } catch (...) {
-    Fail("unknown");
+    FailOnCurrentException();
   }
 }
 

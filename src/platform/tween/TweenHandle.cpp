@@ -31,10 +31,7 @@ TweenHandle TweenHandle::SetDelay(float seconds) {
   return *this;
 }
 TweenHandle TweenHandle::SetTarget(engine::Object& target) {
-  IfActive(Lock(), [&](Tween& t) {
-    t.target = engine::Ref<engine::Object>(&target);
-    t.hasTarget = true;
-  });
+  IfActive(Lock(), [&](Tween& t) { t.SetTarget(target); });
   return *this;
 }
 TweenHandle TweenHandle::OnComplete(std::function<void()> fn) {
@@ -42,7 +39,7 @@ TweenHandle TweenHandle::OnComplete(std::function<void()> fn) {
   return *this;
 }
 TweenHandle TweenHandle::OnUpdate(std::function<void()> fn) {
-  IfActive(Lock(), [&](Tween& t) { t.onUpdate = std::move(fn); });
+  IfActive(Lock(), [&](Tween& t) { t.SetOnUpdate(std::move(fn)); });
   return *this;
 }
 

@@ -12,13 +12,16 @@ TweenManager::TweenManager(engine::World& world)
 TweenManager::~TweenManager() { world_.RemoveFrameHook(hook_); }
 
 TweenHandle TweenManager::Add(float duration, Tween::Writer write, Tween::Begin begin) {
-  tweens_.push_back(
-      std::make_shared<Tween>(duration, std::move(write), std::move(begin), world_.GetClock().frameCount));
+  return Keep(std::make_shared<Tween>(duration, std::move(write), std::move(begin), world_.GetClock().frameCount));
+}
+
+TweenHandle TweenManager::Keep(std::shared_ptr<Tween> tween) {
+  tweens_.push_back(std::move(tween));
   return TweenHandle(tweens_.back());
 }
 
 TweenHandle TweenManager::Float(float from, float to, float duration, std::function<void(float)> setter) {
-  return Value<float>(from, to, duration, std::move(setter));
+  return Keep(std::make_shared<Tween>(duration, from, to, std::move(setter), world_.GetClock().frameCount));
 }
 
 TweenHandle TweenManager::Custom(float duration, Tween::Begin begin) {
@@ -32,12 +35,13 @@ TweenHandle TweenManager::DelayedCall(float seconds, std::function<void()> fn) {
 void TweenManager::Advance() {
   const engine::Clock& clock = world_.GetClock();
   // Indices, not iterators: callbacks may append. Nothing is erased until the pass ends.
+  bool ended = false;
   for (std::size_t i = 0, n = tweens_.size(); i < n; ++i) {
     Tween& t = *tweens_[i];
-    if (!t.IsPlaying() || t.createdFrame >= clock.frameCount) continue;
-    t.Advance(t.realtime ? clock.unscaledDeltaTime : clock.deltaTime);
+    t.Advance(clock);
+    ended = ended || !t.IsActive();
   }
-  std::erase_if(tweens_, [](const std::shared_ptr<Tween>& t) { return !t->IsActive(); });
+  if (ended) std::erase_if(tweens_, [](const std::shared_ptr<Tween>& t) { return !t->IsActive(); });
 }
 
 template <class Pick, class F>

@@ -62,6 +62,7 @@ class TweenManager {
 
  private:
   TweenHandle Add(float duration, Tween::Writer write, Tween::Begin begin);
+  TweenHandle Keep(std::shared_ptr<Tween> tween);
   template <class Pick, class F>
   int ForEachActive(Pick&& pick, F&& f);
   template <class F>
