@@ -23,60 +23,53 @@ TweenHandle Of(Transform& t, Get get, Set set, T to, float duration) {
       .SetTarget(owner);
 }
 
-// Replaces one axis (0 x, 1 y) of a vector.
-Vec3 WithAxis(Vec3 v, int axis, float value) {
-  v[axis] = value;
-  return v;
+// One axis (0 x, 1 y) of a vector property; the other axes are read afresh at each write.
+template <class Get, class Set>
+TweenHandle AxisOf(Transform& t, int axis, Get get, Set set, float to, float duration) {
+  return Of<float>(
+      t, [get, axis](Transform& x) { return get(x)[axis]; },
+      [get, set, axis](Transform& x, float v) {
+        Vec3 p = get(x);
+        p[axis] = v;
+        set(x, p);
+      },
+      to, duration);
 }
+
+// The vector properties, as getter and setter pairs.
+constexpr auto kPosition = [](Transform& x) { return x.Position(); };
+constexpr auto kSetPosition = [](Transform& x, Vec3 v) { x.SetPosition(v); };
+constexpr auto kLocalPosition = [](Transform& x) { return x.LocalPosition(); };
+constexpr auto kSetLocalPosition = [](Transform& x, Vec3 v) { x.SetLocalPosition(v); };
+constexpr auto kLocalScale = [](Transform& x) { return x.LocalScale(); };
+constexpr auto kSetLocalScale = [](Transform& x, Vec3 v) { x.SetLocalScale(v); };
 
 }  // namespace
 
 TweenHandle Position(Transform& t, Vec3 to, float duration) {
-  return Of<Vec3>(t, [](Transform& x) { return x.Position(); }, [](Transform& x, Vec3 v) { x.SetPosition(v); }, to,
-                  duration);
+  return Of<Vec3>(t, kPosition, kSetPosition, to, duration);
 }
-
 TweenHandle PositionX(Transform& t, float to, float duration) {
-  return Of<float>(
-      t, [](Transform& x) { return x.Position().x; },
-      [](Transform& x, float v) { x.SetPosition(WithAxis(x.Position(), 0, v)); }, to, duration);
+  return AxisOf(t, 0, kPosition, kSetPosition, to, duration);
 }
-
 TweenHandle PositionY(Transform& t, float to, float duration) {
-  return Of<float>(
-      t, [](Transform& x) { return x.Position().y; },
-      [](Transform& x, float v) { x.SetPosition(WithAxis(x.Position(), 1, v)); }, to, duration);
+  return AxisOf(t, 1, kPosition, kSetPosition, to, duration);
 }
-
 TweenHandle LocalPosition(Transform& t, Vec3 to, float duration) {
-  return Of<Vec3>(
-      t, [](Transform& x) { return x.LocalPosition(); }, [](Transform& x, Vec3 v) { x.SetLocalPosition(v); }, to,
-      duration);
+  return Of<Vec3>(t, kLocalPosition, kSetLocalPosition, to, duration);
 }
-
 TweenHandle LocalX(Transform& t, float to, float duration) {
-  return Of<float>(
-      t, [](Transform& x) { return x.LocalPosition().x; },
-      [](Transform& x, float v) { x.SetLocalPosition(WithAxis(x.LocalPosition(), 0, v)); }, to, duration);
+  return AxisOf(t, 0, kLocalPosition, kSetLocalPosition, to, duration);
 }
-
 TweenHandle LocalY(Transform& t, float to, float duration) {
-  return Of<float>(
-      t, [](Transform& x) { return x.LocalPosition().y; },
-      [](Transform& x, float v) { x.SetLocalPosition(WithAxis(x.LocalPosition(), 1, v)); }, to, duration);
+  return AxisOf(t, 1, kLocalPosition, kSetLocalPosition, to, duration);
 }
-
 TweenHandle Scale(Transform& t, Vec3 to, float duration) {
-  return Of<Vec3>(
-      t, [](Transform& x) { return x.LocalScale(); }, [](Transform& x, Vec3 v) { x.SetLocalScale(v); }, to, duration);
+  return Of<Vec3>(t, kLocalScale, kSetLocalScale, to, duration);
 }
-
 TweenHandle Scale(Transform& t, float to, float duration) { return Scale(t, Vec3(to), duration); }
-
 TweenHandle ScaleX(Transform& t, float to, float duration) {
-  return Of<float>(
-      t, [](Transform& x) { return x.LocalScale().x; },
-      [](Transform& x, float v) { x.SetLocalScale(WithAxis(x.LocalScale(), 0, v)); }, to, duration);
+  return AxisOf(t, 0, kLocalScale, kSetLocalScale, to, duration);
 }
 
 TweenHandle LocalRotation(Transform& t, engine::Quat to, float duration) {
@@ -84,7 +77,6 @@ TweenHandle LocalRotation(Transform& t, engine::Quat to, float duration) {
       t, [](Transform& x) { return x.LocalRotation(); }, [](Transform& x, engine::Quat q) { x.SetLocalRotation(q); },
       to, duration);
 }
-
 TweenHandle LocalEulerZ(Transform& t, float toDegrees, float duration) {
   // The end angle is moved by whole turns to lie within half a turn of the start.
   engine::SceneObject& owner = t.Owner();
