@@ -1,4 +1,4 @@
-// Transform helpers: each is a getter/setter pair handed to TweenManager::To, targeted at the
+// Transform helpers: each is a getter/setter pair handed to PropertyOf, targeted at the
 // transform's object.
 #include "platform/tween/TransformTweens.h"
 
@@ -16,11 +16,8 @@ using engine::Vec3;
 
 template <class T, class Get, class Set>
 TweenHandle Of(Transform& t, Get get, Set set, T to, float duration) {
-  engine::SceneObject& owner = t.Owner();
-  Transform* tr = &t;  // safe in the callbacks: the tween dies with its target, the owner
-  return ManagerOf(owner)
-      .To<T>([tr, get] { return get(*tr); }, [tr, set](T v) { set(*tr, v); }, to, duration)
-      .SetTarget(owner);
+  Transform* tr = &t;  // lives as long as the owner, the tween's target
+  return PropertyOf<T>(t.Owner(), [tr, get] { return get(*tr); }, [tr, set](T v) { set(*tr, v); }, to, duration);
 }
 
 // One axis (0 x, 1 y) of a vector property; the other axes are read afresh at each write.

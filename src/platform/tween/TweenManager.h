@@ -86,10 +86,19 @@ TweenHandle TweenManager::To(std::function<T()> getter, std::function<void(T)> s
   });
 }
 
-// The manager of the world that owns `target` (an object, a component or a transform).
+// The manager of the world that owns `target` (an object or a component).
 template <class Owner>
 TweenManager& ManagerOf(Owner& target) {
   return target.GetWorld().template Service<TweenManager>();
+}
+
+// A tween of a property of `owner` (a component or an object), which is also its target, so
+// the callbacks may hold `owner` by reference. The one line behind each widget helper:
+//   return PropertyOf<float>(group, [&group] { return group.alpha; },
+//                            [&group](float a) { group.alpha = a; }, to, duration);
+template <class T, class Owner>
+TweenHandle PropertyOf(Owner& owner, std::function<T()> get, std::function<void(T)> set, T to, float duration) {
+  return ManagerOf(owner).template To<T>(std::move(get), std::move(set), to, duration).SetTarget(owner);
 }
 
 }  // namespace tween

@@ -255,6 +255,26 @@ TEST_F(TweenTest, ADestroyedTargetStopsItsTweensQuietly) {
   EXPECT_EQ(tweens.ActiveCount(), 0u);
 }
 
+struct Gauge : engine::Component {
+  float fill = 0;
+};
+
+TEST_F(TweenTest, APropertyTweenOfAComponentStopsWhenTheComponentIsDestroyed) {
+  engine::SceneObject& object = world.CreateObject("bar");
+  Gauge& gauge = object.AddComponent<Gauge>();
+  bool completed = false;
+  PropertyOf<float>(gauge, [&gauge] { return gauge.fill; }, [&gauge](float f) { gauge.fill = f; }, 1.f, 0.5f)
+      .SetEase(ease::Linear)
+      .OnComplete([&] { completed = true; });
+  world.RunFor(0.25f);
+  EXPECT_FLOAT_EQ(gauge.fill, 0.5f);
+  world.Destroy(gauge);
+  world.RunFor(1);  // the component is freed at the end of the first of these frames
+  EXPECT_FALSE(completed);
+  EXPECT_EQ(tweens.ActiveCount(), 0u);
+  EXPECT_EQ(object.GetComponent<Gauge>(), nullptr);
+}
+
 TEST_F(TweenTest, AnExceptionFromACallbackEndsThatTweenWithALogLineAndOthersGoOn) {
   engine::LogCapture log;
   float other = 0;
