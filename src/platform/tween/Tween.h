@@ -35,8 +35,9 @@ class Tween {
   bool IsPlaying() const { return IsActive() && !paused; }
 
   // One frame of the clock: moves by its scaled or real delta, from the frame after the one
-  // the tween was made in. A plain float tween in mid-course takes the short way.
-  void Advance(const engine::Clock& clock) {
+  // the tween was made in. A plain float tween in mid-course takes the short way. Returns
+  // whether it is still active.
+  bool Advance(const engine::Clock& clock) {
     const double seconds = realtime ? clock.unscaledDeltaTime : clock.deltaTime;
     if (fast_ && !paused && elapsed_ + seconds < endAt_) {
       elapsed_ += seconds;
@@ -44,10 +45,12 @@ class Tween {
         setFloat_(tween::Lerp(from_, to_, Evaluate(ease, static_cast<float>(elapsed_) * perSecond_)));
       } catch (...) {
         FailOnCurrentException();
+        return false;
       }
-      return;
+      return true;
     }
     if (IsPlaying() && createdFrame_ < clock.frameCount) AdvanceFull(seconds);
+    return IsActive();
   }
   // Ends it now; with `complete`, first writes the end value and runs the completion callback.
   void Kill(bool complete);

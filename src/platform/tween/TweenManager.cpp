@@ -37,9 +37,7 @@ void TweenManager::Advance() {
   // Indices, not iterators: callbacks may append. Nothing is erased until the pass ends.
   bool ended = false;
   for (std::size_t i = 0, n = tweens_.size(); i < n; ++i) {
-    Tween& t = *tweens_[i];
-    t.Advance(clock);
-    ended = ended || !t.IsActive();
+    if (!tweens_[i]->Advance(clock)) ended = true;
   }
   if (ended) std::erase_if(tweens_, [](const std::shared_ptr<Tween>& t) { return !t->IsActive(); });
 }
