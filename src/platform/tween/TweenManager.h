@@ -25,6 +25,10 @@ namespace tween {
 //   all write, each frame, the last started writing last. Tweens started from a callback
 //   during the pass first move on the next frame.
 // - The default ease is OutQuad.
+// - Callbacks may start, pause and kill tweens (their own included). An exception thrown by a
+//   setter or callback ends that tween with an error in the log; the others go on.
+// Ownership: the manager owns every tween; callers hold TweenHandles, which never dangle.
+// Whatever a setter or callback captures must outlive the tween, or be its target.
 class TweenManager {
  public:
   explicit TweenManager(engine::World& world);
