@@ -1,0 +1,108 @@
+// The world's tween service: starts tweens and delayed calls, advances every running one once
+// per frame (after component updates and routines), and finds them by id. Get it with
+// world.Service<tween::TweenManager>(); it lives as long as its world.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/World.h"
+#include "platform/tween/Lerp.h"
+#include "platform/tween/Tween.h"
+#include "platform/tween/TweenHandle.h"
+
+namespace tween {
+
+// Timing, for every tween:
+// - A tween first moves on the frame after the one it was started in, by that frame's delta:
+//   game time (scaled, still at time scale 0) unless SetUpdate(true) asks for real time.
+// - It writes its end value exactly, and completes, on the frame its elapsed time reaches
+//   its duration; a duration of 0 ends on its first frame.
+// - Running tweens advance in the order they were started; several tweens writing one value
+//   all write, each frame, the last started writing last. Tweens started from a callback
+//   during the pass first move on the next frame.
+// - The default ease is OutQuad.
+// - Callbacks may start, pause and kill tweens (their own included). An exception thrown by a
+//   setter or callback ends that tween with an error in the log; the others go on.
+// Ownership: the manager owns every tween; callers hold TweenHandles, which never dangle.
+// Whatever a setter or callback captures must outlive the tween, or be its target.
+class TweenManager {
+ public:
+  explicit TweenManager(engine::World& world);
+  ~TweenManager();
+  TweenManager(const TweenManager&) = delete;
+  TweenManager& operator=(const TweenManager&) = delete;
+
+  engine::World& GetWorld() const { return world_; }
+
+  // A float from `from` to `to`; `setter` hears each value.
+  TweenHandle Float(float from, float to, float duration, std::function<void(float)> setter);
+  // Any lerpable value (float, Vec2, Vec3, Vec4, Color, Quat) between fixed ends.
+  template <class T>
+  TweenHandle Value(T from, T to, float duration, std::function<void(T)> setter);
+  // From whatever `getter` reads when the tween starts (after its delay) to `to`. The one
+  // line behind every property helper: To<float>([&]{ return g.alpha; }, [&](float a){ ... }).
+  template <class T>
+  TweenHandle To(std::function<T()> getter, std::function<void(T)> setter, T to, float duration);
+  // The lowest form: `begin` reads start values and returns the writer of eased progress.
+  TweenHandle Custom(float duration, Tween::Begin begin);
+  // Runs `fn` once after `seconds` of game time (or real time with SetUpdate(true)).
+  TweenHandle DelayedCall(float seconds, std::function<void()> fn);
+
+  // By id, over every active tween, in start order; each returns how many it touched.
+  int Kill(std::string_view id, bool complete = false);
+  int Pause(std::string_view id);
+  int Play(std::string_view id);
+  // Any active tween with this id (only playing ones, if asked).
+  bool IsTweening(std::string_view id, bool playingOnly = false) const;
+  int KillAll(bool complete = false);
+  std::size_t ActiveCount() const;
+
+  // One frame of every tween: the frame hook calls it; public for tools and benches.
+  void Advance();
+
+ private:
+  TweenHandle Add(float duration, Tween::Writer write, Tween::Begin begin);
+  TweenHandle Keep(std::shared_ptr<Tween> tween);
+  template <class Pick, class F>
+  int ForEachActive(Pick&& pick, F&& f);
+  template <class F>
+  int ForEachWithId(std::string_view id, F&& f);
+
+  engine::World& world_;
+  engine::World::HookId hook_;
+  std::vector<std::shared_ptr<Tween>> tweens_;
+};
+
+template <class T>
+TweenHandle TweenManager::Value(T from, T to, float duration, std::function<void(T)> setter) {
+  return Add(duration, [from, to, set = std::move(setter)](float k) { set(tween::Lerp(from, to, k)); }, nullptr);
+}
+
+template <class T>
+TweenHandle TweenManager::To(std::function<T()> getter, std::function<void(T)> setter, T to, float duration) {
+  return Custom(duration, [get = std::move(getter), set = std::move(setter), to]() -> Tween::Writer {
+    const T from = get();
+    return [from, to, set](float k) { set(tween::Lerp(from, to, k)); };
+  });
+}
+
+// The manager of the world that owns `target` (an object or a component).
+template <class Owner>
+TweenManager& ManagerOf(Owner& target) {
+  return target.GetWorld().template Service<TweenManager>();
+}
+
+// A tween of a property of `owner` (a component or an object), which is also its target, so
+// the callbacks may hold `owner` by reference. The one line behind each widget helper:
+//   return PropertyOf<float>(group, [&group] { return group.alpha; },
+//                            [&group](float a) { group.alpha = a; }, to, duration);
+template <class T, class Owner>
+TweenHandle PropertyOf(Owner& owner, std::function<T()> get, std::function<void(T)> set, T to, float duration) {
+  return ManagerOf(owner).template To<T>(std::move(get), std::move(set), to, duration).SetTarget(owner);
+}
+
+}  // namespace tween
