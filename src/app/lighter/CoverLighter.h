@@ -1,0 +1,50 @@
+// The lighter's hinged lid: one open fraction driven by drags on its drag area, the release of
+// the finger and jerks of the phone, turning the lid and hook and clicking at either end.
+// Leans on UxDrager, UxPreferences, UxSound, the vibration device and the tween manager.
+#pragma once
+
+#include "app/lighter/UxDrager.h"
+#include "platform/engine/Component.h"
+#include "platform/rx/ReactiveProperty.h"
+
+namespace app {
+
+// The scene sets `drager`, `coverTrans` and `hookTrans`; the lid only reads them, and skips
+// whichever is missing or destroyed. Its subscriptions end with the component.
+class CoverLighter : public engine::Component {
+ public:
+  engine::Ref<UxDrager> drager;
+  engine::Ref<engine::SceneObject> coverTrans;  // turned about z
+  engine::Ref<engine::SceneObject> hookTrans;   // turned about z
+  // y: the lid's full opening angle in degrees; x is not used.
+  engine::Vec2 coverRangeAngle{0, 0};
+  float sensitivity = 360;  // drag distance from closed to open
+  float closeDrag = 100;    // a single drag step at least this long is a flick
+  float timeAnimationCover = 0.1f;
+  float forceAcel = 1.5f;  // in g
+  int timeVibration = 100;  // milliseconds
+
+  // 0 closed, 1 open; others may subscribe or set it (setting 0 closes the lid).
+  rx::ReactiveProperty<float> openCover{0};
+  bool isDirectionDown = false;
+  bool isFlowCover = false;
+  bool isFlowAcelCover = false;
+  // The latest accelerometer reading, in g.
+  rx::ReactiveProperty<engine::Vec3> acceleration{engine::Vec3{0}};
+
+ protected:
+  void OnStart() override;
+  void OnUpdate() override;
+
+ private:
+  void Settle();
+  void DragStep(engine::Vec3 v);
+  void JerkCheck(engine::Vec3 a);
+  void Apply(float v);
+  // Buzzes when allowed, then plays `clip` unless it is still playing.
+  void Click(std::string_view clip);
+  // A game-time float tween of openCover from where it stands to `to`.
+  void TweenCover(float to, float duration, std::function<void()> onComplete = {});
+};
+
+}  // namespace app
