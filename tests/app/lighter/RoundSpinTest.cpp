@@ -43,6 +43,9 @@ struct Wheel {
     spin.sparkFlashParticke = &flash;
     sparks.SetRate(kUntouched);
     flash.SetRate(kUntouched);
+    // Where the drag area stands when the wheel starts: not a step of its own.
+    drager.lastDragPos.SetValue({0, 100, 0});
+    drager.currentDragPos.SetValue({0, 50, 0});
     received = world.Service<rx::MessageBroker>().Receive<MsgBase>().Subscribe(
         [this](const MsgBase& m) { messages.push_back(m); });
     world.Step(1.f / 60);
@@ -108,8 +111,8 @@ TEST(RoundSpin, EveryStrongStepPublishesButTheSoundIsNotRestartedWhilePlaying) {
 
 TEST(RoundSpin, StepsFollowTheDragAreaFromItsFirstChangeOn) {
   Wheel w;
-  // Values set before the wheel started are not steps.
   EXPECT_FLOAT_EQ(w.Turn(), 0);
+  EXPECT_TRUE(w.messages.empty());
   w.drager.lastDragPos.SetValue({40, 500, 0});
   w.drager.currentDragPos.SetValue({40, 470, 0});
   EXPECT_NEAR(w.Turn(), -30, 1e-3f);
