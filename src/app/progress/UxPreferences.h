@@ -4,7 +4,10 @@
 #pragma once
 
 #include "platform/engine/World.h"
+#include <vector>
+
 #include "platform/rx/ReactiveProperty.h"
+#include "platform/rx/Subscription.h"
 
 namespace app {
 

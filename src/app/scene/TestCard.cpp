@@ -3,7 +3,6 @@
 
 #include "app/scene/UiBuild.h"
 #include "platform/engine/ButtonWidget.h"
-#include "platform/engine/Resources.h"
 
 namespace app {
 namespace {
@@ -48,9 +47,7 @@ void BuildTestCard(engine::World& world) {
               Color::Hex(0xb8a88a));
 
   engine::SceneObject& button = ui::Rect(canvas, "button", {0, -360}, {640, 200});
-  auto& face = ui::AddImage(button, "sprites/ui/panel", Color::Hex(0x3a6ea5));
-  face.type = engine::Image::Type::Sliced;
-  if (auto panel = world.GetResources().LoadSprite("sprites/ui/panel")) panel->border = {48, 48, 48, 48};
+  auto& face = ui::AddImage(button, {}, Color::Hex(0x3a6ea5));
   auto& widget = button.AddComponent<engine::ButtonWidget>();
   widget.targetGraphic = &face;
   widget.pressedColor = Color::Hex(0xb0b0b0);
