@@ -8,9 +8,9 @@
 #include <glm/geometric.hpp>
 
 #include "app/core/UxSound.h"
+#include "app/lighter/SceneRefs.h"
 #include "app/progress/UxPreferences.h"
 #include "platform/device/Devices.h"
-#include "platform/engine/Log.h"
 #include "platform/engine/World.h"
 #include "platform/tween/TweenManager.h"
 
@@ -26,14 +26,15 @@ constexpr Vec3 kAxisZ{0, 0, 1};
 
 void CoverLighter::OnStart() {
   isFlowAcelCover = false;
+  LogMissingRefs(*this, {{"drager", drager.Get() != nullptr},
+                         {"coverTrans", coverTrans.Get() != nullptr},
+                         {"hookTrans", hookTrans.Get() != nullptr}});
   if (UxDrager* d = drager.Get()) {
-    d->isUp.AsObservable().Skip(1).Where([](bool up) { return up; }).Subscribe([this](bool) { Settle(); }).AddTo(*this);
-    d->currentDragPos.AsObservable().Skip(1).Subscribe([this](const Vec3& v) { DragStep(v); }).AddTo(*this);
-  } else {
-    engine::Log::Warning("Крышка <b>" + Name() + ">/b> без области перетаскивания");
+    d->isUp.Skip(1).Where([](bool up) { return up; }).Subscribe([this](bool) { Settle(); }).AddTo(*this);
+    d->currentDragPos.Skip(1).Subscribe([this](const Vec3& v) { DragStep(v); }).AddTo(*this);
   }
-  openCover.AsObservable().Skip(1).Subscribe([this](float v) { Apply(v); }).AddTo(*this);
-  acceleration.AsObservable().Subscribe([this](const Vec3& a) { JerkCheck(a); }).AddTo(*this);
+  openCover.Skip(1).Subscribe([this](float v) { Apply(v); }).AddTo(*this);
+  acceleration.Subscribe([this](const Vec3& a) { JerkCheck(a); }).AddTo(*this);
 }
 
 void CoverLighter::OnUpdate() { acceleration.SetValue(GetWorld().GetInput().Acceleration()); }
