@@ -3,14 +3,18 @@
 // Leans on UxDrager, UxPreferences, UxSound, the vibration device and the tween manager.
 #pragma once
 
+#include <functional>
+#include <string_view>
+
 #include "app/lighter/UxDrager.h"
 #include "platform/engine/Component.h"
 #include "platform/rx/ReactiveProperty.h"
 
 namespace app {
 
-// The scene sets `drager`, `coverTrans` and `hookTrans`; the lid only reads them, and skips
-// whichever is missing or destroyed. Its subscriptions end with the component.
+// The scene sets `drager`, `coverTrans` and `hookTrans` before the lid's first frame; the lid
+// only reads them, logs those missing then and skips whichever is missing or destroyed. Its
+// subscriptions and tweens end with the component.
 class CoverLighter : public engine::Component {
  public:
   engine::Ref<UxDrager> drager;
