@@ -1,0 +1,59 @@
+// Lid-to-flame-and-wheel coupling, closing and skins.
+#include "app/lighter/GameMode.h"
+
+#include "app/lighter/CoverLighter.h"
+#include "app/lighter/Flame.h"
+#include "app/lighter/RoundSpin.h"
+#include "app/lighter/UxDrager.h"
+#include "platform/engine/Log.h"
+
+namespace app {
+
+GameMode* GameMode::Inst() { return engine::InstanceCache<GameMode>::Get(); }
+
+void GameMode::OnActivate() {
+  if (initProgress) initProgress();
+  SetStart();
+  // The lighter screen's back button joins here once the named buttons exist; the back key
+  // is answered by the screen that hosts this controller.
+  if (CoverLighter* lid = coverLighter.Get()) {
+    // Made on every activation: the previous activation's go first, so they never double.
+    subscriptions_.Clear();
+    lid->openCover.Subscribe([this](float v) {
+         engine::Image* hitArea = nullptr;
+         if (RoundSpin* wheel = roundSpin.Get())
+           if (UxDrager* d = wheel->drager.Get()) hitArea = d->imageForClick.Get();
+         if (v <= 0.5f) {
+           if (Flame* f = flame.Get()) f->isOn.SetValue(false);
+           if (hitArea) hitArea->raycastTarget = false;
+         } else if (hitArea) {
+           hitArea->raycastTarget = true;
+         }
+       })
+        .AddTo(subscriptions_);
+  } else {
+    engine::Log::Error("У объекта <b>" + Name() + "</b> не задано поле <b>coverLighter</b>");
+  }
+}
+
+void GameMode::OnDestroy() { subscriptions_.Clear(); }
+
+void GameMode::CloseLighter() {
+  if (Flame* f = flame.Get()) f->isOn.SetValue(false);
+  if (CoverLighter* lid = coverLighter.Get()) lid->openCover.SetValue(0);
+}
+
+void GameMode::SetStart() { GetWorld().GetInput().SetMultiTouchEnabled(false); }
+
+void GameMode::ApplySkin(int index) {
+  if (index < 0 || index >= static_cast<int>(listLighterUpSprite.size()) ||
+      index >= static_cast<int>(listLighterDownSprite.size())) {
+    engine::Log::Error("Скина с номером <b>" + std::to_string(index) + "</b> не существует");
+    return;
+  }
+  if (engine::Image* up = lighterUpImage.Get()) up->sprite = listLighterUpSprite[static_cast<std::size_t>(index)];
+  if (engine::Image* down = lighterDownImage.Get())
+    down->sprite = listLighterDownSprite[static_cast<std::size_t>(index)];
+}
+
+}  // namespace app

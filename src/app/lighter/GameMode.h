@@ -1,0 +1,54 @@
+// The lighter screen's controller: ties lid, wheel and flame together (the flame goes out
+// and the wheel stops taking touches while the lid is half closed or more), closes the
+// lighter on request and holds the skins' sprites and the chosen skin.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/engine/Image.h"
+#include "platform/engine/World.h"
+#include "platform/rx/CompositeDisposable.h"
+#include "platform/rx/ReactiveProperty.h"
+
+namespace app {
+
+class CoverLighter;
+class Flame;
+class RoundSpin;
+
+class GameMode : public engine::Component {
+ public:
+  // The cached controller, or the first loaded one (inactive included), then cached.
+  static GameMode* Inst();
+
+  engine::Ref<Flame> flame;
+  engine::Ref<CoverLighter> coverLighter;
+  engine::Ref<RoundSpin> roundSpin;
+  engine::Ref<engine::Image> lighterUpImage;
+  engine::Ref<engine::Image> lighterDownImage;
+  std::vector<std::shared_ptr<const engine::Sprite>> listLighterDownSprite;
+  std::vector<std::shared_ptr<const engine::Sprite>> listLighterUpSprite;
+  rx::ReactiveProperty<int> chooseLighterSkin{0};
+
+  // The coin and lock progress, initialised at each activation; the progress subsystem
+  // plugs in here when it exists, until then nothing is initialised.
+  std::function<void()> initProgress;
+
+  // Puts the flame out, then closes the lid (which plays "close" and vibrates on arrival).
+  void CloseLighter();
+  // Only one finger drives the lid and the wheel.
+  void SetStart();
+  // Puts skin `index`'s sprites on the two images; out of range is logged and ignored.
+  void ApplySkin(int index);
+
+ protected:
+  void OnActivate() override;
+  void OnDestroy() override;
+
+ private:
+  rx::CompositeDisposable subscriptions_;
+};
+
+}  // namespace app
