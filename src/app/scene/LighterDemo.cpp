@@ -47,7 +47,7 @@ void LighterDemo::OnUpdate() {
   const LighterDemoPose pose = PoseAt(t);
   // A strike each whole second while the lid is open; every frame of the roll plays the
   // sparks again, as each drag step of a real roll would.
-  if (last_ >= 0 && std::floor(now) != std::floor(last_) && pose.openCover > 0.9f)
+  if (last_ >= 0 && std::floor(now) != std::floor(last_) && pose.openCover > 0.9f && t < kOutAt)
     sparkUntil_ = static_cast<float>(now) + kRollSeconds;
   if (now < sparkUntil_) {
     if (auto* sparks = view.sparkParticke.Get()) {
@@ -55,6 +55,12 @@ void LighterDemo::OnUpdate() {
       sparks->Play();
     }
     if (auto* flash = view.sparkFlashParticke.Get()) flash->SetRate(50);
+  }
+  // Each cycle wears the next skin.
+  const int cycle = static_cast<int>(now / kCycleSeconds);
+  if (cycle != skinCycle_) {
+    skinCycle_ = cycle;
+    ApplyLighterSkin(view, cycle % static_cast<int>(LighterSkins().size()));
   }
   last_ = now;
   Apply(pose, static_cast<float>(now));

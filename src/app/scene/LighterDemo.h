@@ -1,6 +1,6 @@
 // A scene that shows the lighter alone, driven by a scripted loop instead of its real
 // components (lid opening and closing, the flame lighting, leaning and shortening, sparks
-// every second), so the look can be judged. Leans on LighterView.
+// every second, a new skin each cycle), so the look can be judged. Leans on LighterView.
 #pragma once
 
 #include "app/scene/LighterView.h"
@@ -35,6 +35,7 @@ class LighterDemo : public engine::Component {
   void Apply(const LighterDemoPose& pose, float seconds);
   float sparkUntil_ = -1;  // the wheel turns until then
   double last_ = -1;
+  int skinCycle_ = 0;  // the first cycle wears the view's own skin
 };
 
 // The "lighter" scene: a canvas, the lighter view and the loop.

@@ -31,6 +31,9 @@ constexpr float kCoreHeight = 260, kCoreFoot = 10, kCoreWidth = 120;
 constexpr float kUprightLength = 100;
 // Where the main target stands above the root: a lean of 400 tips the flame by 45 degrees.
 constexpr float kMainTargetHeight = 400;
+// The core aims at a point this far above the main target, so it leans less and stays inside
+// the outer layer's bend rather than poking out of its side.
+constexpr float kCoreTargetRise = 220;
 
 engine::Vec2Int Pixels(Vec2 size) {
   return {static_cast<int>(std::lround(size.x)), static_cast<int>(std::lround(size.y))};
@@ -221,9 +224,10 @@ LighterView BuildLighterView(SceneObject& parent) {
   engine::BoneRig& core = FlameLayer(body, "sprites/fx/flame_core", kCoreHeight, kCoreFoot, kCoreWidth);
   for (engine::BoneRig* layer : {&outer, &core}) {
     layer->root = &bones;
-    layer->mainTarget = v.ikMainTrans;
     layer->secondTarget = v.ikDopTrans;
   }
+  outer.mainTarget = v.ikMainTrans;
+  core.mainTarget = &Child(*v.ikMainTrans, "ik_core", {0, kCoreTargetRise, 0});
   v.flameOuter = &outer;
   v.flameCore = &core;
 
