@@ -5,6 +5,7 @@
 #include <functional>
 #include <utility>
 
+#include "app/scene/LighterDemo.h"
 #include "app/scene/TestCard.h"
 #include "platform/engine/EventSystem.h"
 #include "platform/engine/World.h"
@@ -19,6 +20,8 @@ const std::vector<std::pair<std::string, Builder>>& Table() {
       // The lighter takes "main" once it exists; until then the app opens on the test card.
       {"main", [](engine::World& w, const SceneOptions&) { BuildTestCard(w); }},
       {"testcard", [](engine::World& w, const SceneOptions&) { BuildTestCard(w); }},
+      // The lighter alone, animated by a demo loop in place of its components.
+      {"lighter", [](engine::World& w, const SceneOptions&) { BuildLighterDemo(w); }},
   };
   return table;
 }

@@ -1,0 +1,33 @@
+// The flame's light on its surroundings: each frame sets the glow images' alpha from how big
+// the flame is drawn (its root's scale, its body's flicker and its length).
+// Leans on the view's handles (LighterView.h).
+#pragma once
+
+#include <array>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Image.h"
+#include "platform/engine/SceneObject.h"
+
+namespace app {
+
+class FlameGlow : public engine::Component {
+ public:
+  engine::Ref<engine::SceneObject> flame;       // the root scaled to show and hide the flame
+  engine::Ref<engine::SceneObject> flameTrans;  // its y scale flickers
+  engine::Ref<engine::SceneObject> bonesTrans;  // its x scale is the length, 100 upright
+  struct Glow {
+    engine::Ref<engine::Image> image;
+    float alpha = 1;  // at full flame
+  };
+  std::array<Glow, 3> glows;
+
+  // How bright the flame's light is, 0 out .. about 1 full (a little more at its overshoot).
+  float Brightness() const;
+
+ protected:
+  // Late, so this frame's tweens and shakes are already applied.
+  void OnLateUpdate() override;
+};
+
+}  // namespace app

@@ -1,0 +1,270 @@
+// Builds the lighter from its sprites, placed as the art lays them out (canvas units, y down
+// from the top left, lighter closed) and stacked back to front.
+#include "app/scene/LighterView.h"
+
+#include <cmath>
+
+#include "app/scene/FlameGlow.h"
+#include "app/scene/SparkFlash.h"
+#include "app/scene/UiBuild.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/RectTransform.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/World.h"
+
+namespace app {
+namespace {
+
+using engine::Color;
+using engine::SceneObject;
+using engine::Vec2;
+using engine::Vec3;
+
+constexpr float kCanvasHeight = 1920;
+constexpr Vec2 kWickTip{320, 808};
+constexpr Vec2 kBodySize{480, 480};
+constexpr Vec2 kLidSize{480, 240};
+
+// Outer flame: 400 units above the root at length 100, 20 below it; the core 260 and 10.
+constexpr float kOuterHeight = 400, kOuterFoot = 20, kOuterWidth = 220;
+constexpr float kCoreHeight = 260, kCoreFoot = 10, kCoreWidth = 120;
+constexpr float kUprightLength = 100;
+// Where the main target stands above the root: a lean of 400 tips the flame by 45 degrees.
+constexpr float kMainTargetHeight = 400;
+// The core aims at a point this far above the main target, so it leans less and stays inside
+// the outer layer's bend rather than poking out of its side.
+constexpr float kCoreTargetRise = 220;
+
+engine::Vec2Int Pixels(Vec2 size) {
+  return {static_cast<int>(std::lround(size.x)), static_cast<int>(std::lround(size.y))};
+}
+
+std::shared_ptr<engine::Sprite> LoadAt(engine::World& world, const std::string& path, Vec2 size) {
+  return world.GetResources().LoadSprite(path, Pixels(size));
+}
+
+// A child placed by its top-left corner on the canvas (y down) with its pivot given in its own
+// units from that corner; anchored at the parent's bottom left, so the parent's own pivot
+// does not matter.
+SceneObject& Place(SceneObject& parent, std::string name, Vec2 topLeft, Vec2 size, Vec2 pivot) {
+  SceneObject& o = parent.GetWorld().CreateObject(std::move(name), &parent);
+  auto& rt = o.AddComponent<engine::RectTransform>();
+  rt.anchorMin = rt.anchorMax = {0, 0};
+  rt.sizeDelta = size;
+  rt.pivot = {pivot.x / size.x, 1 - pivot.y / size.y};
+  rt.SetAnchoredPosition({topLeft.x + pivot.x, kCanvasHeight - (topLeft.y + pivot.y)});
+  return o;
+}
+
+// A picture of `path` drawn at `size` on `o`; it takes no pointer hits.
+engine::Image& Picture(SceneObject& o, const std::string& path, Vec2 size) {
+  auto& image = o.AddComponent<engine::Image>();
+  image.sprite = LoadAt(o.GetWorld(), path, size);
+  image.raycastTarget = false;
+  return image;
+}
+
+// A sprite drawn at its size, placed like Place.
+engine::Image& Sprite(SceneObject& parent, std::string name, const std::string& path, Vec2 topLeft, Vec2 size,
+                      Vec2 pivot) {
+  return Picture(Place(parent, std::move(name), topLeft, size, pivot), path, size);
+}
+engine::Image& Sprite(SceneObject& parent, std::string name, const std::string& path, Vec2 topLeft, Vec2 size) {
+  return Sprite(parent, std::move(name), path, topLeft, size, size * 0.5f);
+}
+
+// An additive glow of `diameter` centred on a canvas point; dark until the flame lights.
+engine::Image& Glow(SceneObject& parent, std::string name, Vec2 centre, float diameter) {
+  const Vec2 size{diameter, diameter};
+  engine::Image& image = Sprite(parent, std::move(name), "sprites/fx/glow", centre - size * 0.5f, size);
+  image.blend = engine::BlendMode::Additive;
+  image.color.a = 0;
+  return image;
+}
+
+// A zero-sized object at a canvas point (y down): the home of emitters and the flame.
+SceneObject& Point(SceneObject& parent, std::string name, Vec2 at) {
+  SceneObject& o = parent.GetWorld().CreateObject(std::move(name), &parent);
+  auto& rt = o.AddComponent<engine::RectTransform>();
+  rt.anchorMin = rt.anchorMax = {0, 0};
+  rt.sizeDelta = {0, 0};
+  rt.SetAnchoredPosition({at.x, kCanvasHeight - at.y});
+  return o;
+}
+
+// An invisible hit area centred on a canvas point.
+engine::Image& HitArea(SceneObject& parent, std::string name, Vec2 centre, Vec2 size) {
+  SceneObject& o = Place(parent, std::move(name), centre - size * 0.5f, size, size * 0.5f);
+  auto& image = o.AddComponent<engine::Image>();
+  image.color = Color::Clear();
+  image.raycastTarget = true;
+  return image;
+}
+
+SceneObject& Child(SceneObject& parent, std::string name, Vec3 position) {
+  SceneObject& o = parent.GetWorld().CreateObject(std::move(name), &parent);
+  o.GetTransform().SetLocalPosition(position);
+  return o;
+}
+
+engine::BoneRig& FlameLayer(SceneObject& body, const std::string& path, float height, float foot, float width) {
+  auto& rig = body.AddComponent<engine::BoneRig>();
+  rig.sprite = LoadAt(body.GetWorld(), path, {width, height + foot});
+  rig.blend = engine::BlendMode::Additive;
+  rig.restLength = height / kUprightLength;
+  rig.width = width;
+  rig.baseExtension = foot / height;
+  rig.segments = 20;
+  return rig;
+}
+
+// Tiny white-hot sparks that cool to orange, thrown down and out from under the wheel.
+void TuneSparks(engine::ParticleEmitter& e) {
+  e.sprite = LoadAt(e.GetWorld(), "sprites/fx/spark", {32, 32});
+  e.rateOverTime = 0;
+  e.duration = 0.15f;  // each strike's Play throws for a moment; rolling keeps it going
+  e.lifetime = {0.3f, 0.7f};
+  e.speed = {400, 1100};
+  e.size = {20, 36};
+  e.endSize = 0.3f;
+  // Mostly down and out past the lighter's side, where the dark shows them best.
+  e.directionDegrees = -70;
+  e.spreadDegrees = 100;
+  e.gravity = {0, -2600};
+  e.drag = 0.8f;
+  e.startColor = {1, 1, 0.95f, 1};
+  e.endColor = {1, 0.35f, 0.05f, 0};
+  e.spawnRadius = {14, 6};
+  e.maxParticles = 300;
+}
+
+// A brief bloom on the wheel, drawn at half to four fifths of the flash sprite.
+void TuneFlash(engine::ParticleEmitter& e) {
+  e.sprite = LoadAt(e.GetWorld(), "sprites/fx/flash", {192, 192});
+  e.rateOverTime = 0;
+  e.duration = 0;
+  e.lifetime = {0.05f, 0.1f};
+  e.speed = {0, 20};
+  e.size = {96, 154};
+  e.endSize = 0.7f;
+  e.spreadDegrees = 360;
+  e.gravity = {0, 0};
+  e.startColor = {1, 0.95f, 0.85f, 0.55f};
+  e.endColor = {1, 0.55f, 0.15f, 0};
+  e.spawnRadius = {10, 10};
+  e.maxParticles = 12;
+}
+
+}  // namespace
+
+const std::array<LighterSkin, 6>& LighterSkins() {
+  static const std::array<LighterSkin, 6> skins{{
+      {"chrome", "sprites/lighter/body_chrome", "sprites/lighter/lid_chrome"},
+      {"black", "sprites/lighter/body_black", "sprites/lighter/lid_black"},
+      {"brass", "sprites/lighter/body_brass", "sprites/lighter/lid_brass"},
+      {"engraved", "sprites/lighter/body_engraved", "sprites/lighter/lid_engraved"},
+      {"enamel", "sprites/lighter/body_enamel", "sprites/lighter/lid_enamel"},
+      {"carbon", "sprites/lighter/body_carbon", "sprites/lighter/lid_carbon"},
+  }};
+  return skins;
+}
+
+LighterSkinSprites LoadLighterSkinSprites(engine::Resources& resources) {
+  LighterSkinSprites out;
+  for (const LighterSkin& skin : LighterSkins()) {
+    out.down.push_back(resources.LoadSprite(skin.bodySprite, Pixels(kBodySize)));
+    out.up.push_back(resources.LoadSprite(skin.lidSprite, Pixels(kLidSize)));
+  }
+  return out;
+}
+
+bool ApplyLighterSkin(const LighterView& view, int index) {
+  const auto& skins = LighterSkins();
+  if (index < 0 || index >= static_cast<int>(skins.size())) {
+    engine::Log::Warning("lighter: no skin " + std::to_string(index) + " (there are " +
+                         std::to_string(skins.size()) + "); the pictures stay as they are");
+    return false;
+  }
+  const LighterSkin& skin = skins[static_cast<std::size_t>(index)];
+  if (engine::Image* body = view.lighterDownImage.Get())
+    body->sprite = LoadAt(body->GetWorld(), skin.bodySprite, kBodySize);
+  if (engine::Image* lid = view.lighterUpImage.Get()) lid->sprite = LoadAt(lid->GetWorld(), skin.lidSprite, kLidSize);
+  return true;
+}
+
+LighterView BuildLighterView(SceneObject& parent) {
+  LighterView v;
+  SceneObject& root = ui::Fill(parent, "lighter");
+  v.root = &root;
+
+  // Back to front; later siblings draw on top.
+  Picture(ui::Fill(root, "background"), "sprites/scene/background", {1080, kCanvasHeight});
+  v.glows[0] = &Glow(root, "glow_back", {320, 650}, 980);
+  Sprite(root, "shadow", "sprites/scene/shadow", {90, 1440}, {600, 90});
+  // Drawn standing up (open); closed it lies turned into the body, which hides it.
+  engine::Image& hook = Sprite(root, "hook", "sprites/lighter/hook", {580, 900}, {60, 110}, {50, 100});
+  v.hookTrans = &hook.Owner();
+  hook.GetTransform().SetLocalEulerAngles({0, 0, -v.coverRangeAngle.y});
+  Sprite(root, "chimney_back", "sprites/lighter/chimney_back", {170, 790}, {300, 210});
+  Sprite(root, "wick", "sprites/lighter/wick", {298, 800}, {44, 96}, {22, 8});
+
+  // The flame: root at the wick tip, hidden until lit; the body carries both rig layers.
+  SceneObject& flame = Point(root, "flame", kWickTip);
+  flame.GetTransform().SetLocalScale({1, 0, 0});
+  v.flame = &flame;
+  SceneObject& body = Child(flame, "flame_body", {0, 0, 0});
+  v.flameTrans = &body;
+  SceneObject& bones = Child(body, "bones", {0, 0, 0});
+  bones.GetTransform().SetLocalEulerAngles({0, 0, 90});
+  bones.GetTransform().SetLocalScale({kUprightLength, 1, 1});
+  v.bonesTrans = &bones;
+  v.ikMainTrans = &Child(body, "ik_main", {0, kMainTargetHeight, 0});
+  v.ikDopTrans = &Child(body, "ik_dop", {0, 0.5f * kOuterHeight, 0});
+  engine::BoneRig& outer = FlameLayer(body, "sprites/fx/flame_outer", kOuterHeight, kOuterFoot, kOuterWidth);
+  engine::BoneRig& core = FlameLayer(body, "sprites/fx/flame_core", kCoreHeight, kCoreFoot, kCoreWidth);
+  for (engine::BoneRig* layer : {&outer, &core}) {
+    layer->root = &bones;
+    layer->secondTarget = v.ikDopTrans;
+  }
+  outer.mainTarget = v.ikMainTrans;
+  core.mainTarget = &Child(*v.ikMainTrans, "ik_core", {0, kCoreTargetRise, 0});
+  v.flameOuter = &outer;
+  v.flameCore = &core;
+
+  v.glows[1] = &Glow(root, "glow_chimney", {320, 860}, 280);
+  Sprite(root, "chimney", "sprites/lighter/chimney", {170, 780}, {420, 220});
+  v.roundTrans = &Sprite(root, "wheel", "sprites/lighter/wheel", {480, 820}, {120, 120}).Owner();
+  v.lighterDownImage = &Sprite(root, "body", LighterSkins()[0].bodySprite, {150, 1000}, kBodySize, {0, 0});
+  v.glows[2] = &Glow(root, "glow_metal", {320, 850}, 700);
+  engine::Image& lid = Sprite(root, "lid", LighterSkins()[0].lidSprite, {150, 760}, kLidSize, kLidSize);
+  v.lighterUpImage = &lid;
+  v.coverTrans = &lid.Owner();
+  Sprite(root, "hinge", "sprites/lighter/hinge", {608, 950}, {44, 100}, {22, 50});
+
+  SceneObject& flashAt = Point(root, "spark_flash", {540, 880});
+  auto& flash = flashAt.AddComponent<engine::ParticleEmitter>();
+  TuneFlash(flash);
+  v.sparkFlashParticke = &flash;
+  SceneObject& sparksAt = Point(root, "sparks", {540, 900});
+  auto& sparks = sparksAt.AddComponent<engine::ParticleEmitter>();
+  TuneSparks(sparks);
+  v.sparkParticke = &sparks;
+  flashAt.AddComponent<SparkFlash>().sparks = &sparks;
+
+  // Drag areas last, so they take the pointer before anything drawn below them.
+  engine::Image& coverHit = HitArea(root, "cover_drag", {300, 870}, {240, 200});
+  v.coverDrag = &coverHit.Owner();
+  v.coverDragImage = &coverHit;
+  engine::Image& roundHit = HitArea(root, "round_drag", {545, 885}, {170, 210});
+  v.roundDrag = &roundHit.Owner();
+  v.roundDragImage = &roundHit;
+
+  auto& glow = root.AddComponent<FlameGlow>();
+  glow.flame = v.flame;
+  glow.flameTrans = v.flameTrans;
+  glow.bonesTrans = v.bonesTrans;
+  for (std::size_t i = 0; i < v.glows.size(); ++i) glow.glows[i] = {v.glows[i], kGlowAlpha[i]};
+  return v;
+}
+
+}  // namespace app

@@ -1,0 +1,91 @@
+// The lighter screen's picture: background, body, lid, hook, chimney, wheel, a bone-rigged
+// flame with its glows, and the spark and flash emitters, built as scene objects under a
+// full-canvas parent. Leans on engine Image, BoneRig and ParticleEmitter; no behaviour.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "platform/engine/BoneRig.h"
+#include "platform/engine/Image.h"
+#include "platform/engine/ParticleEmitter.h"
+#include "platform/engine/SceneObject.h"
+
+namespace engine {
+class Resources;
+}
+
+namespace app {
+
+// Handles to everything the lighter's components move. The world owns the objects; each
+// handle reads empty once its object is destroyed.
+struct LighterView {
+  engine::Ref<engine::SceneObject> root;  // the lighter's own full-canvas container
+
+  // Lid: its local z turn about the hinge is coverRangeAngle.y x openCover.
+  engine::Ref<engine::SceneObject> coverTrans;
+  // Hook: turns about the same pin, -(1 - openCover) x coverRangeAngle.y.
+  engine::Ref<engine::SceneObject> hookTrans;
+  // The lid's full opening angle in degrees (x unused). Negative: the lid swings clockwise on
+  // screen, over the hinge to the right, while the hook stands up out of the body.
+  engine::Vec2 coverRangeAngle{0, -120};
+
+  engine::Ref<engine::SceneObject> roundTrans;  // the flint wheel, turned about its axle (z)
+
+  // Flame root at the wick tip: scale (1, 0, 0) hides the flame, 1 shows it.
+  engine::Ref<engine::SceneObject> flame;
+  engine::Ref<engine::SceneObject> flameTrans;   // the flame's body, under the root; carries the rigs
+  engine::Ref<engine::SceneObject> bonesTrans;   // local x points up; x scale is the length, 100 upright
+  engine::Ref<engine::SceneObject> ikMainTrans;  // local x is the lean, -500..500
+  engine::Ref<engine::SceneObject> ikDopTrans;   // shaken about its rest to bend the middle
+  engine::Ref<engine::BoneRig> flameOuter;       // additive layers drawn on flameTrans
+  engine::Ref<engine::BoneRig> flameCore;
+
+  // Glows, back to front: behind the lighter, inside the chimney, on the metal.
+  std::array<engine::Ref<engine::Image>, 3> glows;
+
+  engine::Ref<engine::ParticleEmitter> sparkParticke;       // one Play throws sparks for a moment
+  engine::Ref<engine::ParticleEmitter> sparkFlashParticke;  // flashes while the sparks fly
+
+  engine::Ref<engine::Image> lighterUpImage;    // the lid's picture (on coverTrans)
+  engine::Ref<engine::Image> lighterDownImage;  // the body's picture
+
+  // Drag areas: invisible hit images on unrotated objects drawn above everything else, each
+  // its own drag handle. The wheel's is last, so it wins where the two are near.
+  engine::Ref<engine::SceneObject> coverDrag;
+  engine::Ref<engine::Image> coverDragImage;
+  engine::Ref<engine::SceneObject> roundDrag;
+  engine::Ref<engine::Image> roundDragImage;
+};
+
+// Builds the lighter, closed and unlit, with skin 0, under `parent` (a full-canvas UI object:
+// a canvas root or an object stretched over one). Everything is owned by the world.
+LighterView BuildLighterView(engine::SceneObject& parent);
+
+// Glow alpha at full flame, indexed like LighterView::glows.
+inline constexpr std::array<float, 3> kGlowAlpha{0.6f, 0.9f, 0.25f};
+
+// ---- skins ----
+
+struct LighterSkin {
+  const char* name;
+  const char* bodySprite;  // resource paths, drawn 480 x 480 and 480 x 240
+  const char* lidSprite;
+};
+
+// The six skins in order: chrome, black, brass, engraved, enamel, carbon.
+const std::array<LighterSkin, 6>& LighterSkins();
+
+// Every skin's sprites at their drawn size, in skin order: the lists the controller keeps.
+struct LighterSkinSprites {
+  std::vector<std::shared_ptr<engine::Sprite>> down;  // bodies
+  std::vector<std::shared_ptr<engine::Sprite>> up;    // lids
+};
+LighterSkinSprites LoadLighterSkinSprites(engine::Resources& resources);
+
+// Puts skin `index` on the view's lid and body. An index out of range is logged and leaves
+// the pictures as they are; false then.
+bool ApplyLighterSkin(const LighterView& view, int index);
+
+}  // namespace app

@@ -1,0 +1,19 @@
+// Gates the wheel's flash emitter on its spark emitter: the flash emits (at whatever rate it
+// was last given) only while the sparks do, so a rate left behind after the last strike does
+// not keep the wheel flashing. Sits on the flash emitter's object.
+#pragma once
+
+#include "platform/engine/Component.h"
+#include "platform/engine/ParticleEmitter.h"
+
+namespace app {
+
+class SparkFlash : public engine::Component {
+ public:
+  engine::Ref<engine::ParticleEmitter> sparks;
+
+ protected:
+  void OnUpdate() override;
+};
+
+}  // namespace app
