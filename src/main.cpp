@@ -67,6 +67,7 @@ int main(int argc, char** argv) {
   scene.name = o.scene;
   scene.lang = o.lang;
   scene.testMode = o.testMode;
+  scene.skin = o.skin;
   if (!app::BuildScene(world, scene)) {
     std::fprintf(stderr, "lighter: --scene: the scene '%s' could not be built\n", o.scene.c_str());
     return 1;

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "app/scene/LighterDemo.h"
+#include "app/scene/LighterScreen.h"
 #include "app/scene/TestCard.h"
 #include "platform/engine/EventSystem.h"
 #include "platform/engine/World.h"
@@ -17,11 +18,11 @@ using Builder = std::function<void(engine::World&, const SceneOptions&)>;
 
 const std::vector<std::pair<std::string, Builder>>& Table() {
   static const std::vector<std::pair<std::string, Builder>> table = {
-      // The lighter takes "main" once it exists; until then the app opens on the test card.
-      {"main", [](engine::World& w, const SceneOptions&) { BuildTestCard(w); }},
+      // The playable lighter; the start and chooser screens join it later.
+      {"main", [](engine::World& w, const SceneOptions& o) { BuildLighterScreen(w, {o.skin}); }},
       {"testcard", [](engine::World& w, const SceneOptions&) { BuildTestCard(w); }},
-      // The lighter alone, animated by a demo loop in place of its components.
-      {"lighter", [](engine::World& w, const SceneOptions&) { BuildLighterDemo(w); }},
+      // The lighter's picture alone, animated by a demo loop: for judging the look.
+      {"lighter-demo", [](engine::World& w, const SceneOptions&) { BuildLighterDemo(w); }},
   };
   return table;
 }

@@ -16,6 +16,7 @@ struct SceneOptions {
   std::string name = "main";
   std::string lang;       // "en", "ru" or empty for the system's language
   bool testMode = false;
+  int skin = 0;           // the lighter's skin, 0 to 5
 };
 
 // Builds the named scene into `world`; false (and nothing built) for an unknown name.

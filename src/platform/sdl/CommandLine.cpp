@@ -35,7 +35,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     }
     const bool takesValue = flag == "--data-dir" || flag == "--assets" || flag == "--lang" ||
                             flag == "--frames" || flag == "--screenshot" || flag == "--seed" ||
-                            flag == "--scene" || flag == "--size" || flag == "--script";
+                            flag == "--scene" || flag == "--size" || flag == "--script" || flag == "--skin";
     if (!takesValue) return Fail("unknown argument '" + flag + "'");
     if (i + 1 >= args.size() || args[i + 1].empty())
       return Fail(flag + " needs a value");
@@ -62,6 +62,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       o.scene = value;
     } else if (flag == "--script") {
       o.script = value;
+    } else if (flag == "--skin") {
+      auto n = value == "0" ? std::optional<long long>(0) : PositiveNumber(value, 5);
+      if (!n) return Fail("--skin needs a skin number from 0 to 5, not '" + value + "'");
+      o.skin = static_cast<int>(*n);
     } else if (flag == "--size") {
       const auto x = value.find('x');
       auto w = x == std::string::npos ? std::nullopt : PositiveNumber(std::string_view(value).substr(0, x), 16384);
@@ -92,6 +96,7 @@ std::string UsageText(const std::string& program) {
          "  --scene NAME       scene to show (default main)\n"
          "  --size WxH         window size in pixels (default 540x960)\n"
          "  --script FILE      play timed input from FILE (see the README); ends after it\n"
+         "  --skin N           the lighter's skin: 0 chrome, 1 black, 2 brass, 3 engraved, 4 enamel, 5 carbon\n"
          "  --help             this text\n";
 }
 

@@ -19,6 +19,7 @@ struct AppOptions {
   std::uint32_t seed = 1;
   std::string scene = "main";
   std::string script;      // input script to play; empty: none
+  int skin = 0;            // the lighter's skin
   int windowWidth = 540;
   int windowHeight = 960;
   bool help = false;

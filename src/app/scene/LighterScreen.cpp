@@ -1,0 +1,148 @@
+// Wiring of the lighter's components to the objects of its view, plus the desktop stand-ins
+// for the torch and the vibration motor.
+#include "app/scene/LighterScreen.h"
+
+#include "app/lighter/CoverLighter.h"
+#include "app/lighter/Flame.h"
+#include "app/lighter/FlashLight.h"
+#include "app/lighter/GameMode.h"
+#include "app/lighter/RoundSpin.h"
+#include "app/lighter/UxDrager.h"
+#include "app/scene/LighterView.h"
+#include "app/scene/UiBuild.h"
+#include "platform/device/DesktopCamera.h"
+#include "platform/device/Devices.h"
+#include "platform/device/TiltKeys.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/World.h"
+
+namespace app {
+namespace {
+
+using engine::Vec3;
+
+// T switches the torch; while the desktop's stand-in camera burns, a white veil lights the
+// screen. The torch goes out when the screen goes away.
+class TorchKey : public engine::Component {
+ public:
+  engine::Ref<FlashLight> torch;
+  engine::Ref<engine::Image> veil;
+
+ protected:
+  void OnUpdate() override {
+    if (GetWorld().GetInput().KeyPressedThisFrame(engine::Key::T)) {
+      on_ = !on_;
+      if (FlashLight* t = torch.Get()) t->FlashToggle(on_);
+    }
+    auto* desk = dynamic_cast<device::DesktopCameraBridge*>(device::Devices::Of(GetWorld()).camera.get());
+    if (engine::Image* v = veil.Get()) v->color.a = desk && desk->TorchLit() ? 0.85f : 0.f;
+  }
+  void OnDeactivate() override {
+    if (FlashLight* t = torch.Get()) t->FlashDestroy();
+    on_ = false;
+  }
+
+ private:
+  bool on_ = false;
+};
+
+// Shakes the lighter by a few units while the stand-in motor buzzes.
+class BuzzShake : public engine::Component {
+ protected:
+  void OnStart() override { rest_ = GetTransform().LocalPosition(); }
+  void OnUpdate() override {
+    auto* buzz = dynamic_cast<device::VisibleVibration*>(device::Devices::Of(GetWorld()).vibration.get());
+    if (!buzz) return;
+    buzz->Advance(GetWorld().GetClock().unscaledDeltaTime);
+    engine::Random& rnd = GetWorld().GetRandom();
+    GetTransform().SetLocalPosition(buzz->Buzzing() ? rest_ + Vec3(rnd.Range(-6.f, 6.f), rnd.Range(-6.f, 6.f), 0)
+                                                    : rest_);
+  }
+
+ private:
+  Vec3 rest_{0, 0, 0};
+};
+
+// Until the start screen exists, the back key closes the lighter.
+class BackCloses : public engine::Component {
+ public:
+  engine::Ref<GameMode> mode;
+
+ protected:
+  void OnUpdate() override {
+    if (GetWorld().GetInput().BackPressedThisFrame())
+      if (GameMode* m = mode.Get()) m->CloseLighter();
+  }
+};
+
+// A drag handle: an invisible object that follows the finger, so the drag area itself stays
+// where the user expects it. Handles live in `space`, whose origin is the canvas corner: a
+// drag that starts on the origin of its working space is ignored, and no finger on a drag
+// area can land there.
+UxDrager& AddDrager(engine::SceneObject& space, engine::SceneObject& area, engine::Image& hit, bool moveX,
+                    float timeMove) {
+  engine::SceneObject& handle = area.GetWorld().CreateObject(area.Name() + "Handle", &space);
+  handle.GetTransform().SetPosition(area.GetTransform().Position());
+  auto& drager = area.AddComponent<UxDrager>();
+  drager.dragTrans = &handle;
+  drager.imageForClick = &hit;
+  drager.isMoveX = moveX;
+  drager.timeMove = timeMove;
+  return drager;
+}
+
+}  // namespace
+
+void BuildLighterScreen(engine::World& world, const LighterScreenOptions& options) {
+  world.Service<device::TiltKeys>();
+  engine::World::BuildScope scope(world);
+  engine::SceneObject& canvas = ui::CanvasRoot(world, "lighterScreen");
+  const LighterView view = BuildLighterView(canvas);
+  view.root->AddComponent<BuzzShake>();
+
+  engine::SceneObject& dragSpace = world.CreateObject("dragSpace", &canvas);
+  dragSpace.GetTransform().SetPosition({0, 0, 0});
+  // Short follow times: the lid and the wheel read the handle's steps, so a handle that lags
+  // far behind the finger would make the lid sluggish and a quick strike too weak to spark.
+  UxDrager& lidDrag = AddDrager(dragSpace, *view.coverDrag, *view.coverDragImage, true, 0.05f);
+  UxDrager& wheelDrag = AddDrager(dragSpace, *view.roundDrag, *view.roundDragImage, false, 0.08f);
+
+  auto& lid = view.root->AddComponent<CoverLighter>();
+  lid.drager = &lidDrag;
+  lid.coverTrans = view.coverTrans;
+  lid.hookTrans = view.hookTrans;
+  lid.coverRangeAngle = view.coverRangeAngle;
+
+  auto& wheel = view.root->AddComponent<RoundSpin>();
+  wheel.drager = &wheelDrag;
+  wheel.roundTrans = view.roundTrans;
+  wheel.sparkParticke = view.sparkParticke;
+  wheel.sparkFlashParticke = view.sparkFlashParticke;
+
+  auto& flame = view.flame->AddComponent<Flame>();
+  flame.flameTrans = view.flameTrans;
+  flame.bonesTrans = view.bonesTrans;
+  flame.ikMainTrans = view.ikMainTrans;
+  flame.ikDopTrans = view.ikDopTrans;
+
+  auto& mode = canvas.AddComponent<GameMode>();
+  mode.flame = &flame;
+  mode.coverLighter = &lid;
+  mode.roundSpin = &wheel;
+  mode.lighterUpImage = view.lighterUpImage;
+  mode.lighterDownImage = view.lighterDownImage;
+  const LighterSkinSprites skins = LoadLighterSkinSprites(world.GetResources());
+  mode.listLighterDownSprite.assign(skins.down.begin(), skins.down.end());
+  mode.listLighterUpSprite.assign(skins.up.begin(), skins.up.end());
+  mode.chooseLighterSkin.SetValue(options.skin);
+  mode.ApplySkin(options.skin);
+  canvas.AddComponent<BackCloses>().mode = &mode;
+
+  auto& veilImage = ui::AddImage(ui::Fill(canvas, "torchLight"), {}, {1, 0.98f, 0.92f, 0});
+  veilImage.raycastTarget = false;
+  auto& torchKey = canvas.AddComponent<TorchKey>();
+  torchKey.torch = &canvas.AddComponent<FlashLight>();
+  torchKey.veil = &veilImage;
+}
+
+}  // namespace app
