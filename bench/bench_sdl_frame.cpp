@@ -1,5 +1,5 @@
 // Frame cost of the SDL backend on the software renderer (offscreen driver): a bare clear
-// and present as the floor, beside the placeholder scene's whole frame (step, draw list,
+// and present as the floor, beside the test card's whole frame (step, draw list,
 // draw, present) and a busier draw list, at the default window and at the reference size.
 #include <benchmark/benchmark.h>
 
@@ -33,18 +33,20 @@ void BM_ClearAndPresent(benchmark::State& state) {
 }
 BENCHMARK(BM_ClearAndPresent)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
 
-void BM_PlaceholderFrame(benchmark::State& state) {
+void BM_TestCardFrame(benchmark::State& state) {
   auto host = OpenHost(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   if (!host) return state.SkipWithError("no SDL host");
   engine::World world;
-  app::BuildScene(world, {});
+  app::SceneOptions options;
+  options.name = "testcard";
+  app::BuildScene(world, options);
   for (auto _ : state) {
     world.Step(1.f / 60.f);
     host->DrawFrame(world);
     host->Present();
   }
 }
-BENCHMARK(BM_PlaceholderFrame)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TestCardFrame)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
 
 // A busier frame drawn straight from a draw list: forty textured sprites, a 200-triangle
 // strip and three labels.
