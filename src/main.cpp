@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/scene/Scenes.h"
+#include "platform/device/Devices.h"
 #include "platform/engine/AudioOutput.h"
 #include "platform/engine/InputScript.h"
 #include "platform/engine/Log.h"
@@ -16,6 +17,7 @@
 #include "platform/sdl/SdlAudioDevice.h"
 #include "platform/sdl/SdlHost.h"
 #include "platform/sdl/SdlImageDecoder.h"
+#include "platform/sdl/SdlRumble.h"
 
 int main(int argc, char** argv) {
   const auto startedAt = std::chrono::steady_clock::now();
@@ -62,6 +64,8 @@ int main(int argc, char** argv) {
   resources->SetImageDecoder(std::make_shared<sdl::SdlImageDecoder>());
   world.SetResources(std::move(resources));
   world.Service<engine::AudioOutput>().SetAudioDevice(sdl::SdlAudioDevice::Open(world.GetClock()));
+  // Without a rumble device the default on-screen shake stays.
+  if (auto rumble = sdl::SdlRumble::Open()) device::Devices::Of(world).vibration = std::move(rumble);
 
   app::SceneOptions scene;
   scene.name = o.scene;
@@ -75,6 +79,7 @@ int main(int argc, char** argv) {
   sdl::RunOptions run;
   run.frames = o.frames;
   run.screenshot = o.screenshot;
+  run.dump = o.dump;
   run.startedAt = startedAt;
   run.script = std::move(script);
   return host.Run(world, run);
