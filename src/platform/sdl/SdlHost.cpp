@@ -88,9 +88,9 @@ bool SdlHost::Open(const HostOptions& options) {
   vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && (info.flags & SDL_RENDERER_SOFTWARE) == 0;
   renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_);
   UpdateLetterbox({1080, 1920});
-  motion_.Open();
   engine::Log::Info("video: driver " + VideoDriver() + ", renderer " + RendererName() + (vsync_ ? " with" : " without") +
                     " vsync, window " + std::to_string(options.width) + "x" + std::to_string(options.height));
+  motion_.Open();
   return true;
 }
 
