@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <exception>
+#include <thread>
 
 #include "platform/device/TiltKeys.h"
 #include "platform/engine/InspectorOverlay.h"
@@ -173,13 +174,14 @@ void SdlHost::Present() { SDL_RenderPresent(sdlRenderer_); }
 
 int SdlHost::Run(engine::World& world, const RunOptions& options) {
   using Clock = std::chrono::steady_clock;
-  constexpr double kPacedFrameMs = 1000.0 / 60.0;
+  constexpr auto kPace = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / 60.0));
   int result = 0;
   stats_ = {};
   stale_ = true;
   double workMs = 0;
   auto last = Clock::now();
   const auto loopStart = last;
+  auto nextSlot = last;
   constexpr float kScriptStep = 1.f / 60.f;
   std::optional<engine::ScriptPlayer> player;
   engine::World::HookId accelHook = 0;
@@ -235,8 +237,12 @@ int SdlHost::Run(engine::World& world, const RunOptions& options) {
     if (stats_.frames == 0) engine::Log::Info("first frame after " + Fixed(MillisecondsSince(options.startedAt), 1) + " ms");
     ++stats_.frames;
     if (lastFrame) break;
-    // Vsync paces a presented frame; anything else sleeps off the rest of its slot.
-    if ((!vsync_ || !presented) && thisMs < kPacedFrameMs) SDL_Delay(static_cast<Uint32>(kPacedFrameMs - thisMs));
+    // Vsync paces a presented frame; anything else sleeps to the start of its next slot. Slots
+    // are counted from the last, so the pace holds at 60 a second; a late frame is not caught up.
+    const auto now = Clock::now();
+    nextSlot = std::max(nextSlot + kPace, now);
+    if (vsync_ && presented) nextSlot = now;
+    else std::this_thread::sleep_until(nextSlot);
   }
   FocusLost();
   if (accelHook) world.RemoveFrameHook(accelHook);
