@@ -1,6 +1,8 @@
 // Overlay drawing: plain quads for outlines and the panel, text items for names and state.
 #include "platform/engine/InspectorOverlay.h"
 
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +32,10 @@ std::vector<Placed> PlacedInDrawOrder(World& world, const ScreenRects& rects) {
     if (auto r = rects.Of(o)) out.push_back({&o, *r});
   });
   return out;
+}
+
+bool SameRect(const Rect& a, const Rect& b) {
+  return glm::distance(a.Min(), b.Min()) < 0.5f && glm::distance(a.Max(), b.Max()) < 0.5f;
 }
 
 void AddRect(DrawList& list, Rect r, Color c) {
@@ -89,14 +95,26 @@ void DrawInspectorOverlay(World& world, DrawList& list, Vec2 pointer) {
   for (const Placed& p : placed)
     if (p.rect.Contains(point)) picked = &p;
 
+  // Objects that share a corner (a label filling its button) stack their names downwards.
+  std::vector<Vec2> taken;
   for (const Placed& p : placed) {
     AddOutline(list, p.rect, kOutline, 3);
-    AddLine(list, {{p.object->Name(), false}}, {p.rect.x + 8, p.rect.y + 6, p.rect.w, kLine}, kOutline, 24);
+    Vec2 at{p.rect.x + 8, p.rect.y + 6};
+    while (std::any_of(taken.begin(), taken.end(), [&](Vec2 t) { return glm::distance(t, at) < 1; })) at.y += kLine;
+    taken.push_back(at);
+    AddLine(list, {{p.object->Name(), false}}, {at.x, at.y, p.rect.w, kLine}, kOutline, 24);
   }
   if (!picked) return;
   AddOutline(list, picked->rect, kPicked, 6);
 
-  const auto lines = StateLines(*picked->object, picked->rect);
+  // A child stretched over its parent (a button's label) hides the parent: list both.
+  std::vector<std::vector<TextRun>> lines;
+  for (const SceneObject* o = picked->object; o; o = o->Parent()) {
+    const std::optional<Rect> r = rects.Of(*o);
+    if (o != picked->object && !(r && SameRect(*r, picked->rect))) break;
+    const auto more = StateLines(*o, *r);
+    lines.insert(lines.end(), more.begin(), more.end());
+  }
   const float height = static_cast<float>(lines.size()) * kLine + 2 * kMargin;
   // Keep the panel away from the pointer: the top half when it is low, else the bottom.
   const float top = point.y > canvas.y / 2 ? kMargin : canvas.y - kMargin - height;

@@ -133,6 +133,19 @@ TEST_F(SceneDumpTest, OverlayPicksTheTopmostObjectAndListsItsState) {
   for (std::size_t i = drawn.items.size(); i < list.items.size(); ++i) EXPECT_EQ(list.items[i].source, nullptr);
 }
 
+TEST_F(SceneDumpTest, OverlayListsTheParentACoveringChildHides) {
+  SceneObject& icon = world.FindFirst<Image>()->Owner();
+  SceneObject& cover = world.CreateObject("cover", &icon);
+  cover.AddComponent<RectTransform>().Stretch();
+  DrawList list = Draw();
+  const std::size_t before = list.texts.size();
+  DrawInspectorOverlay(world, list, {440, 1720});
+  std::vector<std::string> heads;
+  for (std::size_t i = before; i < list.texts.size(); ++i)
+    if (list.texts[i].runs.size() == 2) heads.push_back(list.texts[i].runs[0].text);  // an object's first line
+  EXPECT_EQ(heads, (std::vector<std::string>{"cover", "icon"}));
+}
+
 TEST(InspectorText, ReadsValuesTheWayAPersonWould) {
   EXPECT_EQ(Inspector::ToText(true), "true");
   EXPECT_EQ(Inspector::ToText(-3), "-3");
