@@ -79,7 +79,7 @@ std::vector<std::vector<TextRun>> StateLines(const SceneObject& o, const Rect& r
 }  // namespace
 
 const SceneObject* InspectedObjectAt(World& world, const DrawList& drawn, Vec2 screenPoint) {
-  const ScreenRects rects(world, drawn);
+  const ScreenRects rects(drawn);
   const SceneObject* found = nullptr;
   for (const Placed& p : PlacedInDrawOrder(world, rects))
     if (p.rect.Contains(screenPoint)) found = p.object;
@@ -89,7 +89,7 @@ const SceneObject* InspectedObjectAt(World& world, const DrawList& drawn, Vec2 s
 void DrawInspectorOverlay(World& world, DrawList& list, Vec2 pointer) {
   const Vec2 canvas = world.CanvasSize();
   const Vec2 point{pointer.x, canvas.y - pointer.y};
-  const ScreenRects rects(world, list);
+  const ScreenRects rects(list);
   const std::vector<Placed> placed = PlacedInDrawOrder(world, rects);
   const Placed* picked = nullptr;
   for (const Placed& p : placed)

@@ -69,7 +69,7 @@ nlohmann::json ToJson(const Inspector::Value& value) {
 }
 
 nlohmann::json DumpScene(World& world, const DrawList& drawn) {
-  const ScreenRects rects(world, drawn);
+  const ScreenRects rects(drawn);
   nlohmann::json scenes = nlohmann::json::array();
   for (Scene* scene : {&world.ActiveScene(), &world.PersistentScene()}) {
     if (scene->IsPersistent() && scene->Roots().empty()) continue;

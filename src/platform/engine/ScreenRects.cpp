@@ -16,7 +16,7 @@ Rect Union(const Rect& a, const Rect& b) {
 
 }  // namespace
 
-ScreenRects::ScreenRects(const World&, const DrawList& drawn) {
+ScreenRects::ScreenRects(const DrawList& drawn) {
   for (const DrawItem& item : drawn.items) {
     if (!item.source) continue;
     std::optional<Rect> bounds;

@@ -11,12 +11,11 @@
 namespace engine {
 
 class SceneObject;
-class World;
 
 class ScreenRects {
  public:
-  // Reads `drawn` once; neither it nor `world` is kept.
-  ScreenRects(const World& world, const DrawList& drawn);
+  // Reads `drawn` once and keeps nothing of it.
+  explicit ScreenRects(const DrawList& drawn);
 
   // The bounding box of the object's rect corners, else of what it drew; none otherwise.
   std::optional<Rect> Of(const SceneObject& object) const;
