@@ -6,11 +6,15 @@
 
 #include "TempDir.h"
 #include "UiFixture.h"
+#include "platform/engine/AudioOutput.h"
+#include "platform/engine/AudioSource.h"
 #include "platform/engine/ButtonWidget.h"
 #include "platform/engine/CanvasGroup.h"
+#include "platform/engine/HeadlessAudioDevice.h"
 #include "platform/engine/Inspector.h"
 #include "platform/engine/InspectorOverlay.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/ParticleEmitter.h"
 #include "platform/engine/SceneDump.h"
 #include "platform/engine/Text.h"
 
@@ -144,6 +148,28 @@ TEST_F(SceneDumpTest, OverlayListsTheParentACoveringChildHides) {
   for (std::size_t i = before; i < list.texts.size(); ++i)
     if (list.texts[i].runs.size() == 2) heads.push_back(list.texts[i].runs[0].text);  // an object's first line
   EXPECT_EQ(heads, (std::vector<std::string>{"cover", "icon"}));
+}
+
+TEST_F(SceneDumpTest, EmittersAndAudioSourcesDescribeWhatTheyAreDoing) {
+  world.Service<AudioOutput>().SetAudioDevice(std::make_shared<HeadlessAudioDevice>(world.GetClock()));
+  SceneObject& o = world.CreateObject("fx");
+  auto& sparks = o.AddComponent<ParticleEmitter>();
+  sparks.rateOverTime = 100;
+  auto& sound = o.AddComponent<AudioSource>();
+  auto clip = std::make_shared<AudioClip>();
+  clip->name = "chirkash";
+  clip->samples = std::vector<std::int16_t>(static_cast<std::size_t>(clip->sampleRate));  // a second
+  sound.SetClip(clip);
+  sound.SetVolume(0.5f);
+  sound.SetMute(true);
+  sparks.Play();
+  sound.Play();
+  world.Step(0.1f);
+  const nlohmann::json dump = DumpScene(world, Draw());
+  const nlohmann::json& fx = dump["scenes"][0]["objects"][2]["components"];
+  EXPECT_EQ(fx[0]["state"], (nlohmann::json{{"emitting", true}, {"alive", 10}, {"rateOverTime", 100.0}}));
+  EXPECT_EQ(fx[1]["type"], "AudioSource");
+  EXPECT_EQ(fx[1]["state"], (nlohmann::json{{"clip", "chirkash"}, {"playing", true}, {"mute", true}, {"volume", 0.5}}));
 }
 
 TEST(InspectorText, ReadsValuesTheWayAPersonWould) {
