@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <memory>
 
+#include "app/lighter/FlashLight.h"
 #include "app/scene/Scenes.h"
+#include "platform/device/Devices.h"
 #include "platform/engine/AudioOutput.h"
 #include "platform/engine/InputScript.h"
 #include "platform/engine/Log.h"
@@ -16,6 +18,7 @@
 #include "platform/sdl/SdlAudioDevice.h"
 #include "platform/sdl/SdlHost.h"
 #include "platform/sdl/SdlImageDecoder.h"
+#include "platform/sdl/SdlRumble.h"
 
 int main(int argc, char** argv) {
   const auto startedAt = std::chrono::steady_clock::now();
@@ -62,6 +65,8 @@ int main(int argc, char** argv) {
   resources->SetImageDecoder(std::make_shared<sdl::SdlImageDecoder>());
   world.SetResources(std::move(resources));
   world.Service<engine::AudioOutput>().SetAudioDevice(sdl::SdlAudioDevice::Open(world.GetClock()));
+  // Without a rumble device the default on-screen shake stays.
+  if (auto rumble = sdl::SdlRumble::Open()) device::Devices::Of(world).vibration = std::move(rumble);
 
   app::SceneOptions scene;
   scene.name = o.scene;
@@ -76,7 +81,12 @@ int main(int argc, char** argv) {
   sdl::RunOptions run;
   run.frames = o.frames;
   run.screenshot = o.screenshot;
+  run.dump = o.dump;
   run.startedAt = startedAt;
   run.script = std::move(script);
+  // The torch must not stay lit behind the user's back, nor after the app has gone.
+  host.onFocusLost = [&world] {
+    for (const auto& torch : world.FindAll<app::FlashLight>(false)) torch.component->FlashDestroy();
+  };
   return host.Run(world, run);
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/engine/AudioOutput.h"
+#include "platform/engine/Inspector.h"
 #include "platform/engine/World.h"
 
 namespace engine {
@@ -65,5 +66,12 @@ void AudioSource::UnPause() {
 bool AudioSource::IsPlaying() const { return voice_ && device_->IsPlaying(voice_); }
 
 double AudioSource::Time() const { return voice_ ? device_->Position(voice_) : 0; }
+
+void AudioSource::Describe(Inspector& out) const {
+  out.Add("clip", clip_ ? clip_->name : std::string());
+  out.Add("playing", IsPlaying());
+  out.Add("mute", mute_);
+  out.Add("volume", volume_);
+}
 
 }  // namespace engine

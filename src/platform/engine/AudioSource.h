@@ -40,6 +40,8 @@ class AudioSource : public Component {
   VoiceId Voice() const { return voice_; }
   AudioDevice* Device() const { return device_.get(); }
 
+  void Describe(Inspector& out) const override;
+
  protected:
   void OnDeactivate() override { Stop(); }
   void OnDestroy() override { ReleaseVoice(); }

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/engine/CanvasGroup.h"
+#include "platform/engine/Inspector.h"
 #include "platform/engine/World.h"
 
 namespace engine {
@@ -88,5 +89,11 @@ void ButtonWidget::OnDeactivate() {
 }
 
 void ButtonWidget::OnUpdate() { ApplyTint(GetWorld().GetClock().unscaledDeltaTime, false); }
+
+void ButtonWidget::Describe(Inspector& out) const {
+  static constexpr const char* kStates[] = {"Normal", "Highlighted", "Pressed", "Disabled"};
+  out.Add("interactable", IsInteractable());
+  out.Add("state", kStates[static_cast<int>(CurrentState())]);
+}
 
 }  // namespace engine

@@ -42,6 +42,7 @@ class ButtonWidget : public Component,
   bool IsInteractable() const;
   State CurrentState() const;
   Graphic* TargetGraphic() const;
+  void Describe(Inspector& out) const override;
 
   void OnPointerDown(PointerEventData& e) override;
   void OnPointerUp(PointerEventData& e) override;

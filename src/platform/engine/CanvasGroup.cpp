@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/engine/Inspector.h"
+
 namespace engine {
 
 GroupState CanvasGroup::Apply(GroupState outer) const {
@@ -24,6 +26,12 @@ GroupState CanvasGroup::StateAt(const SceneObject& object) {
   GroupState state;
   for (auto it = chain.rbegin(); it != chain.rend(); ++it) state = ApplyGroupsOn(**it, state);
   return state;
+}
+
+void CanvasGroup::Describe(Inspector& out) const {
+  out.Add("alpha", alpha);
+  out.Add("interactable", interactable);
+  out.Add("blocksRaycasts", blocksRaycasts);
 }
 
 }  // namespace engine

@@ -29,6 +29,8 @@ class CanvasGroup : public Component {
   static GroupState ApplyGroupsOn(const SceneObject& object, GroupState outer);
   // The state at `object`, from every active and enabled group on it and its ancestors.
   static GroupState StateAt(const SceneObject& object);
+
+  void Describe(Inspector& out) const override;
 };
 
 }  // namespace engine

@@ -24,6 +24,7 @@
 
 namespace engine {
 
+class Inspector;
 class SceneObject;
 class Transform;
 class World;
@@ -67,6 +68,10 @@ class Component : public Object {
 
   // Order in which components were created: the enumeration order of lookups.
   std::uint64_t CreationOrder() const { return creationOrder_; }
+
+  // Adds the few values that say what state the component is in, for scene dumps and the
+  // inspector overlay. Called on request only, never per frame; the default adds nothing.
+  virtual void Describe(Inspector& out) const { (void)out; }
 
  protected:
   virtual void OnAttach() {}

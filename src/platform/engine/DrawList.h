@@ -5,7 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
+#include <type_traits>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,8 @@ struct Vertex {
   Color color;
   Vec2 uv;        // 0..1 across the texture
 };
+static_assert(sizeof(Vertex) == 8 * sizeof(float) && std::is_trivially_copyable_v<Vertex>,
+              "draw lists compare vertices byte for byte");
 
 enum class TextAnchor {
   UpperLeft, UpperCenter, UpperRight,
@@ -43,6 +47,7 @@ struct TextItem {
   Rect rect;            // canvas units, y down: the box the text is laid out in
   TextAnchor anchor = TextAnchor::MiddleCenter;
   bool wrap = true;
+  friend bool operator==(const TextItem&, const TextItem&) = default;
 };
 
 struct DrawItem {
@@ -53,6 +58,7 @@ struct DrawItem {
   std::uint32_t indexCount = 0;
   std::uint32_t textIndex = 0;
   const SceneObject* source = nullptr;  // who drew it, for tests and the inspector
+  friend bool operator==(const DrawItem&, const DrawItem&) = default;
 };
 
 class DrawList {
@@ -79,6 +85,15 @@ class DrawList {
                std::shared_ptr<Texture> texture, BlendMode blend = BlendMode::Alpha,
                const SceneObject* source = nullptr);
   void AddText(TextItem text, const SceneObject* source = nullptr);
+
+  // The same picture: equal clear colour, vertices bit for bit, indices, items (the same
+  // texture objects) and texts. Cheap enough to run every frame.
+  friend bool operator==(const DrawList& a, const DrawList& b) {
+    return a.clearColor == b.clearColor && a.vertices.size() == b.vertices.size() && a.indices == b.indices &&
+           a.items == b.items && a.texts == b.texts &&
+           (a.vertices.empty() ||
+            std::memcmp(a.vertices.data(), b.vertices.data(), a.vertices.size() * sizeof(Vertex)) == 0);
+  }
 
  private:
   void AppendMesh(std::shared_ptr<Texture> texture, BlendMode blend, std::uint32_t first, std::uint32_t count,

@@ -10,6 +10,7 @@
 
 #include <glm/gtc/constants.hpp>
 
+#include "platform/engine/Inspector.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/SceneObject.h"
 
@@ -190,6 +191,13 @@ void Image::Draw(DrawList& list, const DrawContext& ctx) const {
     case Type::Simple: mb.Quad(*rect, uv); break;
   }
   mb.Flush(list, sprite ? sprite->texture : nullptr, blend, &Owner());
+}
+
+void Image::Describe(Inspector& out) const {
+  out.Add("sprite", sprite ? sprite->name : std::string());
+  out.Add("color", color);
+  out.Add("fillAmount", fillAmount);
+  out.Add("raycastTarget", raycastTarget);
 }
 
 }  // namespace engine

@@ -35,6 +35,7 @@ class Image : public Graphic {
 
   void Draw(DrawList& list, const DrawContext& ctx) const override;
   bool IsRaycastTarget() const override { return raycastTarget; }
+  void Describe(Inspector& out) const override;
 
   // The rect the sprite covers in local space for Simple and Filled (after preserveAspect);
   // none without a rect transform.

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/Inspector.h"
 #include "platform/engine/World.h"
 
 namespace engine {
@@ -90,6 +91,12 @@ void ParticleEmitter::Draw(DrawList& list, const DrawContext& ctx) const {
                              centre + Vec2(-half, half)};
     list.AddQuad(corners, c, uv0, uv1, tex, blend, &Owner());
   }
+}
+
+void ParticleEmitter::Describe(Inspector& out) const {
+  out.Add("emitting", emitting_);
+  out.Add("alive", static_cast<int>(particles_.size()));
+  out.Add("rateOverTime", rateOverTime);
 }
 
 }  // namespace engine

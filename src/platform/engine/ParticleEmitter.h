@@ -45,6 +45,7 @@ class ParticleEmitter : public Graphic {
   std::size_t AliveCount() const { return particles_.size(); }
 
   void Draw(DrawList& list, const DrawContext& ctx) const override;
+  void Describe(Inspector& out) const override;
 
  protected:
   void OnStart() override;

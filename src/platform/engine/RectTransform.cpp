@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "platform/engine/Canvas.h"
+#include "platform/engine/Inspector.h"
+#include "platform/engine/ScreenRects.h"
 #include "platform/engine/World.h"
 
 namespace engine {
@@ -74,6 +76,10 @@ void RectTransform::Stretch() {
   anchorMax = {1, 1};
   sizeDelta = {0, 0};
   SetAnchoredPosition({0, 0});
+}
+
+void RectTransform::Describe(Inspector& out) const {
+  if (auto rect = ScreenRects::OfRect(Owner())) out.Add("screenRect", *rect);
 }
 
 }  // namespace engine

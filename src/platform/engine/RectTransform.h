@@ -37,6 +37,9 @@ class RectTransform : public Component {
   // Fills the parent: anchors at its corners, zero size delta, zero anchored position.
   void Stretch();
 
+  // The screen rect (ScreenRects::OfRect).
+  void Describe(Inspector& out) const override;
+
  private:
   Vec2 AnchorReference(const Rect& parent) const;
 };

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/engine/Inspector.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/SceneObject.h"
 
@@ -82,5 +83,7 @@ void Text::Draw(DrawList& list, const DrawContext& ctx) const {
   item.wrap = wrap;
   list.AddText(std::move(item), &Owner());
 }
+
+void Text::Describe(Inspector& out) const { out.Add("text", text); }
 
 }  // namespace engine

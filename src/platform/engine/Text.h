@@ -23,6 +23,7 @@ class Text : public Graphic {
 
   void Draw(DrawList& list, const DrawContext& ctx) const override;
   bool IsRaycastTarget() const override { return raycastTarget; }
+  void Describe(Inspector& out) const override;
 };
 
 // Splits rich text into runs. Only matched <b> and </b> pairs (any letter case, nesting

@@ -34,7 +34,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       continue;
     }
     const bool takesValue = flag == "--data-dir" || flag == "--assets" || flag == "--lang" ||
-                            flag == "--frames" || flag == "--screenshot" || flag == "--seed" ||
+                            flag == "--frames" || flag == "--screenshot" || flag == "--dump" || flag == "--seed" ||
                             flag == "--scene" || flag == "--size" || flag == "--script" || flag == "--skin";
     if (!takesValue) return Fail("unknown argument '" + flag + "'");
     if (i + 1 >= args.size() || args[i + 1].empty())
@@ -58,6 +58,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       o.seed = static_cast<std::uint32_t>(*n);
     } else if (flag == "--screenshot") {
       o.screenshot = value;
+    } else if (flag == "--dump") {
+      o.dump = value;
     } else if (flag == "--scene") {
       o.scene = value;
     } else if (flag == "--script") {
@@ -92,6 +94,7 @@ std::string UsageText(const std::string& program) {
          "  --test-mode        short splash and test tuning\n"
          "  --frames N         quit after N frames\n"
          "  --screenshot FILE  save the last frame as PNG\n"
+         "  --dump FILE        write the scene tree (objects, rects, component state) as JSON at exit\n"
          "  --seed N           seed of the random source (default 1)\n"
          "  --scene NAME       scene to show (default main)\n"
          "  --size WxH         window size in pixels (default 540x960)\n"

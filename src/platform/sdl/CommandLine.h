@@ -16,6 +16,7 @@ struct AppOptions {
   bool testMode = false;
   int frames = 0;          // 0: run until the window closes
   std::string screenshot;  // PNG of the last frame; empty: none
+  std::string dump;        // the scene tree as JSON at exit; empty: none
   std::uint32_t seed = 1;
   std::string scene = "main";
   std::string script;      // input script to play; empty: none

@@ -20,6 +20,8 @@ struct Letterbox {
   // Window point (y down) to canvas units with the origin bottom left and y up, as input wants.
   // Points over the bars map outside 0..canvas.
   engine::Vec2 WindowToCanvas(engine::Vec2 windowPoint) const;
+
+  friend bool operator==(const Letterbox&, const Letterbox&) = default;
 };
 
 }  // namespace sdl

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -22,7 +23,24 @@ constexpr int kChannels = 2;
 constexpr int kChunkFrames = 512;  // about 12 ms: taps must feel immediate
 constexpr int kMixChannels = 16;
 
+const char* Env(const char* name) {
+  const char* v = std::getenv(name);
+  return v && *v ? v : nullptr;
+}
+
 }  // namespace
+
+bool SoundOutputLikely(const std::filesystem::path& devSnd, const std::filesystem::path& runtimeDir,
+                       bool serverNamed) {
+  if (serverNamed) return true;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(devSnd, ec), end; !ec && it != end; it.increment(ec))
+    if (it->path().filename().string().starts_with("pcm")) return true;
+  if (runtimeDir.empty()) return false;
+  for (const char* socket : {"pulse/native", "pipewire-0"})
+    if (std::filesystem::exists(runtimeDir / socket, ec)) return true;
+  return false;
+}
 
 SdlAudioDevice::SdlAudioDevice(int rate, std::uint16_t format, int channels)
     : rate_(rate), format_(format), channels_(channels) {
@@ -37,7 +55,7 @@ SdlAudioDevice::~SdlAudioDevice() {
 }
 
 std::shared_ptr<engine::AudioDevice> SdlAudioDevice::Open(const engine::Clock& clock) {
-  const auto tryOpen = []() -> std::shared_ptr<engine::AudioDevice> {
+  const auto tryOpen = [](bool announce = true) -> std::shared_ptr<engine::AudioDevice> {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
     // No format changes allowed: SDL converts for us, so every clip is converted one way.
     if (Mix_OpenAudioDevice(kRate, AUDIO_S16SYS, kChannels, kChunkFrames, nullptr, 0) != 0) {
@@ -48,9 +66,21 @@ std::shared_ptr<engine::AudioDevice> SdlAudioDevice::Open(const engine::Clock& c
     Uint16 format = 0;
     Mix_QuerySpec(&rate, &format, &channels);
     std::shared_ptr<SdlAudioDevice> device(new SdlAudioDevice(rate, format, channels));
-    engine::Log::Info(std::string("sound through the ") + device->DriverName() + " driver");
+    if (announce) engine::Log::Info(std::string("sound through the ") + device->DriverName() + " driver");
     return device;
   };
+  // A driver chosen by the user is tried as asked.
+  const bool chosen = Env("SDL_AUDIODRIVER") != nullptr;
+  const char* runtimeDir = Env("XDG_RUNTIME_DIR");
+  if (!chosen && !SoundOutputLikely("/dev/snd", runtimeDir ? runtimeDir : "", Env("PULSE_SERVER") != nullptr)) {
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    auto device = tryOpen(false);
+    SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    if (device) {
+      engine::Log::Info("sound: no sound card or sound server here; sound through the dummy driver");
+      return device;
+    }
+  }
   if (auto device = tryOpen()) return device;
   engine::Log::Warning(std::string("no sound device (") + SDL_GetError() + "); trying the dummy driver");
   SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);

@@ -1,9 +1,11 @@
 // The desktop sound output: voices mixed by SDL_mixer. Open() falls back from the system's
 // device to SDL's dummy driver (real-time, silent) and then to the headless device, logging
-// a warning; SDL_AUDIODRIVER=disk with SDL_DISKAUDIOFILE records the mix to a file.
+// a warning; SDL_AUDIODRIVER=disk with SDL_DISKAUDIOFILE records the mix to a file. A machine
+// with no sound card and no sound server goes to the dummy driver at once.
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <vector>
@@ -14,6 +16,12 @@
 struct Mix_Chunk;
 
 namespace sdl {
+
+// Whether the machine may have a sound output: a PCM node under `devSnd`, a named sound server
+// (PULSE_SERVER), or a pulse or pipewire socket in `runtimeDir` ($XDG_RUNTIME_DIR, may be
+// empty). Without one, SDL's ALSA attempt only fills stderr with alsa-lib's complaints.
+bool SoundOutputLikely(const std::filesystem::path& devSnd, const std::filesystem::path& runtimeDir,
+                       bool serverNamed);
 
 class SdlAudioDevice : public engine::AudioDevice {
  public:

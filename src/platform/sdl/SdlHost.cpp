@@ -1,6 +1,6 @@
 // Window, renderer and frame loop. Hints are set before the renderer exists: the software
 // path must not go through an OpenGL framebuffer (far slower and heavier here). Without
-// vsync the loop paces itself to about 60 frames a second.
+// vsync, or when a frame is not presented, the loop sleeps to a pace of 60 frames a second.
 #include "platform/sdl/SdlHost.h"
 
 #include <SDL.h>
@@ -10,8 +10,12 @@
 #include <algorithm>
 #include <cstdlib>
 #include <exception>
+#include <thread>
 
+#include "platform/device/TiltKeys.h"
+#include "platform/engine/InspectorOverlay.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/SceneDump.h"
 #include "platform/engine/SceneRenderer.h"
 #include "platform/engine/World.h"
 
@@ -87,6 +91,7 @@ bool SdlHost::Open(const HostOptions& options) {
   UpdateLetterbox({1080, 1920});
   engine::Log::Info("video: driver " + VideoDriver() + ", renderer " + RendererName() + (vsync_ ? " with" : " without") +
                     " vsync, window " + std::to_string(options.width) + "x" + std::to_string(options.height));
+  motion_.Open();
   return true;
 }
 
@@ -105,8 +110,31 @@ void SdlHost::UpdateLetterbox(engine::Vec2 canvas) {
   int ow = 0, oh = 0, ww = 0, wh = 0;
   SDL_GetRendererOutputSize(sdlRenderer_, &ow, &oh);
   SDL_GetWindowSize(window_, &ww, &wh);
-  box_ = Letterbox::Fit(canvas, {static_cast<float>(ow), static_cast<float>(oh)},
-                        {static_cast<float>(ww), static_cast<float>(wh)});
+  const Letterbox box = Letterbox::Fit(canvas, {static_cast<float>(ow), static_cast<float>(oh)},
+                                       {static_cast<float>(ww), static_cast<float>(wh)});
+  if (!(box == box_)) stale_ = true;
+  box_ = box;
+}
+
+void SdlHost::ShowOverlay(bool shown) { overlay_ = shown; }
+
+// Whatever the hook throws is logged: it runs inside the frame loop.
+void SdlHost::FocusLost() {
+  if (!onFocusLost) return;
+  try {
+    onFocusLost();
+  } catch (const std::exception& ex) {
+    engine::Log::Error(std::string("focus lost: uncaught exception: ") + ex.what());
+  } catch (...) {
+    engine::Log::Error("focus lost: uncaught exception of unknown type");
+  }
+}
+
+// A real accelerometer, once it has spoken, wins over the keyboard's tilt.
+void SdlHost::ApplyMotion(engine::World& world) {
+  const std::optional<engine::Vec3> reading = motion_.Reading();
+  world.Service<device::TiltKeys>().enabled = !reading;
+  if (reading) world.GetInput().SetAcceleration(*reading);
 }
 
 bool SdlHost::PumpEvents(engine::World& world) {
@@ -114,18 +142,31 @@ bool SdlHost::PumpEvents(engine::World& world) {
   bool running = true;
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
+    motion_.Handle(e);
     switch (mapper_.Apply(e, box_, world.GetInput())) {
       case SdlInputMapper::Outcome::Quit: running = false; break;
-      case SdlInputMapper::Outcome::Resized: UpdateLetterbox(world.CanvasSize()); break;
+      case SdlInputMapper::Outcome::Resized:
+        UpdateLetterbox(world.CanvasSize());
+        stale_ = true;
+        break;
+      case SdlInputMapper::Outcome::Exposed: stale_ = true; break;
+      case SdlInputMapper::Outcome::FocusLost: FocusLost(); break;
       case SdlInputMapper::Outcome::None: break;
     }
   }
   mapper_.EndEvents(world.GetInput());
+  ApplyMotion(world);
+  if (world.GetInput().KeyPressedThisFrame(engine::Key::F1)) ShowOverlay(!overlay_);
   return running;
 }
 
-void SdlHost::DrawFrame(engine::World& world) {
+void SdlHost::BuildFrame(engine::World& world) {
   engine::BuildDrawList(world, list_);
+  if (overlay_) engine::DrawInspectorOverlay(world, list_, world.GetInput().PointerPosition());
+}
+
+void SdlHost::DrawFrame(engine::World& world) {
+  BuildFrame(world);
   renderer_->Draw(list_, box_);
 }
 
@@ -133,15 +174,18 @@ void SdlHost::Present() { SDL_RenderPresent(sdlRenderer_); }
 
 int SdlHost::Run(engine::World& world, const RunOptions& options) {
   using Clock = std::chrono::steady_clock;
-  constexpr double kPacedFrameMs = 1000.0 / 60.0;
+  constexpr auto kPace = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / 60.0));
   int result = 0;
-  int frame = 0;
+  stats_ = {};
+  stale_ = true;
   double workMs = 0;
   auto last = Clock::now();
   const auto loopStart = last;
+  auto nextSlot = last;
   constexpr float kScriptStep = 1.f / 60.f;
   std::optional<engine::ScriptPlayer> player;
   engine::World::HookId accelHook = 0;
+  world.Service<device::TiltKeys>();  // its hook first, so the script's below runs after it
   if (options.script) {
     player.emplace(*options.script);
     // Runs after the devices' own early hooks, so a scripted reading wins over the keyboard's.
@@ -149,6 +193,10 @@ int SdlHost::Run(engine::World& world, const RunOptions& options) {
       if (auto a = player->Acceleration()) world.GetInput().SetAcceleration(*a);
     });
   }
+  auto saveShot = [&](const std::filesystem::path& file) {
+    if (renderer_->SaveScreenshot(file)) engine::Log::Info("screenshot: " + file.string());
+    else result = 1;
+  };
   while (true) {
     if (!PumpEvents(world)) break;
     const auto frameStart = Clock::now();
@@ -161,43 +209,53 @@ int SdlHost::Run(engine::World& world, const RunOptions& options) {
     }
     const bool scriptDone = player && options.frames == 0 && player->Finished() &&
                             world.GetClock().realtime + dt > options.script->EndTime() + kScriptStep;
-    const bool lastFrame = (options.frames > 0 && frame + 1 >= options.frames) || scriptDone;
+    const bool lastFrame = (options.frames > 0 && stats_.frames + 1 >= options.frames) || scriptDone;
+    const bool shotNow = !shots.empty() || (lastFrame && !options.screenshot.empty());
+    bool presented = false;
     // Whatever a component throws is logged; the loop goes on with the next frame.
     try {
       world.Step(dt);
-      DrawFrame(world);
-      for (const std::string& shot : shots) {
-        if (renderer_->SaveScreenshot(shot)) engine::Log::Info("screenshot: " + shot);
-        else result = 1;
+      BuildFrame(world);
+      // The same picture as on screen: nothing to draw (screenshots read a fresh target).
+      if (stale_ || shotNow || !(list_ == shown_)) {
+        renderer_->Draw(list_, box_);
+        for (const std::string& shot : shots) saveShot(shot);
+        if (lastFrame && !options.screenshot.empty()) saveShot(options.screenshot);
+        Present();
+        std::swap(list_, shown_);
+        stale_ = false;
+        presented = true;
+        ++stats_.presented;
       }
     } catch (const std::exception& ex) {
       engine::Log::Error(std::string("frame: uncaught exception: ") + ex.what());
     } catch (...) {
       engine::Log::Error("frame: uncaught exception of unknown type");
     }
-    if (lastFrame && !options.screenshot.empty()) {
-      if (renderer_->SaveScreenshot(options.screenshot))
-        engine::Log::Info("screenshot: " + options.screenshot.string());
-      else
-        result = 1;
-    }
-    Present();
     const double thisMs = MillisecondsSince(frameStart);
     workMs += thisMs;
-    if (frame == 0) engine::Log::Info("first frame after " + Fixed(MillisecondsSince(options.startedAt), 1) + " ms");
-    ++frame;
+    if (stats_.frames == 0) engine::Log::Info("first frame after " + Fixed(MillisecondsSince(options.startedAt), 1) + " ms");
+    ++stats_.frames;
     if (lastFrame) break;
-    if (!vsync_ && thisMs < kPacedFrameMs) SDL_Delay(static_cast<Uint32>(kPacedFrameMs - thisMs));
+    // Vsync paces a presented frame; anything else sleeps to the start of its next slot. Slots
+    // are counted from the last, so the pace holds at 60 a second; a late frame is not caught up.
+    const auto now = Clock::now();
+    nextSlot = std::max(nextSlot + kPace, now);
+    if (vsync_ && presented) nextSlot = now;
+    else std::this_thread::sleep_until(nextSlot);
   }
+  FocusLost();
   if (accelHook) world.RemoveFrameHook(accelHook);
-  if (options.frames > 0 && frame < options.frames && !options.screenshot.empty()) {
-    engine::Log::Warning("screenshot: the window closed after " + std::to_string(frame) + " of " +
+  if (options.frames > 0 && stats_.frames < options.frames && !options.screenshot.empty()) {
+    engine::Log::Warning("screenshot: the window closed after " + std::to_string(stats_.frames) + " of " +
                          std::to_string(options.frames) + " frames; none saved");
     result = 1;
   }
-  if (frame > 0)
-    engine::Log::Info("frames: " + std::to_string(frame) + " in " + Fixed(MillisecondsSince(loopStart) / 1000.0, 2) +
-                      " s, mean frame work " + Fixed(workMs / frame, 2) + " ms");
+  if (!options.dump.empty() && !engine::WriteSceneDump(world, shown_, options.dump)) result = 1;
+  if (stats_.frames > 0)
+    engine::Log::Info("frames: " + std::to_string(stats_.frames) + " in " +
+                      Fixed(MillisecondsSince(loopStart) / 1000.0, 2) + " s, " + std::to_string(stats_.presented) +
+                      " presented, mean frame work " + Fixed(workMs / stats_.frames, 2) + " ms");
   return result;
 }
 

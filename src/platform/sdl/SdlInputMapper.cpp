@@ -29,6 +29,7 @@ engine::Key MapKey(std::int32_t k) {
     case SDLK_RIGHT: return Key::Right;
     case SDLK_UP: return Key::Up;
     case SDLK_DOWN: return Key::Down;
+    case SDLK_HOME: return Key::Home;
     default: return Key::Unknown;
   }
 }
@@ -54,10 +55,15 @@ SdlInputMapper::Outcome SdlInputMapper::Apply(const SDL_Event& e, const Letterbo
   switch (e.type) {
     case SDL_QUIT: return Outcome::Quit;
     case SDL_WINDOWEVENT:
-      if (e.window.event == SDL_WINDOWEVENT_CLOSE) return Outcome::Quit;
-      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) return Outcome::Resized;
-      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ReleaseAll(input);
-      return Outcome::None;
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_CLOSE: return Outcome::Quit;
+        case SDL_WINDOWEVENT_SIZE_CHANGED: return Outcome::Resized;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED: return Outcome::Exposed;
+        case SDL_WINDOWEVENT_FOCUS_LOST: ReleaseAll(input); return Outcome::FocusLost;
+        default: return Outcome::None;
+      }
     case SDL_MOUSEMOTION:
       if (e.motion.which != SDL_TOUCH_MOUSEID) input.PointerMove(mouse(e.motion.x, e.motion.y));
       return Outcome::None;

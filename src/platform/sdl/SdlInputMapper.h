@@ -15,8 +15,8 @@ namespace sdl {
 
 class SdlInputMapper {
  public:
-  // What the host should do after an event.
-  enum class Outcome { None, Quit, Resized };
+  // What the host should do after an event. Resized and Exposed ask for a fresh picture.
+  enum class Outcome { None, Quit, Resized, Exposed, FocusLost };
 
   // Applies one event to `input`; `box` maps window points into the canvas.
   Outcome Apply(const SDL_Event& event, const Letterbox& box, engine::Input& input);

@@ -290,7 +290,7 @@ TEST(LighterDemoScene, OpensLightsLeansAndClosesAgainOverItsCycle) {
   engine::World world;
   world.SetResources(Assets(std::make_shared<SvgCheckingDecoder>()));
   SceneOptions options;
-  options.name = "lighter";
+  options.name = "lighter-demo";
   ASSERT_TRUE(BuildScene(world, options));
   auto* demo = world.FindFirst<LighterDemo>();
   ASSERT_NE(demo, nullptr);

@@ -11,6 +11,7 @@ TEST(CommandLine, DefaultsWithNoArguments) {
   ASSERT_TRUE(r.options);
   EXPECT_EQ(r.options->scene, "main");
   EXPECT_EQ(r.options->frames, 0);
+  EXPECT_EQ(r.options->dump, "");
   EXPECT_EQ(r.options->seed, 1u);
   EXPECT_EQ(r.options->windowWidth, 540);
   EXPECT_EQ(r.options->windowHeight, 960);
@@ -20,7 +21,7 @@ TEST(CommandLine, DefaultsWithNoArguments) {
 
 TEST(CommandLine, ReadsEveryFlag) {
   const ParseResult r = ParseCommandLine({"--data-dir", "/tmp/d", "--assets", "/a", "--lang", "ru", "--test-mode",
-                                          "--frames", "120", "--screenshot", "out/s.png", "--seed", "42",
+                                          "--frames", "120", "--screenshot", "out/s.png", "--dump", "out/scene.json", "--seed", "42",
                                           "--scene", "gallery", "--size", "1080x1920", "--help"});
   ASSERT_TRUE(r.options) << r.error;
   const AppOptions& o = *r.options;
@@ -30,6 +31,7 @@ TEST(CommandLine, ReadsEveryFlag) {
   EXPECT_TRUE(o.testMode);
   EXPECT_EQ(o.frames, 120);
   EXPECT_EQ(o.screenshot, "out/s.png");
+  EXPECT_EQ(o.dump, "out/scene.json");
   EXPECT_EQ(o.seed, 42u);
   EXPECT_EQ(o.scene, "gallery");
   EXPECT_EQ(o.windowWidth, 1080);
@@ -56,6 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{{"--fullscreen"}, "unknown argument '--fullscreen'"},
         Refused{{"main"}, "unknown argument 'main'"},
         Refused{{"--frames"}, "--frames needs a value"},
+        Refused{{"--dump"}, "--dump needs a value"},
+        Refused{{"--dump", ""}, "--dump needs a value"},
         Refused{{"--data-dir", ""}, "--data-dir needs a value"},
         Refused{{"--frames", "0"}, "--frames needs a whole number above 0, not '0'"},
         Refused{{"--frames", "-5"}, "--frames needs a whole number above 0, not '-5'"},

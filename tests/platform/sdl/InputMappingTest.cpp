@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "platform/sdl/SdlInputMapper.h"
 
 namespace sdl {
@@ -164,7 +166,7 @@ TEST(SdlInputMapper, LosingFocusReleasesPointerFingersAndKeys) {
   SDL_Event lost{};
   lost.type = SDL_WINDOWEVENT;
   lost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
-  mapper.Apply(lost, box, input);
+  EXPECT_EQ(mapper.Apply(lost, box, input), SdlInputMapper::Outcome::FocusLost);
   mapper.EndEvents(input);
   EXPECT_FALSE(input.PointerHeld());
   EXPECT_TRUE(input.PointerReleasedThisFrame());
@@ -184,7 +186,29 @@ TEST(MapKey, LettersDigitsFunctionKeysAndBack) {
   EXPECT_EQ(MapKey(SDLK_F12), engine::Key::F12);
   EXPECT_EQ(MapKey(SDLK_AC_BACK), engine::Key::Escape);
   EXPECT_EQ(MapKey(SDLK_DOWN), engine::Key::Down);
+  EXPECT_EQ(MapKey(SDLK_HOME), engine::Key::Home);
+  EXPECT_EQ(MapKey(SDLK_j), engine::Key::J);
+  EXPECT_EQ(MapKey(SDLK_F1), engine::Key::F1);
   EXPECT_EQ(MapKey(SDLK_CAPSLOCK), engine::Key::Unknown);
+}
+
+TEST(SdlInputMapper, WindowEventsThatAskForAFreshPicture) {
+  SdlInputMapper mapper;
+  engine::Input input;
+  const Letterbox box;
+  const std::pair<SDL_WindowEventID, SdlInputMapper::Outcome> table[] = {
+      {SDL_WINDOWEVENT_SIZE_CHANGED, SdlInputMapper::Outcome::Resized},
+      {SDL_WINDOWEVENT_EXPOSED, SdlInputMapper::Outcome::Exposed},
+      {SDL_WINDOWEVENT_SHOWN, SdlInputMapper::Outcome::Exposed},
+      {SDL_WINDOWEVENT_RESTORED, SdlInputMapper::Outcome::Exposed},
+      {SDL_WINDOWEVENT_MOVED, SdlInputMapper::Outcome::None},
+  };
+  for (const auto& [event, outcome] : table) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = static_cast<Uint8>(event);
+    EXPECT_EQ(mapper.Apply(e, box, input), outcome) << static_cast<int>(event);
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -88,4 +89,27 @@ TEST(SdlAudioDevice, ADriverThatCannotOpenFallsBackToTheDummyDriverWithAWarning)
   // A missing file is an error and no clip, not a crash.
   EXPECT_EQ(device->LoadClip(kSounds / "absent.wav", "absent"), nullptr);
   EXPECT_FALSE(device->IsPlaying(device->CreateVoice(nullptr)));
+}
+
+TEST(SoundOutputLikely, NeedsAPcmNodeOrASoundServer) {
+  const auto root = std::filesystem::temp_directory_path() / ("sound_probe_" + std::to_string(getpid()));
+  const auto snd = root / "snd", run = root / "run";
+  std::filesystem::create_directories(snd);
+  std::filesystem::create_directories(run);
+  std::ofstream(snd / "controlC0").put('x');  // a card's control node alone plays nothing
+  EXPECT_FALSE(sdl::SoundOutputLikely(snd, run, false));
+  EXPECT_FALSE(sdl::SoundOutputLikely(root / "absent", "", false));
+  EXPECT_TRUE(sdl::SoundOutputLikely(root / "absent", "", true));  // PULSE_SERVER names one
+
+  std::ofstream(run / "pipewire-0").put('x');
+  EXPECT_TRUE(sdl::SoundOutputLikely(snd, run, false));
+  std::filesystem::remove(run / "pipewire-0");
+  std::filesystem::create_directories(run / "pulse");
+  std::ofstream(run / "pulse" / "native").put('x');
+  EXPECT_TRUE(sdl::SoundOutputLikely(snd, run, false));
+  std::filesystem::remove_all(run);
+
+  std::ofstream(snd / "pcmC0D0p").put('x');
+  EXPECT_TRUE(sdl::SoundOutputLikely(snd, "", false));
+  std::filesystem::remove_all(root);
 }

@@ -1,0 +1,73 @@
+// CPU use of the paced frame loop over ten seconds (600 frames): the test card, which does
+// not change, beside the same card with a quad turning every frame. The idle case steps the
+// world at the same pace but draws and presents once. Run it under a display (xvfb-run) or it
+// uses the offscreen driver. Counters: cpu_percent of one core for the whole process,
+// presented frames.
+#include <benchmark/benchmark.h>
+
+#include <ctime>
+#include <memory>
+
+#include "app/scene/Scenes.h"
+#include "platform/engine/Graphic.h"
+#include "platform/engine/Image.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/World.h"
+#include "platform/sdl/SdlHost.h"
+#include "platform/sdl/SdlImageDecoder.h"
+
+namespace {
+
+constexpr int kFrames = 600;
+
+// A quad that turns a little every frame, so every frame's picture differs.
+class TurningQuad : public engine::Graphic {
+ public:
+  void Draw(engine::DrawList& list, const engine::DrawContext&) const override {
+    const float a = angle_, r = 150;
+    engine::Vec2 c[4];
+    for (int i = 0; i < 4; ++i) {
+      const float t = a + static_cast<float>(i) * 1.5707964f;
+      c[i] = {540 + r * std::cos(t), 1500 + r * std::sin(t)};
+    }
+    list.AddQuad(c, {1, 0.6f, 0.2f, 1}, {0, 0}, {1, 1}, nullptr, engine::BlendMode::Alpha, &Owner());
+  }
+
+ protected:
+  void OnUpdate() override { angle_ += 0.05f; }
+
+ private:
+  float angle_ = 0;
+};
+
+void BM_PacedLoop(benchmark::State& state) {
+  engine::Log::SetQuiet(true);
+  sdl::SdlHost host;
+  if (!host.Open({"bench", 540, 960})) return state.SkipWithError("no SDL host");
+  engine::World world;
+  auto resources = std::make_unique<engine::Resources>(
+      std::vector<std::filesystem::path>{LIGHTER_ASSETS_DIR, LIGHTER_GENERATED_DIR});
+  resources->SetImageDecoder(std::make_shared<sdl::SdlImageDecoder>());
+  world.SetResources(std::move(resources));
+  app::BuildScene(world, {});
+  if (state.range(0) != 0) world.CreateObject("turning").AddComponent<TurningQuad>();
+  double cpu = 0, wall = 0;
+  for (auto _ : state) {
+    const std::clock_t c0 = std::clock();
+    const auto t0 = std::chrono::steady_clock::now();
+    sdl::RunOptions run;
+    run.frames = kFrames;
+    host.Run(world, run);
+    cpu += static_cast<double>(std::clock() - c0) / CLOCKS_PER_SEC;
+    wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  }
+  state.counters["cpu_percent"] = 100 * cpu / wall;
+  state.counters["presented"] = host.LastRun().presented;
+  state.SetLabel(state.range(0) ? "animated" : "idle");
+}
+BENCHMARK(BM_PacedLoop)->Arg(0)->Arg(1)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

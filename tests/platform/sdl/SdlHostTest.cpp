@@ -1,0 +1,163 @@
+// The frame loop on the offscreen driver: an unchanged picture is presented once, a changing
+// one every frame, a window event or F1 forces a fresh one; the focus hook, the scene dump at
+// exit, and a gamepad's accelerometer taking over from the keyboard tilt.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/device/TiltKeys.h"
+#include "platform/engine/Canvas.h"
+#include "platform/engine/Image.h"
+#include "platform/engine/RectTransform.h"
+#include "platform/engine/World.h"
+#include "platform/sdl/SdlHost.h"
+#include "platform/sdl/SdlMotion.h"
+
+namespace sdl {
+namespace {
+
+// Runs `fn` at the start of the given frame (counted from 1).
+class OnFrame : public engine::Component {
+ public:
+  int frame = 0;
+  std::function<void(int)> fn;
+
+ protected:
+  void OnUpdate() override {
+    if (fn) fn(++frame);
+  }
+};
+
+void PushWindowEvent(SDL_WindowEventID id) {
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = static_cast<Uint8>(id);
+  SDL_PushEvent(&e);
+}
+
+void PushKey(SDL_Keycode key, Uint32 type) {
+  SDL_Event e{};
+  e.type = type;
+  e.key.keysym.sym = key;
+  SDL_PushEvent(&e);
+}
+
+class SdlHostTest : public testing::Test {
+ protected:
+  SdlHostTest() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    EXPECT_TRUE(host.Open({"host test", 270, 480}));
+    engine::SceneObject& canvas = world.CreateObject("canvas");
+    canvas.AddComponent<engine::Canvas>();
+    engine::SceneObject& box = world.CreateObject("box", &canvas);
+    box.AddComponent<engine::RectTransform>().sizeDelta = {200, 100};
+    image = &box.AddComponent<engine::Image>();
+    hook = &box.AddComponent<OnFrame>();
+  }
+
+  RunStats Run(int frames, std::filesystem::path dump = {}) {
+    RunOptions options;
+    options.frames = frames;
+    options.dump = std::move(dump);
+    EXPECT_EQ(host.Run(world, options), 0);
+    return host.LastRun();
+  }
+
+  SdlHost host;  // first: the world goes before SDL shuts down
+  engine::World world;
+  engine::Image* image = nullptr;
+  OnFrame* hook = nullptr;
+};
+
+TEST_F(SdlHostTest, AnUnchangedPictureIsPresentedOnceAndAChangingOneEveryFrame) {
+  RunStats stats = Run(12);
+  EXPECT_EQ(stats.frames, 12);
+  EXPECT_EQ(stats.presented, 1);
+
+  hook->fn = [this](int frame) { image->color.g = static_cast<float>(frame % 2); };
+  stats = Run(12);
+  EXPECT_EQ(stats.presented, 12);
+}
+
+TEST_F(SdlHostTest, WindowEventsAndTheOverlayKeyAskForAFreshPicture) {
+  hook->fn = [](int frame) {
+    if (frame == 3) PushWindowEvent(SDL_WINDOWEVENT_EXPOSED);
+    if (frame == 6) PushKey(SDLK_F1, SDL_KEYDOWN);
+    if (frame == 7) PushKey(SDLK_F1, SDL_KEYUP);
+  };
+  const RunStats stats = Run(10);
+  // The first frame, the exposed window, and the overlay coming up.
+  EXPECT_EQ(stats.presented, 3);
+  EXPECT_TRUE(host.OverlayShown());
+}
+
+TEST_F(SdlHostTest, FocusHookRunsOnFocusLossAndAtTheEnd) {
+  int calls = 0;
+  host.onFocusLost = [&] {
+    ++calls;
+    throw std::runtime_error("hook failed");  // logged, the loop goes on
+  };
+  hook->fn = [](int frame) {
+    if (frame == 2) PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+  };
+  EXPECT_EQ(Run(5).frames, 5);
+  EXPECT_EQ(calls, 2);
+}
+
+TEST_F(SdlHostTest, WritesTheSceneDumpAtExit) {
+  const auto file = std::filesystem::temp_directory_path() / ("host_dump_" + std::to_string(getpid()) + ".json");
+  Run(3, file);
+  std::ifstream in(file);
+  const nlohmann::json dump = nlohmann::json::parse(in);
+  std::filesystem::remove(file);
+  const nlohmann::json& box = dump["scenes"][0]["objects"][0]["children"][0];
+  EXPECT_EQ(box["name"], "box");
+  EXPECT_EQ(box["rect"], (nlohmann::json{{"x", 440.0}, {"y", 910.0}, {"w", 200.0}, {"h", 100.0}}));
+  EXPECT_EQ(box["components"][1]["type"], "Image");
+}
+
+TEST_F(SdlHostTest, AGamepadAccelerometerWinsOverTheKeyboardTilt) {
+  Run(1);
+  EXPECT_TRUE(world.Service<device::TiltKeys>().enabled);
+  SDL_Event e{};
+  e.type = SDL_CONTROLLERSENSORUPDATE;
+  e.csensor.sensor = SDL_SENSOR_ACCEL;
+  e.csensor.data[0] = 0;
+  e.csensor.data[1] = 0;
+  e.csensor.data[2] = SDL_STANDARD_GRAVITY;  // lying face up
+  ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+  Run(2);
+  EXPECT_FALSE(world.Service<device::TiltKeys>().enabled);
+  const engine::Vec3 a = world.GetInput().Acceleration();
+  EXPECT_NEAR(a.x, 0, 1e-6);
+  EXPECT_NEAR(a.y, 0, 1e-6);
+  EXPECT_NEAR(a.z, -1, 1e-6);
+}
+
+TEST(AccelerationInG, FollowsThePhonesAxes) {
+  struct Case {
+    engine::Vec3 sdl, g;
+  };
+  const float s = SDL_STANDARD_GRAVITY;
+  const Case cases[] = {
+      {{0, s, 0}, {0, -1, 0}},        // upright
+      {{-s, 0, 0}, {1, 0, 0}},        // turned right, its right edge down
+      {{0, 0, s}, {0, 0, -1}},        // face up on a table
+      {{0, -2 * s, 0}, {0, 2, 0}},    // upside down and shaken
+  };
+  for (const Case& c : cases) {
+    const engine::Vec3 got = AccelerationInG(c.sdl.x, c.sdl.y, c.sdl.z);
+    EXPECT_NEAR(got.x, c.g.x, 1e-6);
+    EXPECT_NEAR(got.y, c.g.y, 1e-6);
+    EXPECT_NEAR(got.z, c.g.z, 1e-6);
+  }
+}
+
+}  // namespace
+}  // namespace sdl
