@@ -96,4 +96,10 @@ void CoverLighter::Click(std::string_view clip) {
   if (!UxSound::IsPlaying(clip)) UxSound::Play(clip, false, true, true);
 }
 
+void CoverLighter::Describe(engine::Inspector& out) const {
+  out.Add("openCover", openCover.Value());
+  out.Add("isFlowCover", isFlowCover);
+  out.Add("isFlowAcelCover", isFlowAcelCover);
+}
+
 }  // namespace app

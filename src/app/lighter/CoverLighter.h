@@ -3,6 +3,8 @@
 // Leans on UxDrager, UxPreferences, UxSound, the vibration device and the tween manager.
 #pragma once
 
+#include "platform/engine/Inspector.h"
+
 #include <functional>
 #include <string_view>
 
@@ -37,6 +39,7 @@ class CoverLighter : public engine::Component {
   rx::ReactiveProperty<engine::Vec3> acceleration{engine::Vec3{0}};
 
  protected:
+  void Describe(engine::Inspector& out) const override;
   void OnStart() override;
   void OnUpdate() override;
 

@@ -71,4 +71,9 @@ void Flame::Tilt(engine::Vec3 a) {
   }
 }
 
+void Flame::Describe(engine::Inspector& out) const {
+  out.Add("isOn", isOn.Value());
+  out.Add("acceleration", acceleration.Value());
+}
+
 }  // namespace app

@@ -4,6 +4,8 @@
 // bone rig that follows bonesTrans, ikMainTrans and ikDopTrans.
 #pragma once
 
+#include "platform/engine/Inspector.h"
+
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Ref.h"
@@ -31,6 +33,7 @@ class Flame : public engine::Component {
   rx::ReactiveProperty<engine::Vec3> acceleration;
 
  protected:
+  void Describe(engine::Inspector& out) const override;
   void OnStart() override;
   void OnUpdate() override;
 

@@ -56,4 +56,6 @@ void GameMode::ApplySkin(int index) {
     down->sprite = listLighterDownSprite[static_cast<std::size_t>(index)];
 }
 
+void GameMode::Describe(engine::Inspector& out) const { out.Add("chooseLighterSkin", chooseLighterSkin.Value()); }
+
 }  // namespace app

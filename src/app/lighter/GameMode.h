@@ -3,6 +3,8 @@
 // lighter on request and holds the skins' sprites and the chosen skin.
 #pragma once
 
+#include "platform/engine/Inspector.h"
+
 #include <functional>
 #include <memory>
 #include <vector>
@@ -44,6 +46,7 @@ class GameMode : public engine::Component {
   void ApplySkin(int index);
 
  protected:
+  void Describe(engine::Inspector& out) const override;
   void OnActivate() override;
   void OnDestroy() override;
 

@@ -132,4 +132,10 @@ engine::Routine UxDrager::CrtDrag() {
   }
 }
 
+void UxDrager::Describe(engine::Inspector& out) const {
+  out.Add("isDown", isDown.Value());
+  out.Add("currentDragPos", currentDragPos.Value());
+  out.Add("rangeDrag", rangeDrag.Value());
+}
+
 }  // namespace app

@@ -3,6 +3,8 @@
 // handlers and routines, rx properties and the tween manager.
 #pragma once
 
+#include "platform/engine/Inspector.h"
+
 #include "platform/engine/Component.h"
 #include "platform/engine/Image.h"
 #include "platform/engine/PointerHandlers.h"
@@ -51,6 +53,7 @@ class UxDrager : public engine::Component,
   void OnEndDrag(engine::PointerEventData& e) override;
 
  protected:
+  void Describe(engine::Inspector& out) const override;
   void OnCreate() override;
 
  private:
