@@ -97,6 +97,8 @@ void BuildLighterScreen(engine::World& world, const LighterScreenOptions& option
   world.Service<device::TiltKeys>();
   engine::World::BuildScope scope(world);
   engine::SceneObject& canvas = ui::CanvasRoot(world, "lighterScreen");
+  // First: the skins' pictures decode in parallel, and the view then finds skin 0 ready.
+  const LighterSkinSprites skins = LoadLighterSkinSprites(world.GetResources());
   const LighterView view = BuildLighterView(canvas);
   view.root->AddComponent<BuzzShake>();
 
@@ -131,7 +133,6 @@ void BuildLighterScreen(engine::World& world, const LighterScreenOptions& option
   mode.roundSpin = &wheel;
   mode.lighterUpImage = view.lighterUpImage;
   mode.lighterDownImage = view.lighterDownImage;
-  const LighterSkinSprites skins = LoadLighterSkinSprites(world.GetResources());
   mode.listLighterDownSprite.assign(skins.down.begin(), skins.down.end());
   mode.listLighterUpSprite.assign(skins.up.begin(), skins.up.end());
   mode.chooseLighterSkin.SetValue(options.skin);

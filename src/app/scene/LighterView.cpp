@@ -21,6 +21,9 @@ using engine::Vec2;
 using engine::Vec3;
 
 constexpr float kCanvasHeight = 1920;
+// A soft vignette: rasterised at half size and stretched, it looks the same and costs a quarter.
+constexpr const char* kBackground = "sprites/scene/background";
+constexpr Vec2 kBackgroundSize{540, 960};
 constexpr Vec2 kWickTip{320, 808};
 constexpr Vec2 kBodySize{480, 480};
 constexpr Vec2 kLidSize{480, 240};
@@ -170,6 +173,14 @@ const std::array<LighterSkin, 6>& LighterSkins() {
 }
 
 LighterSkinSprites LoadLighterSkinSprites(engine::Resources& resources) {
+  // Twelve detailed vector pictures: decoded side by side, they cost a fraction of the start-up.
+  std::vector<std::pair<std::string, engine::Vec2Int>> wanted;
+  for (const LighterSkin& skin : LighterSkins()) {
+    wanted.emplace_back(skin.bodySprite, Pixels(kBodySize));
+    wanted.emplace_back(skin.lidSprite, Pixels(kLidSize));
+  }
+  wanted.emplace_back(kBackground, Pixels(kBackgroundSize));
+  resources.Preload(wanted);
   LighterSkinSprites out;
   for (const LighterSkin& skin : LighterSkins()) {
     out.down.push_back(resources.LoadSprite(skin.bodySprite, Pixels(kBodySize)));
@@ -198,7 +209,7 @@ LighterView BuildLighterView(SceneObject& parent) {
   v.root = &root;
 
   // Back to front; later siblings draw on top.
-  Picture(ui::Fill(root, "background"), "sprites/scene/background", {1080, kCanvasHeight});
+  Picture(ui::Fill(root, "background"), kBackground, kBackgroundSize);
   v.glows[0] = &Glow(root, "glow_back", {320, 650}, 980);
   Sprite(root, "shadow", "sprites/scene/shadow", {90, 1440}, {600, 90});
   // Drawn standing up (open); closed it lies turned into the body, which hides it.

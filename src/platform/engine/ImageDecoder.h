@@ -14,7 +14,8 @@ class ImageDecoder {
  public:
   virtual ~ImageDecoder() = default;
   // Decodes `file`; `size` (0, 0) keeps the file's own size, otherwise vector images are
-  // rasterised at that size. Null on failure (the caller logs it).
+  // rasterised at that size. Null on failure (the caller logs it). May be called from several
+  // threads at once (Resources::Preload does).
   virtual std::shared_ptr<Texture> Decode(const std::filesystem::path& file, Vec2Int size) = 0;
 };
 

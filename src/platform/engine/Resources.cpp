@@ -1,7 +1,10 @@
 // Path resolution, text loading and cached sprite decoding for resources.
 #include "platform/engine/Resources.h"
 
+#include <algorithm>
+#include <atomic>
 #include <fstream>
+#include <thread>
 #include <sstream>
 
 #include "platform/engine/Log.h"
@@ -54,6 +57,41 @@ std::optional<std::string> Resources::LoadText(std::string_view path) const {
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
+}
+
+void Resources::Preload(const std::vector<std::pair<std::string, Vec2Int>>& sprites) {
+  if (!decoder_) return;
+  struct Job {
+    std::string name;
+    Vec2Int size;
+    std::filesystem::path file;
+    std::shared_ptr<Texture> texture;
+  };
+  std::vector<Job> jobs;
+  for (const auto& [name, size] : sprites) {
+    if (sprites_.count({name, {size.x, size.y}}) || !StaysInside(std::filesystem::path(name))) continue;
+    if (auto file = Resolve(name, {".png", ".svg"})) jobs.push_back({name, size, *file, nullptr});
+  }
+  const unsigned threads = std::max(1u, std::min<unsigned>(std::thread::hardware_concurrency(),
+                                                            static_cast<unsigned>(jobs.size())));
+  std::atomic<std::size_t> next{0};
+  auto work = [&] {
+    for (std::size_t i = next++; i < jobs.size(); i = next++) {
+      try {
+        jobs[i].texture = decoder_->Decode(jobs[i].file, jobs[i].size);
+      } catch (...) {
+        jobs[i].texture = nullptr;
+      }
+    }
+  };
+  std::vector<std::thread> pool;
+  for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work);
+  work();
+  for (auto& t : pool) t.join();
+  for (Job& job : jobs)
+    if (job.texture)
+      sprites_.emplace(std::make_pair(job.name, std::make_pair(job.size.x, job.size.y)),
+                       Sprite::FromTexture(std::move(job.texture), job.name));
 }
 
 std::shared_ptr<Sprite> Resources::LoadSprite(std::string_view path, Vec2Int size) {

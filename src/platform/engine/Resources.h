@@ -39,6 +39,9 @@ class Resources {
   // own). Cached: the same path and size answer the same sprite. Never null: a missing,
   // refused or undecodable file logs an error naming the path and answers a magenta
   // placeholder.
+  // Decodes the sprites that are not cached yet on several threads at once, so that the
+  // LoadSprite calls that follow find them ready; failures are left for LoadSprite to report.
+  void Preload(const std::vector<std::pair<std::string, Vec2Int>>& sprites);
   std::shared_ptr<Sprite> LoadSprite(std::string_view path, Vec2Int size = {});
 
  private:

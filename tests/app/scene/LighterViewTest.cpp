@@ -104,14 +104,15 @@ TEST_F(LighterViewTest, EveryHandleIsSetAndEverySpriteLoadedAtItsDrawnSize) {
   ASSERT_TRUE(view.lighterUpImage && view.lighterDownImage && view.coverDragImage && view.roundDragImage);
   for (const auto& g : view.glows) EXPECT_TRUE(g);
 
-  // Every picture but the hit areas comes from its file, rasterised at the size it is drawn.
+  // Every picture but the hit areas comes from its file, rasterised at the size it is drawn;
+  // the soft background at half that, stretched.
   for (engine::Image* image : view.root->GetComponentsInChildren<engine::Image>()) {
     if (image == view.coverDragImage.Get() || image == view.roundDragImage.Get()) continue;
     SCOPED_TRACE(image->Owner().Name());
     ASSERT_FALSE(IsPlaceholder(image->sprite));
     const Vec2 size = image->Owner().GetComponent<engine::RectTransform>()->LocalRect().Max() -
                       image->Owner().GetComponent<engine::RectTransform>()->LocalRect().Min();
-    EXPECT_EQ(image->sprite->Size(), size);
+    EXPECT_EQ(image->sprite->Size(), image->Owner().Name() == "background" ? size * 0.5f : size);
   }
   EXPECT_FALSE(IsPlaceholder(view.flameOuter->sprite));
   EXPECT_FALSE(IsPlaceholder(view.flameCore->sprite));

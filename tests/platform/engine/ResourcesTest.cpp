@@ -2,6 +2,7 @@
 // cache, the extension order, placeholders and refused paths.
 #include <gtest/gtest.h>
 #include <fstream>
+#include <mutex>
 #include <set>
 
 #include "platform/engine/Log.h"
@@ -16,11 +17,15 @@ namespace fs = std::filesystem;
 class FakeDecoder : public ImageDecoder {
  public:
   std::shared_ptr<Texture> Decode(const fs::path& file, Vec2Int size) override {
-    calls.push_back({file, size});
+    {
+      std::lock_guard lock(mutex);  // Preload decodes on several threads
+      calls.push_back({file, size});
+    }
     if (file.stem() == "broken") return nullptr;
     return Texture::Solid(size.x ? size.x : 2, size.y ? size.y : 3, Color::White(), file.filename().string());
   }
   std::vector<std::pair<fs::path, Vec2Int>> calls;
+  std::mutex mutex;
 };
 
 class ResourcesTest : public ::testing::Test {
@@ -47,6 +52,21 @@ void ExpectPlaceholder(const std::shared_ptr<Sprite>& sprite) {
   ASSERT_NE(sprite->texture, nullptr);
   EXPECT_EQ(sprite->texture->Pixel(0, 0), (Color{1, 0, 1, 1}));
   EXPECT_GT(sprite->Size().x, 0);
+}
+
+TEST_F(ResourcesTest, PreloadDecodesOnceInParallelAndLeavesFailuresToLoadSprite) {
+  resources.Preload({{"sprites/lid", {8, 8}}, {"sprites/wheel", {}}, {"sprites/broken", {}}, {"sprites/none", {}},
+                     {"../secret", {}}});
+  EXPECT_EQ(decoder->calls.size(), 3u) << "found files only, each once";
+  const auto lid = resources.LoadSprite("sprites/lid", {8, 8});
+  resources.LoadSprite("sprites/wheel");
+  EXPECT_EQ(decoder->calls.size(), 3u) << "the loads found them ready";
+  EXPECT_EQ(lid->Size(), Vec2(8, 8));
+  LogCapture log;
+  ExpectPlaceholder(resources.LoadSprite("sprites/broken"));
+  EXPECT_EQ(log.Texts(LogLevel::Error).size(), 1u) << "the failure is reported where it is used";
+  resources.Preload({{"sprites/lid", {8, 8}}});
+  EXPECT_EQ(decoder->calls.size(), 4u) << "cached sprites are not decoded again";
 }
 
 TEST_F(ResourcesTest, EachPathAndSizeDecodesOnce) {
