@@ -2,18 +2,11 @@
 # End to end: the real app in an X server, played with real X mouse input. A drag to the left
 # over the lid opens it, a stroke down the flint wheel lights the flame; the app's scene dump,
 # written as it exits, must say so. Usage: lighter_play.sh LIGHTER OUTDIR
-set -euo pipefail
 app=$1
 out=$2
 mkdir -p "$out"
-export SDL_RENDER_DRIVER=software
-data=$(mktemp -d)
-trap 'kill "$pid" 2>/dev/null || true; rm -rf "$data"' EXIT
-
-"$app" --data-dir "$data" --dump "$out/lighter_dump.json" >"$out/lighter.log" 2>&1 &
-pid=$!
-wid=$(timeout 20 xdotool search --sync --name '^Lighter$' | head -1)
-eval "$(xdotool getwindowgeometry --shell "$wid")"
+source "$(dirname "$0")/common.sh"
+start_app "$out/lighter.log" --dump "$out/lighter_dump.json"
 # Canvas points (1080 x 1920, from the top left) to window pixels.
 px() { echo $(($1 * WIDTH / 1080)); }
 py() { echo $(($1 * HEIGHT / 1920)); }

@@ -1,18 +1,11 @@
 #!/usr/bin/env bash
 # End to end: the real app in an X server, clicked with real X input events. The test card's
 # button must change colour on screen after a click. Usage: testcard_click.sh LIGHTER OUTDIR
-set -euo pipefail
 app=$1
 out=$2
 mkdir -p "$out"
-export SDL_RENDER_DRIVER=software
-data=$(mktemp -d)
-trap 'kill "$pid" 2>/dev/null || true; rm -rf "$data"' EXIT
-
-"$app" --data-dir "$data" --scene testcard >"$out/app.log" 2>&1 &
-pid=$!
-wid=$(timeout 20 xdotool search --sync --name '^Lighter$' | head -1)
-eval "$(xdotool getwindowgeometry --shell "$wid")"
+source "$(dirname "$0")/common.sh"
+start_app "$out/app.log" --scene testcard
 
 # The button sits at canvas (540, 1320) counted from the top; the window shows the whole canvas.
 bx=$((WIDTH / 2))

@@ -1,0 +1,15 @@
+# Shared by the end-to-end scripts: start the app on a fresh data folder in the X server and
+# find its window. After start_app: $pid, $wid, $WIDTH and $HEIGHT (the window's pixels).
+set -euo pipefail
+export SDL_RENDER_DRIVER=software
+
+start_app() {  # start_app LOG ARGS...
+  local log=$1
+  shift
+  data=$(mktemp -d)
+  trap 'kill "$pid" 2>/dev/null || true; rm -rf "$data"' EXIT
+  "$app" --data-dir "$data" "$@" >"$log" 2>&1 &
+  pid=$!
+  wid=$(timeout 20 xdotool search --sync --name '^Lighter$' | head -1)
+  eval "$(xdotool getwindowgeometry --shell "$wid")"
+}
