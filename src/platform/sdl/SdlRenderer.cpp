@@ -46,8 +46,10 @@ SDL_Texture* SdlRenderer::Upload(const std::shared_ptr<engine::Texture>& t) {
       engine::Log::Error("renderer: cannot upload texture '" + t->name + "': " + SDL_GetError());
     }
   }
+  bool opaque = tex != nullptr;
+  for (std::size_t i = 3; opaque && i < need; i += 4) opaque = t->rgba[i] == 255;
   // A failed upload is remembered too, so the error is logged once.
-  textures_[t->id] = {tex, t};
+  textures_[t->id] = {tex, t, opaque};
   return tex;
 }
 
@@ -91,11 +93,15 @@ std::optional<SDL_FRect> SdlRenderer::PlainRect(std::uint32_t first) const {
   return SDL_FRect{x0, y0, std::max(p.position.x, q.position.x) - x0, std::max(p.position.y, q.position.y) - y0};
 }
 
-void SdlRenderer::DrawTriangles(SDL_Texture* tex, engine::BlendMode blend, std::uint32_t first, std::uint32_t count) {
+void SdlRenderer::DrawTriangles(SDL_Texture* tex, engine::BlendMode blend, std::uint32_t first, std::uint32_t count,
+                                bool opaqueTexture) {
   if (count == 0) return;
   if (!tex && blend == engine::BlendMode::Additive) tex = White();
+  // An opaque picture drawn at full alpha covers what is below: copying beats blending.
   if (tex)
-    SDL_SetTextureBlendMode(tex, ToSdl(blend));
+    SDL_SetTextureBlendMode(tex, opaqueTexture && blend == engine::BlendMode::Alpha && Opaque(first, count)
+                                     ? SDL_BLENDMODE_NONE
+                                     : ToSdl(blend));
   else
     SDL_SetRenderDrawBlendMode(renderer_,
                                blend == engine::BlendMode::Alpha && Opaque(first, count) ? SDL_BLENDMODE_NONE : ToSdl(blend));
@@ -106,7 +112,7 @@ void SdlRenderer::DrawTriangles(SDL_Texture* tex, engine::BlendMode blend, std::
 void SdlRenderer::DrawMesh(const engine::DrawItem& item) {
   SDL_Texture* tex = item.texture ? Upload(item.texture) : nullptr;
   const std::uint32_t end = item.firstIndex + item.indexCount;
-  if (tex) return DrawTriangles(tex, item.blend, item.firstIndex, item.indexCount);
+  if (tex) return DrawTriangles(tex, item.blend, item.firstIndex, item.indexCount, textures_[item.texture->id].opaque);
   std::uint32_t pending = item.firstIndex;
   std::uint32_t i = item.firstIndex;
   while (i + 3 <= end) {

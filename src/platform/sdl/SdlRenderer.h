@@ -44,12 +44,14 @@ class SdlRenderer {
   struct Uploaded {
     SDL_Texture* texture = nullptr;
     std::weak_ptr<engine::Texture> source;
+    bool opaque = false;  // every texel has full alpha
   };
   SDL_Texture* Upload(const std::shared_ptr<engine::Texture>& texture);
   SDL_Texture* White();
   bool Opaque(std::uint32_t first, std::uint32_t count) const;
   std::optional<SDL_FRect> PlainRect(std::uint32_t first) const;
-  void DrawTriangles(SDL_Texture* tex, engine::BlendMode blend, std::uint32_t first, std::uint32_t count);
+  void DrawTriangles(SDL_Texture* tex, engine::BlendMode blend, std::uint32_t first, std::uint32_t count,
+                     bool opaqueTexture = false);
   void DrawMesh(const engine::DrawItem& item);
   void DropReleasedTextures();
 
