@@ -91,7 +91,7 @@ TEST_F(SqliteStoreTest, ValuesSurviveReopeningTheFile) {
     store->SetInt("min", std::numeric_limits<int>::min());
     store->SetFloat("SpeedMain", 0.1f);
     store->SetFloat("huge", 3.4e38f);
-    store->SetString("name", "Zippo \xd0\x96 \"q\"");
+    store->SetString("name", "Flint \xd0\x96 \"q\"");
     store->SetString("empty", "");
     store->SetString(hostile, hostile);
     store->SetInt("", 7);
@@ -103,7 +103,7 @@ TEST_F(SqliteStoreTest, ValuesSurviveReopeningTheFile) {
   EXPECT_EQ(store->GetInt("min"), std::numeric_limits<int>::min());
   EXPECT_EQ(store->GetFloat("SpeedMain"), 0.1f);
   EXPECT_EQ(store->GetFloat("huge"), 3.4e38f);
-  EXPECT_EQ(store->GetString("name"), "Zippo \xd0\x96 \"q\"");
+  EXPECT_EQ(store->GetString("name"), "Flint \xd0\x96 \"q\"");
   EXPECT_TRUE(store->HasKey("empty"));
   EXPECT_EQ(store->GetString("empty", "default"), "");
   EXPECT_EQ(store->GetString(hostile), hostile);
