@@ -130,7 +130,7 @@ AccountBase AccountBase::Load(const engine::Resources& resources) {
   for (std::size_t i = 0; i < base.accounts.size(); ++i) {
     std::string& policy = base.accounts[i].value[kPolicyPosition];
     auto found = resources.Resolve(policy);
-    if (!found && policyAt[i])
+    if (!found && policyAt[i] && policy != kPolicyResource)
       file.Error(*policyAt[i], "документ \"" + policy + "\" не найден среди ресурсов приложения",
                  std::string("взят ") + kPolicyResource);
     if (!found) found = shipped;
