@@ -102,12 +102,7 @@ AccountBase AccountBase::Load(const engine::Resources& resources) {
     std::vector<std::optional<Json::json_pointer>> readAt;
     file.ForEachObject(*rows, root.At() / "accounts", [&](ConfigObject& row, std::size_t) {
       Accounts account;
-      bool ok = true;
-      for (const char* key : {"code", "value"})
-        if (!row.Has(key)) {
-          file.Error(row.At() / key, "нет обязательного поля", ConfigFile::kRowSkipped);
-          ok = false;
-        }
+      bool ok = row.Require({"code", "value"});
       ok = ReadName(file, row, "code", account.code, ConfigFile::kRowSkipped) && ok;
       const Json* values = row.Array("value");
       if (!ok || !values) return;

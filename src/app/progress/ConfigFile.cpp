@@ -104,6 +104,16 @@ ConfigObject ConfigObject::Object(std::string_view key) {
   return ConfigObject(*file_, Field(key, &Json::is_object, "object"), at_ / std::string(key), fallback_);
 }
 
+bool ConfigObject::Require(std::initializer_list<std::string_view> keys) const {
+  bool all = true;
+  for (std::string_view key : keys)
+    if (!Has(key)) {
+      file_->Error(at_ / std::string(key), "нет обязательного поля", fallback_);
+      all = false;
+    }
+  return all;
+}
+
 void ConfigObject::RejectUnknown() const {
   if (!object_) return;
   for (const auto& [key, value] : object_->items())

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <nlohmann/json.hpp>
+#include <initializer_list>
 #include <set>
 #include <string>
 #include <string_view>
@@ -28,6 +29,8 @@ class ConfigObject {
   bool Exists() const { return object_ != nullptr; }
   const nlohmann::json::json_pointer& At() const { return at_; }
   bool Has(std::string_view key) const { return object_ && object_->contains(key); }
+  // Logs each of `keys` that is absent; true when all are present.
+  bool Require(std::initializer_list<std::string_view> keys) const;
 
   // True when the key was present with the right type and `out` was set.
   bool Bool(std::string_view key, bool& out);

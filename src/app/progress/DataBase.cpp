@@ -23,12 +23,7 @@ DataBase DataBase::Load(const engine::Resources& resources) {
       // A row without a valid id and cost would price or lock the wrong item: it is left out,
       // so its item reads as free, with the missing-price warning, rather than mispriced.
       LockElement element;
-      bool ok = true;
-      for (const char* key : {"idLockItem", "cost"})
-        if (!row.Has(key)) {
-          file.Error(row.At() / key, "нет обязательного поля", ConfigFile::kRowSkipped);
-          ok = false;
-        }
+      bool ok = row.Require({"idLockItem", "cost"});
       ok = row.String("idLockItem", element.idLockItem) && ok;
       ok = row.Int("cost", element.cost) && ok;
       if (ok && element.cost < -1) {

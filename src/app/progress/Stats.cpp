@@ -3,6 +3,7 @@
 
 #include "app/progress/KeepSingle.h"
 #include "app/progress/ProgressAssets.h"
+#include "platform/engine/Inspector.h"
 
 namespace app {
 
@@ -11,5 +12,7 @@ Stats* Stats::Inst() { return engine::InstanceCache<Stats>::Get(); }
 void Stats::OnAttach() { stats = ProgressAssets::Of(GetWorld()).stats; }
 
 void Stats::OnStart() { KeepSingle(*this, Inst()); }
+
+void Stats::Describe(engine::Inspector& out) const { out.Add("isTestMode", stats && stats->isTestMode); }
 
 }  // namespace app

@@ -21,6 +21,7 @@ class Stats : public engine::Component {
  protected:
   void OnAttach() override;
   void OnStart() override;
+  void Describe(engine::Inspector& out) const override;
 };
 
 }  // namespace app
