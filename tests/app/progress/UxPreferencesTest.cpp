@@ -3,26 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "app/progress/UxPreferences.h"
+#include "app/progress/CountingStore.h"
 
 namespace app {
 namespace {
-
-// Counts writes, so "writes nothing" is checkable.
-class CountingStore : public engine::MemoryStore {
- public:
-  int writes = 0;
-  std::vector<std::string> keys;
-  void SetInt(std::string_view k, int v) override {
-    ++writes;
-    keys.emplace_back(k);
-    MemoryStore::SetInt(k, v);
-  }
-  void SetFloat(std::string_view k, float v) override {
-    ++writes;
-    keys.emplace_back(k);
-    MemoryStore::SetFloat(k, v);
-  }
-};
 
 struct PrefsTest : ::testing::Test {
   engine::World world;

@@ -1,0 +1,27 @@
+// The implementer's build values: the primary network's three ad unit ids, the secondary
+// network's game id and the store's two link bases. Read from config/build.json; the shipped
+// values are placeholders, to be replaced for a release.
+#pragma once
+
+#include <string>
+
+namespace engine {
+class Resources;
+}
+
+namespace app {
+
+struct BuildSettings {
+  std::string bannerAdUnitId = "fake-banner-unit";
+  std::string interstitialAdUnitId = "fake-interstitial-unit";
+  std::string rewardedAdUnitId = "fake-rewarded-unit";
+  std::string secondaryGameId = "0000000";
+  // Followed by the query value: "pub:" and the publisher's name, or the package name.
+  std::string storePublisherSearchUrl = "market://search?q=";
+  std::string storeAppDetailsUrl = "market://details?id=";
+
+  // config/build.json; faults are logged and answered by the defaults.
+  static BuildSettings Load(const engine::Resources& resources);
+};
+
+}  // namespace app

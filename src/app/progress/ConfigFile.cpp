@@ -1,0 +1,123 @@
+// Parsing of a config file and its typed, pointer-naming field reads.
+#include "app/progress/ConfigFile.h"
+
+#include <climits>
+#include <cstdint>
+
+#include "platform/engine/Log.h"
+#include "platform/engine/Resources.h"
+
+namespace app {
+namespace {
+
+using Json = nlohmann::json;
+
+// Line and column (from 1) of byte `offset` (from 1, as the parser counts) of `text`.
+std::string Place(const std::string& text, std::size_t offset) {
+  std::size_t line = 1, column = 1;
+  for (std::size_t i = 0; i + 1 < offset && i < text.size(); ++i) {
+    if (text[i] == '\n') {
+      ++line;
+      column = 1;
+    } else {
+      ++column;
+    }
+  }
+  return "строка " + std::to_string(line) + ", столбец " + std::to_string(column);
+}
+
+}  // namespace
+
+ConfigFile::ConfigFile(const engine::Resources& resources, std::string path) : path_(std::move(path)) {
+  const auto text = resources.LoadText(path_);
+  if (!text) {
+    engine::Log::Error("Нет файла настроек <b>" + path_ + "</b>: взяты значения по умолчанию");
+    return;
+  }
+  try {
+    root_ = Json::parse(*text);
+  } catch (const Json::parse_error& e) {
+    engine::Log::Error("Файл настроек <b>" + path_ + "</b> не разобран как JSON (" + Place(*text, e.byte) +
+                       "): взяты значения по умолчанию");
+    return;
+  }
+  loaded_ = Expect(root_, Json::json_pointer(), &Json::is_object, "object", kDefaults);
+}
+
+ConfigObject ConfigFile::Root() const {
+  return ConfigObject(*this, loaded_ ? &root_ : nullptr, Json::json_pointer(), kDefault);
+}
+
+void ConfigFile::Error(const Json::json_pointer& at, std::string_view problem, std::string_view fallback) const {
+  const std::string place = at.empty() ? std::string("/") : at.to_string();
+  engine::Log::Error("Файл настроек <b>" + path_ + "</b>, <b>" + place + "</b>: " + std::string(problem) + "; " +
+                     std::string(fallback));
+}
+
+bool ConfigFile::Expect(const Json& value, const Json::json_pointer& at, bool (Json::*is)() const noexcept,
+                        std::string_view typeName, std::string_view fallback) const {
+  if ((value.*is)()) return true;
+  Error(at, "ожидается " + std::string(typeName) + ", а записано " + value.type_name(), fallback);
+  return false;
+}
+
+ConfigObject::ConfigObject(const ConfigFile& file, const Json* object, Json::json_pointer at,
+                           std::string_view fallback)
+    : file_(&file), object_(object), at_(std::move(at)), fallback_(fallback) {}
+
+const Json* ConfigObject::Field(std::string_view key, bool (Json::*is)() const noexcept, std::string_view typeName) {
+  known_.emplace(key);
+  if (!object_) return nullptr;
+  const auto it = object_->find(key);
+  if (it == object_->end()) return nullptr;
+  return file_->Expect(*it, at_ / std::string(key), is, typeName, fallback_) ? &*it : nullptr;
+}
+
+bool ConfigObject::Bool(std::string_view key, bool& out) {
+  const Json* v = Field(key, &Json::is_boolean, "boolean");
+  if (v) out = v->get<bool>();
+  return v != nullptr;
+}
+
+bool ConfigObject::Int(std::string_view key, int& out) {
+  const Json* v = Field(key, &Json::is_number_integer, "integer");
+  if (!v) return false;
+  const bool fits = v->is_number_unsigned() ? v->get<std::uint64_t>() <= static_cast<std::uint64_t>(INT_MAX)
+                                            : v->get<std::int64_t>() >= INT_MIN && v->get<std::int64_t>() <= INT_MAX;
+  if (!fits) {
+    file_->Error(at_ / std::string(key), "число не помещается в int", fallback_);
+    return false;
+  }
+  out = v->get<int>();
+  return true;
+}
+
+bool ConfigObject::String(std::string_view key, std::string& out) {
+  const Json* v = Field(key, &Json::is_string, "string");
+  if (v) out = v->get<std::string>();
+  return v != nullptr;
+}
+
+const Json* ConfigObject::Array(std::string_view key) { return Field(key, &Json::is_array, "array"); }
+
+ConfigObject ConfigObject::Object(std::string_view key) {
+  return ConfigObject(*file_, Field(key, &Json::is_object, "object"), at_ / std::string(key), fallback_);
+}
+
+bool ConfigObject::Require(std::initializer_list<std::string_view> keys) const {
+  bool all = true;
+  for (std::string_view key : keys)
+    if (!Has(key)) {
+      file_->Error(at_ / std::string(key), "нет обязательного поля", fallback_);
+      all = false;
+    }
+  return all;
+}
+
+void ConfigObject::RejectUnknown() const {
+  if (!object_) return;
+  for (const auto& [key, value] : object_->items())
+    if (!known_.count(key)) file_->Error(at_ / key, "неизвестное поле", "пропущено");
+}
+
+}  // namespace app
