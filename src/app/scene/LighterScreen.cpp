@@ -8,6 +8,8 @@
 #include "app/lighter/GameMode.h"
 #include "app/lighter/RoundSpin.h"
 #include "app/lighter/UxDrager.h"
+#include "app/progress/Setting.h"
+#include "app/progress/Stats.h"
 #include "app/scene/LighterView.h"
 #include "app/scene/UiBuild.h"
 #include "platform/device/DesktopCamera.h"
@@ -127,7 +129,15 @@ void BuildLighterScreen(engine::World& world, const LighterScreenOptions& option
   flame.ikMainTrans = view.ikMainTrans;
   flame.ikDopTrans = view.ikDopTrans;
 
+  // The coins and the items' locks, and the authors' tuning: kept across scene loads.
+  engine::SceneObject& progress = world.CreateObject("progress");
+  progress.AddComponent<Setting>();
+  progress.AddComponent<Stats>();
+
   auto& mode = canvas.AddComponent<GameMode>();
+  mode.initProgress = [] {
+    if (Setting* setting = Setting::Inst()) setting->Init();
+  };
   mode.flame = &flame;
   mode.coverLighter = &lid;
   mode.roundSpin = &wheel;
