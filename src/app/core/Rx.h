@@ -16,7 +16,8 @@ struct Rx {
   // One tick `dueTime` seconds after subscribing, then nothing.
   static rx::Observable<rx::Unit> Timer(double dueTime, rx::TimeBase base = rx::TimeBase::Game);
   // The same, cut off when `mb` is deactivated or destroyed before the tick: then it never
-  // ticks. Runs on `mb`'s world; subscribing after `mb` was destroyed gives no tick.
+  // ticks. Runs on `mb`'s world. Made while `mb` is not yet active (in OnCreate) it waits for
+  // a deactivation still to come; made after `mb` was destroyed it never ticks.
   static rx::Observable<rx::Unit> Timer(double dueTime, engine::Component& mb,
                                         rx::TimeBase base = rx::TimeBase::Game);
   // A tick every `period` seconds, the first one a period after subscribing, until disposed.

@@ -97,6 +97,28 @@ TEST_F(RxBoundTimer, DestructionCutsItOffAndLaterSubscriptionsGetNothing) {
   first.Dispose();  // the component is gone: disposing must not reach it
 }
 
+// Wires its timer before it is first activated.
+class EarlyWirer : public engine::Component {
+ public:
+  int ticks = 0;
+  rx::Subscription timer;
+
+ protected:
+  void OnCreate() override {
+    timer = Rx::Timer(0.1, *this).Subscribe([this](const rx::Unit&) { ++ticks; });
+  }
+};
+
+TEST_F(RxBoundTimer, ATimerMadeAtCreationTicksOnceTheComponentIsActive) {
+  EarlyWirer* early = nullptr;
+  {
+    engine::World::BuildScope scope(world);
+    early = &world.CreateObject("early").AddComponent<EarlyWirer>();
+  }
+  world.RunFor(0.2f);
+  EXPECT_EQ(early->ticks, 1);
+}
+
 TEST_F(RxBoundTimer, DisposingFirstLeavesTheComponentAlone) {
   auto sub = Rx::Timer(0.1, owner).Subscribe(count);
   sub.Dispose();
