@@ -8,6 +8,7 @@
 #include "app/lighter/FlashLight.h"
 #include "app/scene/Scenes.h"
 #include "platform/device/Devices.h"
+#include "platform/device/SystemLanguage.h"
 #include "platform/engine/AudioOutput.h"
 #include "platform/engine/InputScript.h"
 #include "platform/engine/Log.h"
@@ -18,6 +19,7 @@
 #include "platform/sdl/SdlAudioDevice.h"
 #include "platform/sdl/SdlHost.h"
 #include "platform/sdl/SdlImageDecoder.h"
+#include "platform/sdl/SdlLocale.h"
 #include "platform/sdl/SdlRumble.h"
 
 int main(int argc, char** argv) {
@@ -67,6 +69,8 @@ int main(int argc, char** argv) {
   world.Service<engine::AudioOutput>().SetAudioDevice(sdl::SdlAudioDevice::Open(world.GetClock()));
   // Without a rumble device the default on-screen shake stays.
   if (auto rumble = sdl::SdlRumble::Open()) device::Devices::Of(world).vibration = std::move(rumble);
+
+  device::SystemLanguage::Of(world).Set(o.lang.empty() ? sdl::PreferredLanguage() : o.lang);
 
   app::SceneOptions scene;
   scene.name = o.scene;

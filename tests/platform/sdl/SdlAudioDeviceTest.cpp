@@ -1,6 +1,7 @@
 // The SDL_mixer output: what it plays reaches the disk driver's file at the clip's level, and
 // an audio driver that cannot open falls back to the dummy driver with a warning.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <SDL.h>
 #include <unistd.h>
@@ -44,7 +45,9 @@ class ScopedEnv {
 }  // namespace
 
 TEST(SdlAudioDevice, WhatIsPlayedReachesTheDiskDriversFileAtTheClipsLevel) {
-  const auto capture = std::filesystem::temp_directory_path() / "sdl_audio_capture.raw";
+  // One file per process: two test runs side by side must not write into each other's.
+  const auto capture =
+      std::filesystem::temp_directory_path() / ("sdl_audio_capture-" + std::to_string(::getpid()) + ".raw");
   std::filesystem::remove(capture);
   ScopedEnv driver("SDL_AUDIODRIVER", "disk");
   ScopedEnv file("SDL_DISKAUDIOFILE", capture.string());
