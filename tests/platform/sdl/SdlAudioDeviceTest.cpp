@@ -1,7 +1,6 @@
 // The SDL_mixer output: what it plays reaches the disk driver's file at the clip's level, and
 // an audio driver that cannot open falls back to the dummy driver with a warning.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <SDL.h>
 #include <unistd.h>
