@@ -133,6 +133,22 @@ TEST(UxPool, NoClearingWithoutAnAgeOrWhileThePoolObjectIsInactive) {
   }
 }
 
+TEST(UxPool, AgesAndChecksStandStillWhileTheTimeScaleIsZero) {
+  Pools p;
+  UxPoolItem* a = UxPool::GetItem("bullet", true);
+  engine::Ref<UxPoolItem> ref(a);
+  p.RunTo(5);
+  a->Owner().SetActive(false);
+  p.world.GetClock().timeScale = 0;
+  p.world.RunFor(100, 0.5f);
+  EXPECT_TRUE(ref);
+  p.world.GetClock().timeScale = 1;
+  p.RunTo(39.5);
+  EXPECT_TRUE(ref);  // idle since game time 5: old enough first at the check at 40
+  p.RunTo(40);
+  EXPECT_FALSE(ref);
+}
+
 TEST(UxPool, ClearAllDestroysEveryItemInUseOrNot) {
   Pools p;
   UxPoolItem* a = UxPool::GetItem("bullet", true);
