@@ -65,6 +65,9 @@ class SceneObject : public Object {
   T* GetComponentInParent() const;
   const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
 
+  // The template this object is the prototype or a copy of (its root only); empty otherwise.
+  const std::string& TemplateName() const { return templateName_; }
+
   // Destroys this object and its subtree at the end of the frame.
   void Destroy();
   bool IsDestroying() const { return destroying_; }
@@ -83,6 +86,7 @@ class SceneObject : public Object {
 
   World& world_;
   std::string name_;
+  std::string templateName_;
   Transform transform_;
   Scene* scene_ = nullptr;
   SceneObject* parent_ = nullptr;

@@ -458,6 +458,7 @@ void World::RegisterTemplate(std::string name, TemplateFactory factory) {
     proto->SetParent(nullptr, false);
     DestroyNow(holder);
   }
+  proto->templateName_ = name;
   prototypes_[name] = Ref<SceneObject>(proto);
   templates_[std::move(name)] = std::move(factory);
 }
@@ -474,17 +475,21 @@ SceneObject* World::Instantiate(std::string_view name, SceneObject* parent) {
     return nullptr;
   }
   BuildScope scope(*this);
-  if (parent) return &it->second(*this, parent);
+  if (parent) {
+    SceneObject& made = it->second(*this, parent);
+    made.templateName_ = it->first;
+    return &made;
+  }
   SceneObject& holder = CreateRoot("", active_);
   SceneObject& made = it->second(*this, &holder);
   made.SetParent(nullptr, false);
   DestroyNow(holder);
+  made.templateName_ = it->first;
   return &made;
 }
 
 SceneObject* World::Instantiate(const SceneObject& prototype, SceneObject* parent) {
-  for (const auto& [name, proto] : prototypes_)
-    if (proto.Get() == &prototype) return Instantiate(name, parent);
+  if (!prototype.TemplateName().empty()) return Instantiate(prototype.TemplateName(), parent);
   Log::Error("not a template: " + prototype.Name());
   return nullptr;
 }

@@ -198,6 +198,25 @@ TEST_F(LifecycleTest, LookupsSeeInactiveObjectsAndTemplatesUnlessAskedNotTo) {
 
 class Single : public Component {};
 
+TEST_F(LifecycleTest, ACopyOfATemplateCopiesLikeItsPrototypeAndHandBuiltObjectsDoNot) {
+  world.RegisterTemplate("card", [](World& w, SceneObject* parent) -> SceneObject& {
+    SceneObject& o = w.CreateObject("card", parent);
+    w.CreateObject("shine", &o);
+    return o;
+  });
+  SceneObject& holder = world.CreateObject("holder");
+  SceneObject* first = world.Instantiate(*world.TemplatePrototype("card"), &holder);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->TemplateName(), "card");
+  EXPECT_EQ(first->Find("shine")->TemplateName(), "");  // only the copied root is marked
+
+  SceneObject* second = world.Instantiate(*first, &holder);
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(second, first);
+  EXPECT_NE(second->Find("shine"), nullptr);
+  EXPECT_EQ(world.Instantiate(holder), nullptr);
+}
+
 TEST_F(LifecycleTest, InstanceCacheFindsTheFirstLoadedOneAndForgetsItOnceDestroyed) {
   using Inst = InstanceCache<Single>;
   world.RegisterTemplate("single", [](World& w, SceneObject* parent) -> SceneObject& {
