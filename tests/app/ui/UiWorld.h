@@ -46,12 +46,15 @@ class UiWorld : public ::testing::Test {
     double time;
     std::string text;
   };
-  // Steps `count` frames and notes each new text of `label`, with the game time it showed up.
+  // Steps `count` frames and notes each change of the text of `label`, with the game time it showed up.
   std::vector<Shown> Watch(const engine::Text& label, int count, float step = 0.01f) {
     std::vector<Shown> seen;
+    std::string last = label.text;
     for (int i = 0; i < count; ++i) {
       world.Step(step);
-      if (seen.empty() || seen.back().text != label.text) seen.push_back({world.GetClock().time, label.text});
+      if (label.text == last) continue;
+      last = label.text;
+      seen.push_back({world.GetClock().time, last});
     }
     return seen;
   }
