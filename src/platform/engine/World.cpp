@@ -482,6 +482,13 @@ SceneObject* World::Instantiate(std::string_view name, SceneObject* parent) {
   return &made;
 }
 
+SceneObject* World::Instantiate(const SceneObject& prototype, SceneObject* parent) {
+  for (const auto& [name, proto] : prototypes_)
+    if (proto.Get() == &prototype) return Instantiate(name, parent);
+  Log::Error("not a template: " + prototype.Name());
+  return nullptr;
+}
+
 // ---- services
 
 void* World::FindService(std::type_index type) {

@@ -114,6 +114,8 @@ class World {
   SceneObject* TemplatePrototype(std::string_view name);
   // Builds a copy under `parent` (or as a root of the active scene); null for an unknown name.
   SceneObject* Instantiate(std::string_view name, SceneObject* parent = nullptr);
+  // The same, for the template whose prototype is `prototype`; null, logged, for any other object.
+  SceneObject* Instantiate(const SceneObject& prototype, SceneObject* parent = nullptr);
 
   // ---- lookups, in creation order, active and inactive ----
   template <class T>
