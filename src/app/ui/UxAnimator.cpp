@@ -2,12 +2,13 @@
 // bounds; the last pass ends in a 0.2 s fade and the object's deactivation.
 #include "app/ui/UxAnimator.h"
 
+#include "app/core/Rx.h"
+#include "app/core/UxLab.h"
 #include "platform/engine/Inspector.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/World.h"
-#include "platform/rx/Timers.h"
 #include "platform/tween/WidgetTweens.h"
 
 namespace app {
@@ -42,8 +43,8 @@ void UxAnimator::PlayAnima() {
   img->sprite = frame.sprite;
   if (isBadCutSize && frame.sprite)
     if (auto* rt = img->GetComponent<engine::RectTransform>()) rt->sizeDelta = frame.sprite->Size();
-  const float delay = GetWorld().GetRandom().Range(frame.timeMin, frame.timeMax);
-  frameTimer_ = rx::Timer(GetWorld(), delay).Subscribe([this](const rx::Unit&) { Advance(); });
+  const float delay = UxLab::GetRandValueInRange({frame.timeMin, frame.timeMax});
+  frameTimer_ = Rx::Timer(delay).Subscribe([this](const rx::Unit&) { Advance(); });
 }
 
 void UxAnimator::Advance() {
@@ -54,7 +55,7 @@ void UxAnimator::Advance() {
     if (loopCount != 0 && currentLoopCount >= loopCount) {
       // The last frame fades out; no further frame is shown.
       if (engine::Image* img = image.Get()) fade_ = tween::Fade(*img, 0, kFadeOutTime);
-      hideTimer_ = rx::Timer(GetWorld(), kFadeOutTime).Subscribe([this](const rx::Unit&) { Owner().SetActive(false); });
+      hideTimer_ = Rx::Timer(kFadeOutTime).Subscribe([this](const rx::Unit&) { Owner().SetActive(false); });
       return;
     }
   }

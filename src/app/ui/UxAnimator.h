@@ -1,6 +1,6 @@
 // A sprite frame animator for an image: each frame stays a random time between two bounds;
-// after loopCount passes the image fades out and the object hides itself. Leans on the rx
-// timers (game time) and the tween layer.
+// after loopCount passes the image fades out and the object hides itself. Leans on the app
+// timers (Rx, game time), UxLab's random range and the tween layer.
 #pragma once
 
 #include <memory>

@@ -4,11 +4,11 @@
 
 #include <cmath>
 
+#include "app/core/Rx.h"
 #include "app/ui/NumberText.h"
 #include "platform/engine/Inspector.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/World.h"
-#include "platform/rx/Timers.h"
 
 namespace app {
 
@@ -62,7 +62,7 @@ void UxTextValue::Count(float from, float to) {
   countStep_ = (to - from) / (timeChange / timeTick);
   countOld_ = std::abs(from - to) <= 1 ? to : from;
   Write(WholeText(countOld_));
-  rx::Interval(GetWorld(), timeTick).Subscribe([this](const rx::Unit&) { CountTick(); }).AddTo(disAnima);
+  Rx::Interval(timeTick).Subscribe([this](const rx::Unit&) { CountTick(); }).AddTo(disAnima);
 }
 
 void UxTextValue::CountTick() {

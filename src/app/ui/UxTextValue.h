@@ -1,5 +1,5 @@
 // A text label bound to a float or a string property; a whole number can count to each new
-// value in small game-time steps. Leans on the rx layer and NumberText.
+// value in small game-time steps. Leans on the rx layer, the app timers (Rx) and NumberText.
 #pragma once
 
 #include <string>

@@ -2,11 +2,11 @@
 // fade out after a game-time wait, so a paused game keeps the message up until it resumes.
 #include "app/ui/UxToast.h"
 
+#include "app/core/Rx.h"
 #include "platform/engine/Inspector.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/World.h"
-#include "platform/rx/Timers.h"
 #include "platform/tween/WidgetTweens.h"
 
 namespace app {
@@ -25,11 +25,6 @@ void UxToast::OnStart() {
   if (!disTimer) Owner().SetActive(false);
 }
 
-void UxToast::OnDeactivate() {
-  // The pending fade-out belongs to the shown message only.
-  if (disTimer) disTimer->Clear();
-}
-
 void UxToast::ShowMessage(std::string_view message) {
   Owner().SetActive(true);
   if (!canvasGroup) canvasGroup = GetComponent<engine::CanvasGroup>();
@@ -44,7 +39,8 @@ void UxToast::ShowMessage(std::string_view message) {
     engine::Log::Error("У toast <b>" + Name() + "</b> нет текста");
   }
   (void)tween::Fade(*canvasGroup, 1, animaTime).SetUpdate(true);
-  rx::Timer(GetWorld(), showTime)
+  // Dropped if the toast is hidden first.
+  Rx::Timer(showTime, *this)
       .Subscribe([this](const rx::Unit&) {
         if (canvasGroup) (void)tween::Fade(*canvasGroup, 0, animaTime).SetUpdate(true);
       })

@@ -1,5 +1,5 @@
 // A short message on one text label that fades in, stays and fades out, raised from anywhere
-// with one static call. Leans on the tween layer (real-time fades) and the rx timers.
+// with one static call. Leans on the tween layer (real-time fades) and the app timers (Rx).
 #pragma once
 
 #include <memory>
@@ -23,7 +23,6 @@ class UxToast : public engine::Component {
 
  protected:
   void OnStart() override;
-  void OnDeactivate() override;
 
  private:
   void ShowMessage(std::string_view message);
