@@ -79,7 +79,7 @@ void UxButton::SetOnEnable() {
   }
   engine::SceneObject* source = image ? &image->Owner() : btn ? &btn->Owner() : nullptr;
   if (!source) {
-    engine::Log::Error("У кнопки <b>" + nameObject + "</b> нет ни изображения, ни кнопки: нажатия не слышны");
+    engine::Log::Error("У кнопки <b>" + Owner().Name() + "</b> нет ни изображения, ни кнопки: нажатия не слышны");
     return;
   }
   auto& events = engine::PointerEvents::On(*source);
