@@ -17,7 +17,7 @@ void UxSlider::OnCreate() {
 
 void UxSlider::OnActivate() {
   if (!slider) {
-    engine::Log::Error("У слайдера <b>" + nameSlider + "</b> нет ползунка");
+    engine::Log::Error("У слайдера <b>" + Owner().Name() + "</b> нет ползунка");
     return;
   }
   // A widget destroyed meanwhile reads as the last value, so nothing more is reported.

@@ -22,7 +22,7 @@ void UxToogle::OnActivate() {
     Listen(events, events.onDown, [this](engine::PointerEventData&) { isOn.SetValue(!isOn.Value()); })
         .AddToDeactivation(*this);
   } else {
-    engine::Log::Error("У переключателя <b>" + nameToggle + "</b> не задана область нажатия");
+    engine::Log::Error("У переключателя <b>" + Owner().Name() + "</b> не задана область нажатия");
   }
   isOn.Subscribe([this](bool on) { ShowState(on, true); }).AddToDeactivation(*this);
 }
