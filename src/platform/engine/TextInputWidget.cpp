@@ -54,18 +54,22 @@ void TextInputWidget::OnPointerDown(PointerEventData&) { Focus(); }
 
 void TextInputWidget::Type(std::string_view typed) {
   std::string next = text_;
-  for (std::size_t i = 0; i < typed.size() && focused_; ++i) {
+  for (std::size_t i = 0; i < typed.size() && focused_;) {
     const char c = typed[i];
     if (c == '\b') {
       PopCodePoint(next);
+      ++i;
     } else if (c == '\n' || c == '\r') {
       SetText(next);
       focused_ = false;
       onSubmit.Invoke(text_);
       return;
     } else {
-      next += c;
-      next = Limited(next);
+      // A whole letter goes in, or none of it.
+      std::size_t end = i + 1;
+      while (end < typed.size() && IsContinuation(typed[end])) ++end;
+      next = Limited(next + std::string(typed.substr(i, end - i)));
+      i = end;
     }
   }
   SetText(next);
