@@ -26,4 +26,13 @@ inline void LogMissing(std::string_view what, std::string_view name) {
   engine::Log::Error(std::string(what) + " <b>" + std::string(name) + ">/b> не существует");
 }
 
+// The plain lookup of the named widgets: the first T whose `field` equals `name`, or none with
+// the error "<what> <b>name>/b> не существует".
+template <class T>
+T* FindNamed(std::string_view name, std::string T::*field, std::string_view what) {
+  T* found = FindInScenes<T>([&](const T& t) { return t.*field == name; });
+  if (!found) LogMissing(what, name);
+  return found;
+}
+
 }  // namespace app

@@ -34,9 +34,7 @@ void UxSlider::OnActivate() {
 }
 
 UxSlider* UxSlider::GetSlider(std::string_view nameObject) {
-  UxSlider* found = FindInScenes<UxSlider>([&](const UxSlider& s) { return s.nameSlider == nameObject; });
-  if (!found) LogMissing("Слайдера с именем", nameObject);
-  return found;
+  return FindNamed(nameObject, &UxSlider::nameSlider, "Слайдера с именем");
 }
 
 void UxSlider::Describe(engine::Inspector& out) const {

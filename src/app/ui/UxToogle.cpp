@@ -40,9 +40,7 @@ void UxToogle::ShowState(bool on, bool isAnmimation) {
 }
 
 UxToogle* UxToogle::GetToggle(std::string_view nameObject) {
-  UxToogle* found = FindInScenes<UxToogle>([&](const UxToogle& t) { return t.nameToggle == nameObject; });
-  if (!found) LogMissing("Переключателя с именем", nameObject);
-  return found;
+  return FindNamed(nameObject, &UxToogle::nameToggle, "Переключателя с именем");
 }
 
 void UxToogle::Describe(engine::Inspector& out) const {
