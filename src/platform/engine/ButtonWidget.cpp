@@ -1,8 +1,6 @@
 // Button state, tint fades and click listeners.
 #include "platform/engine/ButtonWidget.h"
 
-#include <algorithm>
-
 #include "platform/engine/CanvasGroup.h"
 #include "platform/engine/Inspector.h"
 #include "platform/engine/World.h"
@@ -10,13 +8,10 @@
 namespace engine {
 
 ButtonWidget::ListenerId ButtonWidget::AddClickListener(std::function<void()> fn) {
-  listeners_.push_back({++nextListener_, std::move(fn)});
-  return nextListener_;
+  return listeners_.Add(std::move(fn));
 }
 
-void ButtonWidget::RemoveClickListener(ListenerId id) {
-  std::erase_if(listeners_, [id](const Listener& l) { return l.id == id; });
-}
+void ButtonWidget::RemoveClickListener(ListenerId id) { listeners_.Remove(id); }
 
 bool ButtonWidget::IsInteractable() const { return interactable && CanvasGroup::StateAt(Owner()).interactable; }
 
@@ -70,15 +65,7 @@ void ButtonWidget::OnPointerEnter(PointerEventData& e) { Track(hoveredBy_, e.poi
 void ButtonWidget::OnPointerExit(PointerEventData& e) { Track(hoveredBy_, e.pointerId, false); }
 
 void ButtonWidget::OnPointerClick(PointerEventData&) {
-  if (!IsInteractable()) return;
-  std::vector<ListenerId> ids;
-  for (const Listener& l : listeners_) ids.push_back(l.id);
-  for (ListenerId id : ids) {
-    auto it = std::find_if(listeners_.begin(), listeners_.end(), [id](const Listener& l) { return l.id == id; });
-    if (it == listeners_.end() || !it->fn) continue;
-    auto fn = it->fn;  // the listener may add or remove listeners
-    fn();
-  }
+  if (IsInteractable()) listeners_.Invoke();
 }
 
 void ButtonWidget::OnActivate() { ApplyTint(0, true); }

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <functional>
 #include <set>
-#include <vector>
 
 #include "platform/engine/Graphic.h"
+#include "platform/engine/ListenerList.h"
 #include "platform/engine/PointerHandlers.h"
 
 namespace engine {
@@ -61,12 +61,7 @@ class ButtonWidget : public Component,
   // Adds or removes a pointer from a set and shows the state that follows.
   void Track(std::set<int>& pointers, int pointerId, bool in);
 
-  struct Listener {
-    ListenerId id;
-    std::function<void()> fn;
-  };
-  std::vector<Listener> listeners_;
-  ListenerId nextListener_ = 0;
+  ListenerList<> listeners_;
   std::set<int> pressedBy_;
   std::set<int> hoveredBy_;
   State shown_ = State::Normal;

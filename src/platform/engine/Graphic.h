@@ -28,8 +28,10 @@ class Graphic : public Component {
   virtual bool IsRaycastTarget() const { return false; }
 
   // color x tint, with the alpha of the canvas groups above.
-  Color FinalColor(const DrawContext& ctx) const {
-    return {color.r * tint.r, color.g * tint.g, color.b * tint.b, color.a * tint.a * ctx.alpha};
+  Color FinalColor(const DrawContext& ctx) const { return FinalColor(color, ctx); }
+  // `base` x tint with the groups' alpha: for the further parts a widget draws.
+  Color FinalColor(Color base, const DrawContext& ctx) const {
+    return {base.r * tint.r, base.g * tint.g, base.b * tint.b, base.a * tint.a * ctx.alpha};
   }
 };
 

@@ -193,6 +193,14 @@ void Image::Draw(DrawList& list, const DrawContext& ctx) const {
   mb.Flush(list, sprite ? sprite->texture : nullptr, blend, &Owner());
 }
 
+void DrawLocalRect(DrawList& list, const DrawContext& ctx, const Transform& transform, const Rect& localRect,
+                   Color color, const Sprite* sprite, BlendMode blend, const SceneObject* source) {
+  if (color.a <= 0) return;
+  MeshBuilder mb(transform.LocalToWorld(), ctx, color);
+  mb.Quad(localRect, SpriteUv(sprite));
+  mb.Flush(list, sprite ? sprite->texture : nullptr, blend, source);
+}
+
 void Image::Describe(Inspector& out) const {
   out.Add("sprite", sprite ? sprite->name : std::string());
   out.Add("color", color);

@@ -42,4 +42,9 @@ class Image : public Graphic {
   std::optional<Rect> DrawnRect() const;
 };
 
+// Draws `localRect` of `transform`'s local plane whole, with `sprite` (none: plain colour):
+// the simple image's quad, for widgets that draw boxes of their own.
+void DrawLocalRect(DrawList& list, const DrawContext& ctx, const Transform& transform, const Rect& localRect,
+                   Color color, const Sprite* sprite, BlendMode blend, const SceneObject* source);
+
 }  // namespace engine

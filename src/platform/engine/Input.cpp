@@ -65,6 +65,7 @@ void Input::EndFrame() {
   events_.clear();
   keysPressed_.fill(false);
   keysReleased_.fill(false);
+  typed_.clear();
 }
 
 }  // namespace engine

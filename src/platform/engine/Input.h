@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -55,6 +56,10 @@ class Input {
   // Escape is the phone's back key.
   bool BackPressedThisFrame() const { return KeyPressedThisFrame(Key::Escape); }
 
+  // Text typed this frame, UTF-8, in the order it was typed: Backspace arrives as '\b' and
+  // Return as '\n' among the characters, so an edit within one frame keeps its order.
+  const std::string& TypedText() const { return typed_; }
+
   // Accelerometer in g along the phone's axes; upright is about (0, -1, 0).
   Vec3 Acceleration() const { return acceleration_; }
 
@@ -70,6 +75,7 @@ class Input {
   void KeyDown(Key k);
   void KeyUp(Key k);
   void SetAcceleration(Vec3 a) { acceleration_ = a; }
+  void TypeText(std::string_view utf8) { typed_ += utf8; }
   // Clears what lasts one frame; the world calls it after each step.
   void EndFrame();
 
@@ -82,6 +88,7 @@ class Input {
   std::vector<Touch> touches_;
   std::vector<PointerEvent> events_;
   std::array<bool, kKeys> keys_{}, keysPressed_{}, keysReleased_{};
+  std::string typed_;
   Vec3 acceleration_{0, -1, 0};
   bool multiTouch_ = true;
 };

@@ -63,6 +63,17 @@ std::vector<TextRun> ParseRichText(std::string_view text, bool bold) {
   return runs;
 }
 
+Rect CanvasBox(const RectTransform& rt, const DrawContext& ctx) {
+  // A turned label gets the canvas box around its corners; layout stays upright.
+  Vec2 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+  for (Vec3 corner : rt.WorldCorners()) {
+    const Vec2 p = ctx.ToCanvas(corner);
+    lo = glm::min(lo, p);
+    hi = glm::max(hi, p);
+  }
+  return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
 void Text::Draw(DrawList& list, const DrawContext& ctx) const {
   const RectTransform* rt = Owner().GetComponent<RectTransform>();
   if (!rt || text.empty()) return;
@@ -70,14 +81,7 @@ void Text::Draw(DrawList& list, const DrawContext& ctx) const {
   item.color = FinalColor(ctx);
   if (item.color.a <= 0) return;
   item.runs = richText ? ParseRichText(text, bold) : std::vector<TextRun>{{text, bold}};
-  // A turned label gets the canvas box around its corners; layout stays upright.
-  Vec2 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
-  for (Vec3 corner : rt->WorldCorners()) {
-    const Vec2 p = ctx.ToCanvas(corner);
-    lo = glm::min(lo, p);
-    hi = glm::max(hi, p);
-  }
-  item.rect = {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+  item.rect = CanvasBox(*rt, ctx);
   item.fontSize = fontSize * std::abs(GetTransform().LossyScale().y);
   item.anchor = alignment;
   item.wrap = wrap;

@@ -26,6 +26,11 @@ class Text : public Graphic {
   void Describe(Inspector& out) const override;
 };
 
+class RectTransform;
+
+// The canvas box, y down, around `rt`'s corners: where a label on it is laid out, upright.
+Rect CanvasBox(const RectTransform& rt, const DrawContext& ctx);
+
 // Splits rich text into runs. Only matched <b> and </b> pairs (any letter case, nesting
 // allowed) change the weight; unknown, unmatched or malformed tags stay in the text as written.
 std::vector<TextRun> ParseRichText(std::string_view text, bool bold = false);

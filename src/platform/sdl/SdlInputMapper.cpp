@@ -105,12 +105,17 @@ SdlInputMapper::Outcome SdlInputMapper::Apply(const SDL_Event& e, const Letterbo
     case SDL_KEYUP: {
       const engine::Key k = MapKey(e.key.keysym.sym);
       if (k == engine::Key::Unknown) return Outcome::None;
-      if (e.type == SDL_KEYDOWN)
-        input.KeyDown(k);
-      else
+      if (e.type == SDL_KEYUP) {
         input.KeyUp(k);
+        return Outcome::None;
+      }
+      input.KeyDown(k);
+      // Held keys repeat into the typed text, so a held Backspace keeps deleting.
+      if (k == engine::Key::Backspace) input.TypeText("\b");
+      if (k == engine::Key::Return) input.TypeText("\n");
       return Outcome::None;
     }
+    case SDL_TEXTINPUT: input.TypeText(e.text.text); return Outcome::None;
     default: return Outcome::None;
   }
 }

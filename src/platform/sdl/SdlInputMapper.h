@@ -1,6 +1,7 @@
 // Turns SDL events into engine::Input: mouse and fingers to pointer events and touches in
-// canvas units (through the letterbox), keys to engine::Key. Keeps the fingers down between
-// frames. SDL's own headers stay inside the .cpp.
+// canvas units (through the letterbox), keys to engine::Key, typed text (Backspace and Return
+// among it) to the input's typed text. Keeps the fingers down between frames. SDL's own
+// headers stay inside the .cpp.
 #pragma once
 
 #include <cstdint>

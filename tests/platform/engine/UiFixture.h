@@ -54,7 +54,8 @@ class UiFixture : public ::testing::Test {
     Release(p);
   }
 
- private:
+ protected:
+  // One frame, with `feed` writing its input first.
   template <class Fn>
   void Frame(Fn feed) {
     Events();  // dispatch starts with the service

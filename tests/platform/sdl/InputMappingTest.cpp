@@ -150,6 +150,34 @@ TEST(SdlInputMapper, KeysQuitAndClose) {
   EXPECT_EQ(mapper.Apply(close, box, input), SdlInputMapper::Outcome::Quit);
 }
 
+TEST(SdlInputMapper, TypedTextKeepsItsOrderWithBackspaceAndReturnRepeatsIncluded) {
+  SdlInputMapper mapper;
+  engine::Input input;
+  const Letterbox box;
+  auto text = [&](const char* utf8) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    SDL_strlcpy(e.text.text, utf8, sizeof(e.text.text));
+    mapper.Apply(e, box, input);
+  };
+  auto key = [&](SDL_Keycode sym, Uint8 repeat) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = sym;
+    e.key.repeat = repeat;
+    mapper.Apply(e, box, input);
+  };
+  text("ab");
+  key(SDLK_BACKSPACE, 0);
+  key(SDLK_BACKSPACE, 1);
+  text("\xD1\x8F");  // a Cyrillic letter, two bytes
+  key(SDLK_RETURN, 0);
+  EXPECT_EQ(input.TypedText(), "ab\b\b\xD1\x8F\n");
+  EXPECT_TRUE(input.KeyPressedThisFrame(engine::Key::Return));
+  input.EndFrame();
+  EXPECT_EQ(input.TypedText(), "") << "typed text lasts one frame";
+}
+
 TEST(SdlInputMapper, LosingFocusReleasesPointerFingersAndKeys) {
   SdlInputMapper mapper;
   engine::Input input;
