@@ -5,6 +5,7 @@
 #include "app/lighter/Flame.h"
 #include "app/lighter/RoundSpin.h"
 #include "app/lighter/UxDrager.h"
+#include "app/ui/UxButton.h"
 #include "platform/engine/Log.h"
 
 namespace app {
@@ -14,11 +15,13 @@ GameMode* GameMode::Inst() { return engine::InstanceCache<GameMode>::Get(); }
 void GameMode::OnActivate() {
   if (initProgress) initProgress();
   SetStart();
-  // The lighter screen's back button joins here once the named buttons exist; the back key
-  // is answered by the screen that hosts this controller.
+  // Made on every activation: the previous activation's go first, so they never double.
+  subscriptions_.Clear();
+  UxButton::onClick()
+      .Where([](UxButton* b) { return b->nameObject == "back_play"; })
+      .Subscribe([this](UxButton*) { Back(); })
+      .AddTo(subscriptions_);
   if (CoverLighter* lid = coverLighter.Get()) {
-    // Made on every activation: the previous activation's go first, so they never double.
-    subscriptions_.Clear();
     lid->openCover.Subscribe([this](float v) {
          engine::Image* hitArea = nullptr;
          if (RoundSpin* wheel = roundSpin.Get())
@@ -41,6 +44,11 @@ void GameMode::OnDestroy() { subscriptions_.Clear(); }
 void GameMode::CloseLighter() {
   if (Flame* f = flame.Get()) f->isOn.SetValue(false);
   if (CoverLighter* lid = coverLighter.Get()) lid->openCover.SetValue(0);
+}
+
+void GameMode::Back() {
+  if (back) back();
+  else CloseLighter();
 }
 
 void GameMode::SetStart() { GetWorld().GetInput().SetMultiTouchEnabled(false); }

@@ -38,8 +38,14 @@ class GameMode : public engine::Component {
   // plugs in here when it exists, until then nothing is initialised.
   std::function<void()> initProgress;
 
+  // What leaving the lighter does: the start screen's Back once that screen exists; until it
+  // is set, leaving closes the lighter.
+  std::function<void()> back;
+
   // Puts the flame out, then closes the lid (which plays "close" and vibrates on arrival).
   void CloseLighter();
+  // The lighter screen's back button and the back key.
+  void Back();
   // Only one finger drives the lid and the wheel.
   void SetStart();
   // Puts skin `index`'s sprites on the two images; out of range is logged and ignored.

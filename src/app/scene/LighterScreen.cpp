@@ -12,6 +12,8 @@
 #include "app/progress/Stats.h"
 #include "app/scene/LighterView.h"
 #include "app/scene/UiBuild.h"
+#include "app/ui/UxButton.h"
+#include "platform/engine/ToggleWidget.h"
 #include "platform/device/DesktopCamera.h"
 #include "platform/device/Devices.h"
 #include "platform/device/TiltKeys.h"
@@ -23,29 +25,37 @@ namespace {
 
 using engine::Vec3;
 
-// T switches the torch; while the desktop's stand-in camera burns, a white veil lights the
-// screen. The torch goes out when the screen goes away.
-class TorchKey : public engine::Component {
+// The torch's switch on screen, and T on the keyboard for the same. While the desktop's
+// stand-in camera burns, a white veil lights the screen. The torch goes out with the screen.
+class TorchSwitch : public engine::Component {
  public:
   engine::Ref<FlashLight> torch;
+  engine::Ref<engine::ToggleWidget> toggle;
   engine::Ref<engine::Image> veil;
 
  protected:
+  void OnStart() override {
+    if (engine::ToggleWidget* t = toggle.Get())
+      listener_ = t->onValueChanged.Add([this](bool on) {
+        if (FlashLight* f = torch.Get()) f->FlashToggle(on);
+      });
+  }
   void OnUpdate() override {
-    if (GetWorld().GetInput().KeyPressedThisFrame(engine::Key::T)) {
-      on_ = !on_;
-      if (FlashLight* t = torch.Get()) t->FlashToggle(on_);
-    }
+    engine::ToggleWidget* t = toggle.Get();
+    if (t && GetWorld().GetInput().KeyPressedThisFrame(engine::Key::T)) t->SetIsOn(!t->IsOn());
     auto* desk = dynamic_cast<device::DesktopCameraBridge*>(device::Devices::Of(GetWorld()).camera.get());
     if (engine::Image* v = veil.Get()) v->color.a = desk && desk->TorchLit() ? 0.85f : 0.f;
   }
   void OnDeactivate() override {
-    if (FlashLight* t = torch.Get()) t->FlashDestroy();
-    on_ = false;
+    if (FlashLight* f = torch.Get()) f->FlashDestroy();
+    if (engine::ToggleWidget* t = toggle.Get()) t->SetIsOnWithoutNotify(false);
+  }
+  void OnDestroy() override {
+    if (engine::ToggleWidget* t = toggle.Get()) t->onValueChanged.Remove(listener_);
   }
 
  private:
-  bool on_ = false;
+  engine::ListenerList<bool>::Id listener_{};
 };
 
 // Shakes the lighter by a few units while the stand-in motor buzzes.
@@ -65,15 +75,15 @@ class BuzzShake : public engine::Component {
   Vec3 rest_{0, 0, 0};
 };
 
-// Until the start screen exists, the back key closes the lighter.
-class BackCloses : public engine::Component {
+// The back key leaves the lighter, as the screen's back button does.
+class BackKey : public engine::Component {
  public:
   engine::Ref<GameMode> mode;
 
  protected:
   void OnUpdate() override {
     if (GetWorld().GetInput().BackPressedThisFrame())
-      if (GameMode* m = mode.Get()) m->CloseLighter();
+      if (GameMode* m = mode.Get()) m->Back();
   }
 };
 
@@ -147,13 +157,28 @@ void BuildLighterScreen(engine::World& world, const LighterScreenOptions& option
   mode.listLighterUpSprite.assign(skins.up.begin(), skins.up.end());
   mode.chooseLighterSkin.SetValue(options.skin);
   mode.ApplySkin(options.skin);
-  canvas.AddComponent<BackCloses>().mode = &mode;
+  canvas.AddComponent<BackKey>().mode = &mode;
 
   auto& veilImage = ui::AddImage(ui::Fill(canvas, "torchLight"), {}, {1, 0.98f, 0.92f, 0});
   veilImage.raycastTarget = false;
-  auto& torchKey = canvas.AddComponent<TorchKey>();
-  torchKey.torch = &canvas.AddComponent<FlashLight>();
-  torchKey.veil = &veilImage;
+
+  // Top corners: the back button (top left) and the torch's switch (top right).
+  engine::SceneObject& backButton = ui::Rect(canvas, "back_play", {110, -110}, {160, 160}, {0, 1});
+  ui::AddImage(backButton, "sprites/ui/button_round");
+  backButton.AddComponent<UxButton>().nameObject = "back_play";
+  ui::AddText(ui::Fill(backButton, "arrow"), "<b>‹</b>", 96, engine::Color::Hex(0xf4e6c8));
+
+  engine::SceneObject& torchArea = ui::Rect(canvas, "torch", {-150, -110}, {220, 120}, {1, 1});
+  auto& torchToggle = torchArea.AddComponent<engine::ToggleWidget>();
+  torchToggle.color = engine::Color::Hex(0x2a2320);
+  torchToggle.markColor = engine::Color::Hex(0xff9d2e);
+  ui::AddText(ui::Rect(canvas, "torchLabel", {-150, -210}, {320, 60}, {1, 1}), "Torch · Фонарь", 36,
+              engine::Color::Hex(0xb8a88a))
+      .wrap = false;
+  auto& torchSwitch = canvas.AddComponent<TorchSwitch>();
+  torchSwitch.torch = &canvas.AddComponent<FlashLight>();
+  torchSwitch.toggle = &torchToggle;
+  torchSwitch.veil = &veilImage;
 }
 
 }  // namespace app

@@ -7,6 +7,8 @@
 #include "app/lighter/CoverLighter.h"
 #include "app/lighter/Flame.h"
 #include "app/lighter/GameMode.h"
+#include "platform/device/DesktopCamera.h"
+#include "platform/device/Devices.h"
 #include "platform/engine/EventSystem.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/World.h"
@@ -59,6 +61,23 @@ TEST_F(LighterScreenTest, DragOpenStrikeLightAndBackCloses) {
   world.GetInput().KeyUp(engine::Key::Escape);
   EXPECT_FALSE(flame->isOn.Value());
   EXPECT_FLOAT_EQ(lid->openCover.Value(), 0.f);
+}
+
+TEST_F(LighterScreenTest, TheBackButtonClosesTheLighterAndTheTorchSwitchLightsTheScreen) {
+  auto bridge = std::make_shared<device::DesktopCameraBridge>();
+  device::Devices::Of(world).camera = bridge;
+  lid->openCover.SetValue(1.f);
+  flame->isOn.SetValue(true);
+  Drag(At(110, 110), {0, 0}, 0);  // a tap on the back button, top left
+  EXPECT_FALSE(flame->isOn.Value());
+  EXPECT_FLOAT_EQ(lid->openCover.Value(), 0.f);
+
+  Drag(At(930, 110), {0, 0}, 0);  // the torch's switch, top right
+  EXPECT_TRUE(bridge->TorchLit());
+  world.GetInput().KeyDown(engine::Key::T);
+  world.Step(1.f / 60);
+  world.GetInput().KeyUp(engine::Key::T);
+  EXPECT_FALSE(bridge->TorchLit()) << "T works the same switch";
 }
 
 TEST_F(LighterScreenTest, TheWheelDoesNothingWhileTheLidIsClosed) {
