@@ -2,6 +2,8 @@
 // on the device's system language.
 #include "app/core/UxLab.h"
 
+#include "app/core/NumberText.h"
+
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -39,12 +41,6 @@ std::string Whole(double value, std::size_t digits) {
   std::string text = std::to_string(rounded < 0 ? -rounded : rounded);
   if (text.size() < digits) text.insert(0, digits - text.size(), '0');
   return rounded < 0 ? "-" + text : text;
-}
-
-std::string PlainFloat(float value) {
-  char buffer[32];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return std::string(buffer, result.ptr);
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -125,7 +121,7 @@ std::vector<std::string> UxLab::ParseString(std::string_view sourceText, std::st
 }
 
 std::string UxLab::TimeString(float time, int kol) {
-  if (!std::isfinite(time) || (kol != 0 && kol != 1 && kol != 2)) return PlainFloat(time);
+  if (!std::isfinite(time) || (kol != 0 && kol != 1 && kol != 2)) return DefaultText(time);
   if (kol == 0) return Whole(time, 1);
   const double whole = std::trunc(static_cast<double>(time));
   const double minutes = std::floor(static_cast<double>(time) / 60.0);

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "app/core/Rx.h"
-#include "app/ui/NumberText.h"
+#include "app/core/NumberText.h"
 #include "platform/engine/Inspector.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/World.h"

@@ -1,7 +1,7 @@
 // Counts frames over quarter-second windows; the excess time carries into the next window.
 #include "app/ui/Uxfps.h"
 
-#include "app/ui/NumberText.h"
+#include "app/core/NumberText.h"
 #include "platform/engine/Inspector.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/World.h"

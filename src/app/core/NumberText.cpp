@@ -1,6 +1,6 @@
 // Number formats on top of <charconv> and snprintf; the point is always '.', whatever the
 // process locale, so labels read the same on every device.
-#include "app/ui/NumberText.h"
+#include "app/core/NumberText.h"
 
 #include <array>
 #include <charconv>
