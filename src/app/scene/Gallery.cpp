@@ -310,6 +310,8 @@ void BuildSwitches(SceneObject& canvas, const Skin& skin) {
 UxPad& BuildPad(SceneObject& canvas, const Skin& skin) {
   SceneObject& panel = ui::Rect(canvas, "padPanel", {0, 0}, {1000, 700}, {0.5f, 0});
   Sliced(panel, skin.panel, Color::White());
+  // The panel sprite is see-through in part; a second layer hides the rows behind.
+  Sliced(ui::Fill(panel, "backing"), skin.panel, Color::White()).raycastTarget = false;
   Label(ui::Rect(panel, "title", {0, 220}, {900, 90}), "This is a pad", "Это выдвижная панель", 60, kAccent).bold =
       true;
   Label(ui::Rect(panel, "body", {0, 80}, {860, 160}), "It slides in and out with a tween.",
