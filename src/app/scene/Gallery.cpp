@@ -63,6 +63,11 @@ engine::Text& Label(SceneObject& o, std::string en, std::string ru, float size, 
   return text;
 }
 
+// A tally line in the device's language.
+std::string Tally(const char* en, const char* ru, int count) {
+  return std::string(UxLab::IsRu() ? ru : en) + ": " + std::to_string(count);
+}
+
 struct Skin {
   std::shared_ptr<engine::Sprite> panel;   // dark, rounded
   std::shared_ptr<engine::Sprite> accent;  // accent, rounded
@@ -73,8 +78,8 @@ SceneObject& Card(SceneObject& canvas, const Skin& skin, const std::string& name
                   std::string en, std::string ru) {
   SceneObject& card = ui::Rect(canvas, name, At(540, yDown), {1000, height});
   Sliced(card, skin.panel, Color::White()).raycastTarget = false;
-  auto& caption = Label(ui::Rect(card, "caption", {30, -20}, {900, 50}, {0, 1}), std::move(en), std::move(ru), 36,
-                        kMuted);
+  auto& caption =
+      Label(ui::Rect(card, "caption", {30, -20}, {900, 50}, {0, 1}), std::move(en), std::move(ru), 36, kMuted);
   caption.alignment = engine::TextAnchor::UpperLeft;
   caption.Owner().GetComponent<engine::RectTransform>()->pivot = {0, 1};
   return card;
@@ -112,14 +117,12 @@ class GalleryWiring : public engine::Component {
  protected:
   void OnActivate() override {
     if (UxPad* p = pad.Get()) p->OnEnableInScene();
-    UxButton::onClick()
-        .Subscribe([this](UxButton* b) { OnClick(b->nameObject); })
-        .AddToDeactivation(*this);
+    UxButton::onClick().Subscribe([this](UxButton* b) { OnClick(b->nameObject); }).AddToDeactivation(*this);
     UxButton::onLongTap()
         .Subscribe([this](UxButton* b) {
           if (b->nameObject != "hold") return;
           ++longTaps_;
-          if (engine::Text* t = holdCount.Get()) t->text = "Long taps: " + std::to_string(longTaps_);
+          if (engine::Text* t = holdCount.Get()) t->text = Tally("Long taps", "Долгих", longTaps_);
           UxToast::Show(UxLab::IsRu() ? "Долгое нажатие!" : "Long tap!");
         })
         .AddToDeactivation(*this);
@@ -155,7 +158,7 @@ class GalleryWiring : public engine::Component {
       if (UxTextValue* c = coins.Get()) c->value.SetValue(c->value.Value() + 250);
     } else if (name == "round") {
       ++roundTaps_;
-      if (engine::Text* t = roundCount.Get()) t->text = "Taps: " + std::to_string(roundTaps_);
+      if (engine::Text* t = roundCount.Get()) t->text = Tally("Taps", "Нажатий", roundTaps_);
     }
   }
 
@@ -176,7 +179,8 @@ void BuildHold(SceneObject& canvas, const Skin& skin, GalleryWiring& wiring) {
   fill.fillAmount = 0;
   fill.raycastTarget = false;
   fillObj.SetAsFirstSibling();
-  auto& count = ui::AddText(ui::Rect(card, "holdCount", {290, -25}, {360, 100}), "Long taps: 0", 40, kInk);
+  auto& count =
+      ui::AddText(ui::Rect(card, "holdCount", {290, -25}, {360, 100}), Tally("Long taps", "Долгих", 0), 40, kInk);
   wiring.hold = &hold;
   wiring.holdFill = &fill;
   wiring.holdCount = &count;
@@ -205,8 +209,8 @@ void BuildToggle(SceneObject& canvas, const Skin& skin, GalleryWiring& wiring) {
 }
 
 void BuildSlider(SceneObject& canvas, const Skin& skin, GalleryWiring& wiring) {
-  SceneObject& card = Card(canvas, skin, "sliderCard", 750, 220, "Slider (kept after a restart)",
-                           "Ползунок (сохраняется)");
+  SceneObject& card =
+      Card(canvas, skin, "sliderCard", 750, 220, "Slider (kept after a restart)", "Ползунок (сохраняется)");
   // The widget's rect is the touch target; the thin track and the fill are drawn inside it.
   SceneObject& o = ui::Rect(card, "gallerySlider", {-60, -25}, {760, 140});
   SceneObject& track = ui::Rect(o, "track", {0, 0}, {760, 24});
@@ -237,8 +241,8 @@ void BuildSlider(SceneObject& canvas, const Skin& skin, GalleryWiring& wiring) {
 
 void BuildPadAndToast(SceneObject& canvas, const Skin& skin) {
   SceneObject& card = Card(canvas, skin, "popupCard", 990, 220, "Pad and toast", "Панель и сообщение");
-  Button(card, skin, "pad", {-245, -25}, {450, 150}, "Open pad", "Открыть панель");
-  Button(card, skin, "toast", {245, -25}, {450, 150}, "Show toast", "Показать тост");
+  Button(card, skin, "pad", {-245, -25}, {450, 150}, "Open pad", "Панель");
+  Button(card, skin, "toast", {245, -25}, {450, 150}, "Show toast", "Тост");
 }
 
 void BuildCoins(SceneObject& canvas, const Skin& skin, GalleryWiring& wiring) {
@@ -279,7 +283,8 @@ void BuildAnimationAndShape(SceneObject& canvas, const Skin& skin, GalleryWiring
   auto& button = round.AddComponent<UxButton>();
   button.nameObject = "round";
   button.btn = &widget;
-  auto& count = ui::AddText(ui::Rect(card, "roundCount", {340, -20}, {280, 100}), "Taps: 0", 44, kInk);
+  auto& count =
+      ui::AddText(ui::Rect(card, "roundCount", {340, -20}, {280, 100}), Tally("Taps", "Нажатий", 0), 44, kInk);
   wiring.roundCount = &count;
 }
 

@@ -1,13 +1,12 @@
 // The gallery built headless and tried through the event system as a user would: every widget
 // is there and answers its control, the round button ignores its corners, the slider keeps its
 // value in the store.
-#include "app/scene/Gallery.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "app/progress/UxPreferences.h"
+#include "app/scene/Gallery.h"
 #include "app/ui/CustomShapeButton.h"
 #include "app/ui/UiAppFixture.h"
 #include "app/ui/UxAnimator.h"
