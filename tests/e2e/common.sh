@@ -14,3 +14,7 @@ start_app() {  # start_app LOG ARGS...
   wid=$(timeout 20 xdotool search --sync --name '^Lighter$' | head -1)
   eval "$(xdotool getwindowgeometry --shell "$wid")"
 }
+
+# Canvas points (1080 x 1920, from the top left) to window pixels; the window shows the whole canvas.
+px() { echo $(($1 * WIDTH / 1080)); }
+py() { echo $(($1 * HEIGHT / 1920)); }

@@ -6,9 +6,6 @@ app=$1
 out=$2
 mkdir -p "$out"
 source "$(dirname "$0")/common.sh"
-# Canvas points (1080 x 1920, from the top left) to window pixels.
-px() { echo $(($1 * WIDTH / 1080)); }
-py() { echo $(($1 * HEIGHT / 1920)); }
 value_in() { grep -A1 '"nameSlider": "gallerySlider"' "$1" | grep -o '"sliderValue": [0-9.]*' | grep -o '[0-9.]*$'; }
 
 start_app "$out/gallery_first.log" --scene gallery --dump "$out/gallery_first.json"
