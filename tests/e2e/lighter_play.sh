@@ -7,9 +7,6 @@ out=$2
 mkdir -p "$out"
 source "$(dirname "$0")/common.sh"
 start_app "$out/lighter.log" --dump "$out/lighter_dump.json"
-# Canvas points (1080 x 1920, from the top left) to window pixels.
-px() { echo $(($1 * WIDTH / 1080)); }
-py() { echo $(($1 * HEIGHT / 1920)); }
 sleep 1
 
 xdotool mousemove --window "$wid" "$(px 320)" "$(py 870)" mousedown 1

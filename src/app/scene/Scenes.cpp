@@ -5,6 +5,7 @@
 #include <functional>
 #include <utility>
 
+#include "app/scene/Gallery.h"
 #include "app/scene/LighterDemo.h"
 #include "app/scene/LighterScreen.h"
 #include "app/scene/TestCard.h"
@@ -23,6 +24,8 @@ const std::vector<std::pair<std::string, Builder>>& Table() {
       {"testcard", [](engine::World& w, const SceneOptions&) { BuildTestCard(w); }},
       // The lighter's picture alone, animated by a demo loop: for judging the look.
       {"lighter-demo", [](engine::World& w, const SceneOptions&) { BuildLighterDemo(w); }},
+      // Every toolkit widget on one screen, to see and try each.
+      {"gallery", [](engine::World& w, const SceneOptions&) { BuildGallery(w); }},
   };
   return table;
 }
