@@ -126,8 +126,13 @@ std::string UxLab::TimeString(float time, int kol) {
   const double whole = std::trunc(static_cast<double>(time));
   const double minutes = std::floor(static_cast<double>(time) / 60.0);
   const double seconds = std::fmod(whole, 60.0);
-  std::string text = Whole(minutes, 2) + ":" + Whole(seconds, 2);
-  if (kol == 2) text += ":" + Whole((time - static_cast<float>(whole)) * 100.f, 2);
+  std::string text = Whole(minutes, 2);
+  text += ':';
+  text += Whole(seconds, 2);
+  if (kol == 2) {
+    text += ':';
+    text += Whole((time - static_cast<float>(whole)) * 100.f, 2);
+  }
   return text;
 }
 
