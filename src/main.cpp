@@ -74,7 +74,6 @@ int main(int argc, char** argv) {
 
   app::SceneOptions scene;
   scene.name = o.scene;
-  scene.lang = o.lang;
   scene.testMode = o.testMode;
   scene.skin = o.skin;
   if (!app::BuildScene(world, scene)) {

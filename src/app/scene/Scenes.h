@@ -14,7 +14,6 @@ namespace app {
 
 struct SceneOptions {
   std::string name = "main";
-  std::string lang;       // "en", "ru" or empty for the system's language
   bool testMode = false;
   int skin = 0;           // the lighter's skin, 0 to 5
 };
