@@ -141,15 +141,19 @@ bool Component::IsRoutineRunning(std::string_view name) const {
 // ---------------------------------------------------------------- world
 
 namespace {
-World* gCurrent = nullptr;
+// Live worlds, newest last: the current one is the newest still alive, whatever order
+// worlds end in.
+std::vector<World*>& LiveWorlds() {
+  static std::vector<World*> worlds;
+  return worlds;
+}
 }
 
 World::World(std::uint32_t seed)
     : random_(seed),
       store_(std::make_unique<MemoryStore>()),
       resources_(std::make_unique<Resources>()),
-      routines_(std::make_unique<RoutineScheduler>(*this)),
-      previous_(gCurrent) {
+      routines_(std::make_unique<RoutineScheduler>(*this)) {
   auto main = std::make_unique<Scene>();
   main->name_ = "main";
   active_ = main.get();
@@ -159,7 +163,7 @@ World::World(std::uint32_t seed)
   persistent->persistent_ = true;
   persistent_ = persistent.get();
   scenes_.push_back(std::move(persistent));
-  gCurrent = this;
+  LiveWorlds().push_back(this);
 }
 
 World::~World() {
@@ -167,15 +171,16 @@ World::~World() {
   routines_.reset();
   // Services go in reverse order of creation: later ones may lean on earlier ones.
   while (!services_.empty()) services_.pop_back();
-  if (gCurrent == this) gCurrent = previous_;
+  auto& live = LiveWorlds();
+  live.erase(std::remove(live.begin(), live.end(), this), live.end());
 }
 
 World& World::Current() {
-  assert(gCurrent && "no world exists");
-  return *gCurrent;
+  assert(!LiveWorlds().empty() && "no world exists");
+  return *LiveWorlds().back();
 }
 
-bool World::HasCurrent() { return gCurrent != nullptr; }
+bool World::HasCurrent() { return !LiveWorlds().empty(); }
 
 void World::SetStore(std::unique_ptr<SettingsStore> store) {
   store_ = store ? std::move(store) : std::make_unique<MemoryStore>();

@@ -211,7 +211,6 @@ class World {
   std::vector<std::pair<std::type_index, std::shared_ptr<void>>> services_;
 
   std::unique_ptr<struct RoutineScheduler> routines_;
-  World* previous_ = nullptr;
 };
 
 template <class T>

@@ -235,6 +235,17 @@ TEST_F(LifecycleTest, InstanceCacheFindsTheFirstLoadedOneAndForgetsItOnceDestroy
   EXPECT_EQ(Inst::Get()->Name(), "second");
 }
 
+TEST(WorldCurrent, IsTheNewestLiveWorldWhateverOrderWorldsEndIn) {
+  auto first = std::make_unique<World>();
+  auto second = std::make_unique<World>();
+  EXPECT_EQ(&World::Current(), second.get());
+  first.reset();  // the older one ends first
+  EXPECT_EQ(&World::Current(), second.get());
+  auto third = std::make_unique<World>();
+  third.reset();
+  EXPECT_EQ(&World::Current(), second.get());
+}
+
 TEST_F(LifecycleTest, PersistentObjectsSurviveASceneLoad) {
   world.RegisterScene("next", [](World& w) { w.CreateObject("nextRoot").AddComponent<Recorder>(); });
   SceneObject& keep = world.CreateObject("keep");
