@@ -168,11 +168,11 @@ void BuildLighterScreen(engine::World& world, const LighterScreenOptions& option
   backButton.AddComponent<UxButton>().nameObject = "back_play";
   ui::AddText(ui::Fill(backButton, "arrow"), "<b>‹</b>", 96, engine::Color::Hex(0xf4e6c8));
 
-  engine::SceneObject& torchArea = ui::Rect(canvas, "torch", {-150, -110}, {220, 120}, {1, 1});
+  engine::SceneObject& torchArea = ui::Rect(canvas, "torch", {-170, -110}, {220, 120}, {1, 1});
   auto& torchToggle = torchArea.AddComponent<engine::ToggleWidget>();
   torchToggle.color = engine::Color::Hex(0x2a2320);
   torchToggle.markColor = engine::Color::Hex(0xff9d2e);
-  ui::AddText(ui::Rect(canvas, "torchLabel", {-150, -210}, {320, 60}, {1, 1}), "Torch · Фонарь", 36,
+  ui::AddText(ui::Rect(canvas, "torchLabel", {-170, -210}, {300, 60}, {1, 1}), "Torch · Фонарь", 36,
               engine::Color::Hex(0xb8a88a))
       .wrap = false;
   auto& torchSwitch = canvas.AddComponent<TorchSwitch>();

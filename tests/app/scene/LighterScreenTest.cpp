@@ -72,7 +72,7 @@ TEST_F(LighterScreenTest, TheBackButtonClosesTheLighterAndTheTorchSwitchLightsTh
   EXPECT_FALSE(flame->isOn.Value());
   EXPECT_FLOAT_EQ(lid->openCover.Value(), 0.f);
 
-  Drag(At(930, 110), {0, 0}, 0);  // the torch's switch, top right
+  Drag(At(910, 110), {0, 0}, 0);  // the torch's switch, top right
   EXPECT_TRUE(bridge->TorchLit());
   world.GetInput().KeyDown(engine::Key::T);
   world.Step(1.f / 60);
