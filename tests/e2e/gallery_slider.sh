@@ -11,24 +11,17 @@ value_in() { grep -A1 '"nameSlider": "gallerySlider"' "$1" | grep -o '"sliderVal
 start_app "$out/gallery_first.log" --scene gallery --dump "$out/gallery_first.json"
 sleep 1
 # The track runs from canvas x 100 to 860 at y 775 over 0 to 100; the value starts at 30.
-xdotool mousemove --window "$wid" "$(px 330)" "$(py 775)" mousedown 1
-for x in 380 440 500 560 620 680 716; do
-  xdotool mousemove --window "$wid" "$(px $x)" "$(py 775)"
-  sleep 0.03
-done
-xdotool mouseup 1
+drag 0.03 330 775 380 775 440 775 500 775 560 775 620 775 680 775 716 775
 sleep 0.5
 import -window "$wid" "$out/gallery_slider_moved.png"
-kill -TERM "$pid"
-wait "$pid" || true
+stop_app
 first=$(value_in "$out/gallery_first.json")
 echo "after the drag: $first"
 
 start_app "$out/gallery_second.log" --scene gallery --dump "$out/gallery_second.json"
 sleep 1
 import -window "$wid" "$out/gallery_slider_restarted.png"
-kill -TERM "$pid"
-wait "$pid" || true
+stop_app
 second=$(value_in "$out/gallery_second.json")
 echo "after the restart: $second"
 

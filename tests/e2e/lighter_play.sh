@@ -9,26 +9,16 @@ source "$(dirname "$0")/common.sh"
 start_app "$out/lighter.log" --dump "$out/lighter_dump.json"
 sleep 1
 
-xdotool mousemove --window "$wid" "$(px 320)" "$(py 870)" mousedown 1
-for x in 300 280 260 240 220 200 180 160 140 120 100 80 60 40; do
-  xdotool mousemove --window "$wid" "$(px $x)" "$(py 870)"
-  sleep 0.03
-done
-sleep 0.2
-xdotool mouseup 1
+# Slowly left over the lid, holding at the end before the release.
+drag 0.03 320 870 300 870 280 870 260 870 240 870 220 870 200 870 180 870 160 870 140 870 120 870 100 870 \
+  80 870 60 870 40 870 40 870 40 870 40 870 40 870 40 870 40 870
 sleep 1
-
-xdotool mousemove --window "$wid" "$(px 545)" "$(py 790)" mousedown 1
-for y in 820 850 880 910 940 970 1000; do
-  xdotool mousemove --window "$wid" "$(px 545)" "$(py $y)"
-  sleep 0.02
-done
-xdotool mouseup 1
+# A quick stroke down the wheel.
+drag 0.02 545 790 545 820 545 850 545 880 545 910 545 940 545 970 545 1000
 sleep 1
 import -window "$wid" "$out/lighter_lit.png"
 
-kill -TERM "$pid"
-wait "$pid" || true
+stop_app
 grep -q '"openCover": 1.0' "$out/lighter_dump.json" || { echo "the lid did not open"; exit 1; }
 grep -q '"isOn": true' "$out/lighter_dump.json" || { echo "the flame did not light"; exit 1; }
 echo "lid open and flame lit"
