@@ -1,6 +1,8 @@
 // The simple pool: reuse of inactive children and copies of the template under `path`.
 #include "app/core/UxSimplePool.h"
 
+#include "app/core/UxLookup.h"
+
 #include "app/core/UxLab.h"
 #include "platform/engine/Inspector.h"
 #include "platform/engine/Log.h"
@@ -14,13 +16,7 @@ void UxSimplePool::TakeDefaults() {
 }
 
 engine::SceneObject* UxSimplePool::Take(std::string_view namPol, bool isActive) {
-  UxSimplePool* pool = nullptr;
-  if (engine::World::HasCurrent())
-    for (const auto& found : engine::World::Current().FindAll<UxSimplePool>(false))
-      if (found.component->namePool == namPol) {
-        pool = found.component;
-        break;
-      }
+  UxSimplePool* pool = FindInScenes<UxSimplePool>([&](const UxSimplePool& p) { return p.namePool == namPol; });
   if (!pool) {
     engine::Log::Error("Пула <b>" + std::string(namPol) + "</b> не существует");
     return nullptr;

@@ -60,15 +60,17 @@ engine::Routine Flame::CrtShake() {
   }
 }
 
+FlameTiltPose FlameTiltFor(engine::Vec3 a) {
+  return {std::clamp(30 * std::min(std::abs(a.x), 1.f) - 100 * a.y, 10.f, 110.f),
+          std::clamp(-400 * a.x, -500.f, 500.f)};
+}
+
 void Flame::Tilt(engine::Vec3 a) {
-  if (engine::SceneObject* bones = bonesTrans.Get()) {
-    const float length = std::clamp(30 * std::min(std::abs(a.x), 1.f) - 100 * a.y, 10.f, 110.f);
-    tween::ScaleX(bones->GetTransform(), length, timeAcelFlame).SetEase(tween::ease::Linear);
-  }
-  if (engine::SceneObject* target = ikMainTrans.Get()) {
-    const float lean = std::clamp(-400 * a.x, -500.f, 500.f);
-    tween::LocalX(target->GetTransform(), lean, timeAcelFlame).SetEase(tween::ease::Linear);
-  }
+  const FlameTiltPose pose = FlameTiltFor(a);
+  if (engine::SceneObject* bones = bonesTrans.Get())
+    tween::ScaleX(bones->GetTransform(), pose.length, timeAcelFlame).SetEase(tween::ease::Linear);
+  if (engine::SceneObject* target = ikMainTrans.Get())
+    tween::LocalX(target->GetTransform(), pose.lean, timeAcelFlame).SetEase(tween::ease::Linear);
 }
 
 void Flame::Describe(engine::Inspector& out) const {

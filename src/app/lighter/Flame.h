@@ -15,6 +15,14 @@
 
 namespace app {
 
+// The flame's pose for an accelerometer reading (g): its length (the bone root's x scale,
+// 10 to 110, 100 upright) and its lean (the main target's local x, -500 to 500).
+struct FlameTiltPose {
+  float length;
+  float lean;
+};
+FlameTiltPose FlameTiltFor(engine::Vec3 a);
+
 // Its own transform is scaled to show and hide it. Scene references are weak: a missing or
 // destroyed one is skipped (and logged at start).
 class Flame : public engine::Component {

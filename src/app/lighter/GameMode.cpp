@@ -4,6 +4,7 @@
 #include "app/lighter/CoverLighter.h"
 #include "app/lighter/Flame.h"
 #include "app/lighter/RoundSpin.h"
+#include "app/lighter/SceneRefs.h"
 #include "app/lighter/UxDrager.h"
 #include "app/ui/UxButton.h"
 #include "platform/engine/Log.h"
@@ -35,7 +36,7 @@ void GameMode::OnActivate() {
        })
         .AddTo(subscriptions_);
   } else {
-    engine::Log::Error("У объекта <b>" + Name() + "</b> не задано поле <b>coverLighter</b>");
+    LogMissingRefs(*this, {{"coverLighter", false}});
   }
 }
 

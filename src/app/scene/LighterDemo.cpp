@@ -2,6 +2,8 @@
 // lighter's own components would move them.
 #include "app/scene/LighterDemo.h"
 
+#include "app/lighter/Flame.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -78,12 +80,11 @@ void LighterDemo::Apply(const LighterDemoPose& pose, float seconds) {
   // The tilt as the phone's accelerometer would read it, turned into length and lean.
   const float a = pose.tiltDegrees * std::numbers::pi_v<float> / 180;
   const float ax = std::sin(a), ay = -std::cos(a);
-  const float length = std::clamp(30 * std::min(std::abs(ax), 1.f) - 100 * ay, 10.f, 110.f);
-  const float lean = std::clamp(-400 * ax, -500.f, 500.f);
-  if (auto* bones = view.bonesTrans.Get()) bones->GetTransform().SetLocalScale({length, 1, 1});
+  const FlameTiltPose tilt = FlameTiltFor({ax, ay, 0});
+  if (auto* bones = view.bonesTrans.Get()) bones->GetTransform().SetLocalScale({tilt.length, 1, 1});
   if (auto* target = view.ikMainTrans.Get()) {
     engine::Vec3 p = target->GetTransform().LocalPosition();
-    target->GetTransform().SetLocalPosition({lean, p.y, p.z});
+    target->GetTransform().SetLocalPosition({tilt.lean, p.y, p.z});
   }
   // A flicker of about 5 Hz: the body stretches a little and the middle wanders.
   const float phase = kTwoPi * 5 * seconds;

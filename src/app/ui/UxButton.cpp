@@ -4,7 +4,7 @@
 
 #include "app/core/UxSound.h"
 #include "app/ui/Listen.h"
-#include "app/ui/UxLookup.h"
+#include "app/core/UxLookup.h"
 #include "platform/engine/Inspector.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/PointerEvents.h"

@@ -1,6 +1,8 @@
 // Item lookups: the per-world cache first, then a search of the loaded scenes' items.
 #include "app/ui/UxItem.h"
 
+#include "app/core/UxLookup.h"
+
 #include "platform/engine/Inspector.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
@@ -18,12 +20,9 @@ UxItem* Lookup(Match match) {
   auto& cache = UxItem::listObject();
   for (const auto& ref : cache)
     if (UxItem* item = ref.Get(); item && match(*item)) return item;
-  for (const auto& found : engine::World::Current().FindAll<UxItem>(false)) {
-    if (!match(*found.component)) continue;
-    cache.emplace_back(found.component);
-    return found.component;
-  }
-  return nullptr;
+  UxItem* found = FindInScenes<UxItem>(match);
+  if (found) cache.emplace_back(found);
+  return found;
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // Slider value from the store, and the per-frame watch that stores it back.
 #include "app/ui/UxSlider.h"
 
-#include "app/ui/UxLookup.h"
+#include "app/core/UxLookup.h"
 #include "platform/engine/Inspector.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"

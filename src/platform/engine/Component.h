@@ -91,6 +91,10 @@ class Component : public Object {
 
   // Brings live_ in line with the object's state, calling OnActivate or OnDeactivate.
   void SyncLive();
+  void RunCreate() {
+    created_ = true;
+    OnCreate();
+  }
   void NotifyListeners(bool destroyed);
   ListenerId AddListener(bool onDestroy, std::function<void()> fn);
 

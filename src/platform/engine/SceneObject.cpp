@@ -25,8 +25,7 @@ void SceneObject::Attach(std::unique_ptr<Component> component) {
   world_.RegisterComponent(c);
   c.OnAttach();
   if (scene_ && !held_ && !destroying_) {
-    c.created_ = true;
-    c.OnCreate();
+    c.RunCreate();
     c.SyncLive();
   }
 }
@@ -56,8 +55,12 @@ void SceneObject::SetSceneRecursive(Scene* scene) {
   for (SceneObject* c : children_) c->SetSceneRecursive(scene);
 }
 
+std::vector<SceneObject*>& SceneObject::SiblingList() {
+  return parent_ ? parent_->children_ : scene_ ? scene_->roots_ : world_.templateRoots_;
+}
+
 void SceneObject::DetachFromParentOrScene() {
-  std::vector<SceneObject*>& list = parent_ ? parent_->children_ : scene_ ? scene_->roots_ : world_.templateRoots_;
+  std::vector<SceneObject*>& list = SiblingList();
   list.erase(std::remove(list.begin(), list.end(), this), list.end());
   parent_ = nullptr;
 }
@@ -68,7 +71,7 @@ void SceneObject::AttachToParentOrScene(SceneObject* parent) {
     parent->children_.push_back(this);
     if (scene_ != parent->scene_) SetSceneRecursive(parent->scene_);
   } else {
-    (scene_ ? scene_->roots_ : world_.templateRoots_).push_back(this);
+    SiblingList().push_back(this);
   }
 }
 
@@ -98,13 +101,13 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
 }
 
 int SceneObject::SiblingIndex() const {
-  const std::vector<SceneObject*>& list = parent_ ? parent_->children_ : scene_ ? scene_->roots_ : world_.templateRoots_;
+  const std::vector<SceneObject*>& list = const_cast<SceneObject*>(this)->SiblingList();
   auto it = std::find(list.begin(), list.end(), this);
   return static_cast<int>(it - list.begin());
 }
 
 void SceneObject::SetSiblingIndex(int index) {
-  std::vector<SceneObject*>& list = parent_ ? parent_->children_ : scene_ ? scene_->roots_ : world_.templateRoots_;
+  std::vector<SceneObject*>& list = SiblingList();
   list.erase(std::remove(list.begin(), list.end(), this), list.end());
   index = std::clamp(index, 0, static_cast<int>(list.size()));
   list.insert(list.begin() + index, this);

@@ -79,6 +79,8 @@ class SceneObject : public Object {
   void Attach(std::unique_ptr<Component> component);
   void RefreshActive();
   void SetSceneRecursive(Scene* scene);
+  // The list this object stands in: its parent's children, its scene's roots, or the templates.
+  std::vector<SceneObject*>& SiblingList();
   void DetachFromParentOrScene();
   void AttachToParentOrScene(SceneObject* parent);
   template <class T>

@@ -191,28 +191,19 @@ void World::SetResources(std::unique_ptr<Resources> resources) {
 }
 
 SceneObject& World::CreateObject(std::string name, SceneObject* parent) {
-  if (parent) {
-    auto owned = std::make_unique<SceneObject>(*this, std::move(name));
-    SceneObject& o = *owned;
-    objects_.push_back(std::move(owned));
-    o.held_ = buildDepth_ > 0;
-    if (o.held_) heldObjects_.emplace_back(&o);
-    o.scene_ = parent->scene_;
-    o.AttachToParentOrScene(parent);
-    o.RefreshActive();
-    return o;
-  }
-  return CreateRoot(std::move(name), active_);
+  return CreateIn(std::move(name), parent ? parent->scene_ : active_, parent);
 }
 
-SceneObject& World::CreateRoot(std::string name, Scene* scene) {
+SceneObject& World::CreateRoot(std::string name, Scene* scene) { return CreateIn(std::move(name), scene, nullptr); }
+
+SceneObject& World::CreateIn(std::string name, Scene* scene, SceneObject* parent) {
   auto owned = std::make_unique<SceneObject>(*this, std::move(name));
   SceneObject& o = *owned;
   objects_.push_back(std::move(owned));
   o.held_ = buildDepth_ > 0;
   if (o.held_) heldObjects_.emplace_back(&o);
   o.scene_ = scene;
-  o.AttachToParentOrScene(nullptr);
+  o.AttachToParentOrScene(parent);
   o.RefreshActive();
   return o;
 }
@@ -253,8 +244,6 @@ void World::QueueStart(Component& c) {
   pendingStart_.push_back(&c);
 }
 
-std::size_t World::ComponentCount() const { return components_.size(); }
-
 // ---- build scopes
 
 World::BuildScope::BuildScope(World& world) : world_(world) { ++world_.buildDepth_; }
@@ -272,10 +261,7 @@ void World::CloseBuildScope() {
     if (SceneObject* o = ref.Get())
       for (auto& c : o->components_)
         if (!c->created_ && o->scene_) fresh.push_back(c.get());
-  for (Component* c : fresh) {
-    c->created_ = true;
-    c->OnCreate();
-  }
+  for (Component* c : fresh) c->RunCreate();
   for (Component* c : fresh) c->SyncLive();
 }
 
@@ -290,10 +276,7 @@ void World::CreateHeldLifecycle(SceneObject& root) {
     for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
   }
   std::sort(fresh.begin(), fresh.end(), [](auto* a, auto* b) { return a->creationOrder_ < b->creationOrder_; });
-  for (Component* c : fresh) {
-    c->created_ = true;
-    c->OnCreate();
-  }
+  for (Component* c : fresh) c->RunCreate();
 }
 
 // ---- destruction

@@ -136,8 +136,6 @@ class World {
   template <class T>
   T& Service();
 
-  // Components created so far, including destroyed slots (null); for the frame loop and tools.
-  std::size_t ComponentCount() const;
 
  private:
   friend class SceneObject;
@@ -157,6 +155,7 @@ class World {
     std::shared_ptr<void> instance;
   };
 
+  SceneObject& CreateIn(std::string name, Scene* scene, SceneObject* parent);
   void RegisterComponent(Component& c);
   void PurgeDestroyed();
   void QueueStart(Component& c);

@@ -10,11 +10,10 @@
 #include <cmath>
 
 #include "platform/engine/Log.h"
+#include "platform/sdl/ColorBytes.h"
 
 namespace sdl {
 namespace {
-
-Uint8 Byte(float v) { return static_cast<Uint8>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
 
 SDL_BlendMode ToSdl(engine::BlendMode mode) {
   return mode == engine::BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
@@ -29,9 +28,12 @@ SdlRenderer::~SdlRenderer() {
   if (white_) SDL_DestroyTexture(white_);
 }
 
-SDL_Texture* SdlRenderer::Upload(const std::shared_ptr<engine::Texture>& t) {
+SDL_Texture* SdlRenderer::Upload(const std::shared_ptr<engine::Texture>& t, bool* opaqueOut) {
   auto it = textures_.find(t->id);
-  if (it != textures_.end()) return it->second.texture;
+  if (it != textures_.end()) {
+    if (opaqueOut) *opaqueOut = it->second.opaque;
+    return it->second.texture;
+  }
   SDL_Texture* tex = nullptr;
   const std::size_t need = static_cast<std::size_t>(std::max(t->width, 0)) * static_cast<std::size_t>(std::max(t->height, 0)) * 4;
   if (t->width <= 0 || t->height <= 0 || t->rgba.size() < need) {
@@ -50,6 +52,7 @@ SDL_Texture* SdlRenderer::Upload(const std::shared_ptr<engine::Texture>& t) {
   for (std::size_t i = 3; opaque && i < need; i += 4) opaque = t->rgba[i] == 255;
   // A failed upload is remembered too, so the error is logged once.
   textures_[t->id] = {tex, t, opaque};
+  if (opaqueOut) *opaqueOut = opaque;
   return tex;
 }
 
@@ -110,9 +113,10 @@ void SdlRenderer::DrawTriangles(SDL_Texture* tex, engine::BlendMode blend, std::
 }
 
 void SdlRenderer::DrawMesh(const engine::DrawItem& item) {
-  SDL_Texture* tex = item.texture ? Upload(item.texture) : nullptr;
+  bool opaque = false;
+  SDL_Texture* tex = item.texture ? Upload(item.texture, &opaque) : nullptr;
   const std::uint32_t end = item.firstIndex + item.indexCount;
-  if (tex) return DrawTriangles(tex, item.blend, item.firstIndex, item.indexCount, textures_[item.texture->id].opaque);
+  if (tex) return DrawTriangles(tex, item.blend, item.firstIndex, item.indexCount, opaque);
   std::uint32_t pending = item.firstIndex;
   std::uint32_t i = item.firstIndex;
   while (i + 3 <= end) {

@@ -46,7 +46,8 @@ class SdlRenderer {
     std::weak_ptr<engine::Texture> source;
     bool opaque = false;  // every texel has full alpha
   };
-  SDL_Texture* Upload(const std::shared_ptr<engine::Texture>& texture);
+  // The texture on the GPU side; `opaque`, when given, says whether every texel is opaque.
+  SDL_Texture* Upload(const std::shared_ptr<engine::Texture>& texture, bool* opaque = nullptr);
   SDL_Texture* White();
   bool Opaque(std::uint32_t first, std::uint32_t count) const;
   std::optional<SDL_FRect> PlainRect(std::uint32_t first) const;

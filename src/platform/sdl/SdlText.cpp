@@ -4,6 +4,8 @@
 // so one cached texture serves every colour.
 #include "platform/sdl/SdlText.h"
 
+#include "platform/sdl/ColorBytes.h"
+
 #include <SDL.h>
 #include <SDL_ttf.h>
 
@@ -182,9 +184,8 @@ void SdlText::Draw(const engine::TextItem& t, const Letterbox& box) {
   c.lastUsed = frame_;
   if (!c.texture) return;
 
-  auto byte = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); };
-  SDL_SetTextureColorMod(c.texture, byte(t.color.r), byte(t.color.g), byte(t.color.b));
-  SDL_SetTextureAlphaMod(c.texture, byte(t.color.a));
+  SDL_SetTextureColorMod(c.texture, Byte(t.color.r), Byte(t.color.g), Byte(t.color.b));
+  SDL_SetTextureAlphaMod(c.texture, Byte(t.color.a));
 
   const engine::Vec2 topLeft = box.ToPixels({t.rect.x, t.rect.y});
   const engine::Vec2 size = engine::Vec2(t.rect.w, t.rect.h) * box.scale;
