@@ -1,6 +1,8 @@
 // The lit, sparking lighter at 720x1280 on the software renderer: the whole frame (logic,
 // draw list, drawing, present) beside a floor frame (clear, the background, present), and
-// the logic alone per frame (world step plus draw list, no drawing).
+// the logic alone per frame (world step plus draw list, no drawing). The lit frame repaints
+// what changed, as the app does; the floor repaints all of its picture every frame, and so
+// does the lit frame's "repaint all" case, which shows what the partial repaint saves.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -63,13 +65,15 @@ void BM_LitFrame(benchmark::State& state) {
   auto host = OpenHost();
   if (!host) return state.SkipWithError("no SDL host");
   LitLighter lit;
+  const bool repaintAll = state.range(0) != 0;
   for (auto _ : state) {
     lit.Frame();
+    if (repaintAll) host->Renderer().Invalidate();
     host->DrawFrame(lit.world);
     host->Present();
   }
 }
-BENCHMARK(BM_LitFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LitFrame)->ArgName("repaint_all")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_FloorFrame(benchmark::State& state) {
   auto host = OpenHost();
@@ -83,6 +87,7 @@ void BM_FloorFrame(benchmark::State& state) {
   }
   for (auto _ : state) {
     world.Step(kDt);
+    host->Renderer().Invalidate();
     host->DrawFrame(world);
     host->Present();
   }

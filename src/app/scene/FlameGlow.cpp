@@ -1,4 +1,4 @@
-// Glow alpha from the flame's scale, flicker and length.
+// Glow alpha from the flame's scale and length.
 #include "app/scene/FlameGlow.h"
 
 #include <algorithm>
@@ -10,11 +10,10 @@ float FlameGlow::Brightness() const {
   if (!root) return 0;
   // Hidden is (1, 0, 0): the height is what shows.
   const float shown = std::clamp(root->GetTransform().LocalScale().y, 0.f, 1.3f);
-  const float flicker = flameTrans ? std::clamp(flameTrans->GetTransform().LocalScale().y, 0.5f, 1.5f) : 1.f;
   // A short flame gives less light, but never none while it burns.
   const float length = bonesTrans ? bonesTrans->GetTransform().LocalScale().x : 100.f;
   const float reach = 0.35f + 0.65f * std::clamp(length / 100.f, 0.f, 1.1f);
-  return shown * flicker * reach;
+  return shown * reach;
 }
 
 void FlameGlow::OnLateUpdate() {

@@ -1,5 +1,7 @@
 // The flame's light on its surroundings: each frame sets the glow images' alpha from how big
-// the flame is drawn (its root's scale, its body's flicker and its length).
+// the flame is drawn (its root's scale and its length). The light holds steady through the
+// flame's flicker: the glows are most of the screen, and a steady glow lets a frame repaint
+// only the flame and the sparks.
 // Leans on the view's handles (LighterView.h).
 #pragma once
 
@@ -14,7 +16,6 @@ namespace app {
 class FlameGlow : public engine::Component {
  public:
   engine::Ref<engine::SceneObject> flame;       // the root scaled to show and hide the flame
-  engine::Ref<engine::SceneObject> flameTrans;  // its y scale flickers
   engine::Ref<engine::SceneObject> bonesTrans;  // its x scale is the length, 100 upright
   struct Glow {
     engine::Ref<engine::Image> image;

@@ -272,7 +272,6 @@ LighterView BuildLighterView(SceneObject& parent) {
 
   auto& glow = root.AddComponent<FlameGlow>();
   glow.flame = v.flame;
-  glow.flameTrans = v.flameTrans;
   glow.bonesTrans = v.bonesTrans;
   for (std::size_t i = 0; i < v.glows.size(); ++i) glow.glows[i] = {v.glows[i], kGlowAlpha[i]};
   return v;

@@ -218,6 +218,7 @@ int SdlHost::Run(engine::World& world, const RunOptions& options) {
       BuildFrame(world);
       // The same picture as on screen: nothing to draw (screenshots read a fresh target).
       if (stale_ || shotNow || !(list_ == shown_)) {
+        if (stale_) renderer_->Invalidate();
         renderer_->Draw(list_, box_);
         for (const std::string& shot : shots) saveShot(shot);
         if (lastFrame && !options.screenshot.empty()) saveShot(options.screenshot);

@@ -11,6 +11,7 @@
 
 #include "platform/engine/Log.h"
 #include "platform/sdl/ColorBytes.h"
+#include "platform/sdl/SpriteBakery.h"
 
 namespace sdl {
 namespace {
@@ -21,7 +22,12 @@ SDL_BlendMode ToSdl(engine::BlendMode mode) {
 
 }  // namespace
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer), text_(renderer) {}
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer), text_(renderer) {
+  SDL_RendererInfo info{};
+  // GPU back buffers are undefined after a present; the software target keeps its pixels.
+  partial_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  if (partial_) bakery_ = std::make_unique<SpriteBakery>(renderer_);
+}
 
 SdlRenderer::~SdlRenderer() {
   for (auto& [id, u] : textures_) SDL_DestroyTexture(u.texture);
@@ -97,15 +103,19 @@ std::optional<SDL_FRect> SdlRenderer::PlainRect(std::uint32_t first) const {
 }
 
 void SdlRenderer::DrawTriangles(SDL_Texture* tex, engine::BlendMode blend, std::uint32_t first, std::uint32_t count,
-                                bool opaqueTexture) {
+                                bool opaqueTexture, std::uint64_t textureId) {
   if (count == 0) return;
   if (!tex && blend == engine::BlendMode::Additive) tex = White();
-  // An opaque picture drawn at full alpha covers what is below: copying beats blending.
-  if (tex)
-    SDL_SetTextureBlendMode(tex, opaqueTexture && blend == engine::BlendMode::Alpha && Opaque(first, count)
-                                     ? SDL_BLENDMODE_NONE
-                                     : ToSdl(blend));
-  else
+  if (tex) {
+    // An opaque picture drawn at full alpha covers what is below: copying beats blending.
+    const SDL_BlendMode mode = opaqueTexture && blend == engine::BlendMode::Alpha && Opaque(first, count)
+                                   ? SDL_BLENDMODE_NONE
+                                   : ToSdl(blend);
+    if (bakery_ && textureId &&
+        bakery_->Draw(tex, textureId, mode, vertices_, indices_.data() + first, static_cast<int>(count)))
+      return;
+    SDL_SetTextureBlendMode(tex, mode);
+  } else
     SDL_SetRenderDrawBlendMode(renderer_,
                                blend == engine::BlendMode::Alpha && Opaque(first, count) ? SDL_BLENDMODE_NONE : ToSdl(blend));
   SDL_RenderGeometry(renderer_, tex, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data() + first,
@@ -116,7 +126,7 @@ void SdlRenderer::DrawMesh(const engine::DrawItem& item) {
   bool opaque = false;
   SDL_Texture* tex = item.texture ? Upload(item.texture, &opaque) : nullptr;
   const std::uint32_t end = item.firstIndex + item.indexCount;
-  if (tex) return DrawTriangles(tex, item.blend, item.firstIndex, item.indexCount, opaque);
+  if (tex) return DrawTriangles(tex, item.blend, item.firstIndex, item.indexCount, opaque, item.texture->id);
   std::uint32_t pending = item.firstIndex;
   std::uint32_t i = item.firstIndex;
   while (i + 3 <= end) {
@@ -157,7 +167,7 @@ void SdlRenderer::DropReleasedTextures() {
   }
 }
 
-void SdlRenderer::Draw(const engine::DrawList& list, const Letterbox& box) {
+void SdlRenderer::Clear(const engine::DrawList& list, const Letterbox& box) {
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   const engine::Vec2 canvasPixels = box.canvas * box.scale;
@@ -173,7 +183,20 @@ void SdlRenderer::Draw(const engine::DrawList& list, const Letterbox& box) {
   SDL_SetRenderDrawColor(renderer_, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
   SDL_RenderFillRect(renderer_, &canvas);
   SDL_RenderSetClipRect(renderer_, &canvas);
+}
 
+void SdlRenderer::DrawItem(const engine::DrawList& list, const engine::DrawItem& item, const Letterbox& box) {
+  if (item.kind == engine::DrawItem::Kind::Text) {
+    if (item.textIndex < list.texts.size()) text_.Draw(list.texts[item.textIndex], box);
+    return;
+  }
+  if (item.indexCount == 0 || vertices_.empty() ||
+      static_cast<std::size_t>(item.firstIndex) + item.indexCount > indices_.size())
+    return;
+  DrawMesh(item);
+}
+
+void SdlRenderer::Draw(const engine::DrawList& list, const Letterbox& box) {
   vertices_.resize(list.vertices.size());
   for (std::size_t i = 0; i < list.vertices.size(); ++i) {
     const engine::Vertex& v = list.vertices[i];
@@ -188,19 +211,32 @@ void SdlRenderer::Draw(const engine::DrawList& list, const Letterbox& box) {
     indices_[i] = index < vertexCount ? static_cast<int>(index) : 0;
   }
 
-  for (const engine::DrawItem& item : list.items) {
-    if (item.kind == engine::DrawItem::Kind::Text) {
-      if (item.textIndex < list.texts.size()) text_.Draw(list.texts[item.textIndex], box);
-      continue;
+  const RepaintPlanner::Plan* plan =
+      partial_ ? &planner_.Next(list, box, [&](const engine::TextItem& t) { return text_.Bounds(t, box); }) : nullptr;
+  lastPartial_ = plan && !plan->full;
+  lastRepainted_ = static_cast<std::int64_t>(box.output.x * box.output.y);
+  if (!lastPartial_) {
+    Clear(list, box);
+    for (const engine::DrawItem& item : list.items) DrawItem(list, item, box);
+  } else {
+    // Each changed rectangle as a full repaint would leave it: background, then what covers it.
+    const engine::Color bg = list.clearColor;
+    lastRepainted_ = 0;
+    for (const PixelRect& r : plan->rects) {
+      lastRepainted_ += r.Area();
+      const SDL_Rect clip{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
+      SDL_RenderSetClipRect(renderer_, &clip);
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+      SDL_SetRenderDrawColor(renderer_, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
+      SDL_RenderFillRect(renderer_, &clip);
+      for (std::size_t i = 0; i < list.items.size(); ++i)
+        if (plan->itemBounds[i].Intersects(r)) DrawItem(list, list.items[i], box);
     }
-    if (item.indexCount == 0 || vertexCount == 0 ||
-        static_cast<std::size_t>(item.firstIndex) + item.indexCount > indices_.size())
-      continue;
-    DrawMesh(item);
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
 
   text_.EndFrame();
+  if (bakery_) bakery_->EndFrame();
   if (++frame_ % 60 == 0) DropReleasedTextures();
 }
 

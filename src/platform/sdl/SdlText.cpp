@@ -172,8 +172,8 @@ SdlText::Cached SdlText::Render(const engine::TextItem& t, int pixels, int wrapW
   return c;
 }
 
-void SdlText::Draw(const engine::TextItem& t, const Letterbox& box) {
-  if (t.runs.empty() || t.fontSize <= 0 || t.color.a <= 0) return;
+SdlText::Cached* SdlText::Layout(const engine::TextItem& t, const Letterbox& box, SDL_Rect& dst) {
+  if (t.runs.empty() || t.fontSize <= 0 || t.color.a <= 0) return nullptr;
   const int pixels = std::clamp(static_cast<int>(std::lround(t.fontSize * box.scale)), 1, 2048);
   const int wrapWidth = t.wrap ? std::max(1, static_cast<int>(std::lround(t.rect.w * box.scale)))
                                : std::numeric_limits<int>::max();
@@ -182,19 +182,31 @@ void SdlText::Draw(const engine::TextItem& t, const Letterbox& box) {
   if (it == cache_.end()) it = cache_.emplace(key, Render(t, pixels, wrapWidth)).first;
   Cached& c = it->second;
   c.lastUsed = frame_;
-  if (!c.texture) return;
-
-  SDL_SetTextureColorMod(c.texture, Byte(t.color.r), Byte(t.color.g), Byte(t.color.b));
-  SDL_SetTextureAlphaMod(c.texture, Byte(t.color.a));
+  if (!c.texture) return nullptr;
 
   const engine::Vec2 topLeft = box.ToPixels({t.rect.x, t.rect.y});
   const engine::Vec2 size = engine::Vec2(t.rect.w, t.rect.h) * box.scale;
   const float freeX = size.x - static_cast<float>(c.width);
   const float freeY = size.y - static_cast<float>(c.height);
   const int h = HorizontalAlign(t.anchor), v = VerticalAlign(t.anchor);
-  SDL_Rect dst{static_cast<int>(std::lround(topLeft.x + freeX * 0.5f * static_cast<float>(h))),
-               static_cast<int>(std::lround(topLeft.y + freeY * 0.5f * static_cast<float>(v))), c.width, c.height};
-  SDL_RenderCopy(renderer_, c.texture, nullptr, &dst);
+  dst = {static_cast<int>(std::lround(topLeft.x + freeX * 0.5f * static_cast<float>(h))),
+         static_cast<int>(std::lround(topLeft.y + freeY * 0.5f * static_cast<float>(v))), c.width, c.height};
+  return &c;
+}
+
+std::optional<PixelRect> SdlText::Bounds(const engine::TextItem& t, const Letterbox& box) {
+  SDL_Rect dst{};
+  if (!Layout(t, box, dst)) return std::nullopt;
+  return PixelRect{dst.x, dst.y, dst.x + dst.w, dst.y + dst.h};
+}
+
+void SdlText::Draw(const engine::TextItem& t, const Letterbox& box) {
+  SDL_Rect dst{};
+  Cached* c = Layout(t, box, dst);
+  if (!c) return;
+  SDL_SetTextureColorMod(c->texture, Byte(t.color.r), Byte(t.color.g), Byte(t.color.b));
+  SDL_SetTextureAlphaMod(c->texture, Byte(t.color.a));
+  SDL_RenderCopy(renderer_, c->texture, nullptr, &dst);
 }
 
 void SdlText::EndFrame() {

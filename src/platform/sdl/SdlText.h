@@ -6,14 +6,17 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
 #include "platform/engine/DrawList.h"
 #include "platform/sdl/Letterbox.h"
+#include "platform/sdl/PixelRect.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Rect;
 typedef struct _TTF_Font TTF_Font;
 
 namespace sdl {
@@ -29,6 +32,8 @@ class SdlText {
   SdlText& operator=(const SdlText&) = delete;
 
   void Draw(const engine::TextItem& text, const Letterbox& box);
+  // The pixels Draw would cover; nothing when it draws nothing.
+  std::optional<PixelRect> Bounds(const engine::TextItem& text, const Letterbox& box);
   // Drops textures and fonts not used for a while; call once per frame.
   void EndFrame();
   std::size_t CachedTextures() const { return cache_.size(); }
@@ -44,6 +49,8 @@ class SdlText {
     std::int64_t lastUsed = 0;
   };
 
+  // The rendered text and where it goes; null when nothing is drawn.
+  Cached* Layout(const engine::TextItem& text, const Letterbox& box, SDL_Rect& dst);
   TTF_Font* Font(bool bold, int pixels);
   Cached Render(const engine::TextItem& text, int pixels, int wrapWidth);
 

@@ -220,6 +220,11 @@ TEST_F(LighterViewTest, TheGlowsFollowTheFlamesScaleAndLength) {
   world.Step(1.f / 60);
   for (std::size_t i = 0; i < view.glows.size(); ++i) EXPECT_NEAR(view.glows[i]->color.a, kGlowAlpha[i], 1e-4);
 
+  // The flicker leaves the light alone.
+  view.flameTrans->GetTransform().SetLocalScale({1, 1.3f, 1});
+  world.Step(1.f / 60);
+  EXPECT_NEAR(view.glows[0]->color.a, kGlowAlpha[0], 1e-4);
+
   view.flame->GetTransform().SetLocalScale({0.5f, 0.5f, 0.5f});
   world.Step(1.f / 60);
   EXPECT_NEAR(view.glows[0]->color.a, 0.5f * kGlowAlpha[0], 1e-4);

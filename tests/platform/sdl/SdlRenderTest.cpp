@@ -244,6 +244,48 @@ TEST_F(SdlRenderTest, CachesKeepWhatIsDrawnAndDropWhatIsGone) {
   EXPECT_EQ(host_->Renderer().CachedTextures(), 0u);
 }
 
+// Frames that repaint only what changed must leave the picture a whole repaint would: moving,
+// fading, turned and appearing items, text, over a scaled background.
+TEST_F(SdlRenderTest, PartialRepaintsLeaveThePictureAWholeRepaintWould) {
+  auto gradient = std::make_shared<engine::Texture>();
+  gradient->name = "gradient";
+  gradient->width = gradient->height = 16;
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x)
+      gradient->rgba.insert(gradient->rgba.end(), {static_cast<std::uint8_t>(x * 16), static_cast<std::uint8_t>(y * 16),
+                                                   128, static_cast<std::uint8_t>(255 - x * 8)});
+  auto opaque = engine::Texture::Solid(4, 4, {0.2f, 0.3f, 0.1f, 1});
+  auto frame = [&](int n) {
+    engine::DrawList list;
+    list.clearColor = {0.05f, 0.05f, 0.1f, 1};
+    AddRect(list, {0, 0, 1080, 1920}, Color::White(), opaque);
+    const Vec2 turned[4] = {{300, 300}, {700, 420}, {580, 820}, {180, 700}};
+    list.AddQuad(turned, Color::White(), {0, 0}, {1, 1}, gradient);
+    AddRect(list, {100.f + 37.f * static_cast<float>(n), 1000, 120, 90}, {0.9f, 0.2f, 0.1f, 0.8f});
+    AddRect(list, {500, 1200, 300, 300}, {1, 1, 1, 0.2f + 0.1f * static_cast<float>(n % 3)}, gradient,
+            engine::BlendMode::Additive);
+    if (n == 4) AddRect(list, {50, 1600, 200, 100}, {0, 1, 0, 1});
+    list.AddText(Text({{n < 3 ? "before" : "after", false}}, {0, 1700, 1080, 200}, engine::TextAnchor::MiddleCenter));
+    return list;
+  };
+  SdlRenderer& renderer = host_->Renderer();
+  renderer.Invalidate();
+  int partial = 0;
+  for (int n = 0; n < 7; ++n) {
+    const engine::DrawList list = frame(n);
+    const auto repainted = Render(list);
+    partial += renderer.LastDrawPartial() ? 1 : 0;
+    renderer.Invalidate();
+    const auto whole = Render(list);
+    ASSERT_TRUE(repainted && whole);
+    int worst = 0;
+    for (std::size_t i = 0; i < whole->rgba.size(); ++i)
+      worst = std::max(worst, std::abs(int{whole->rgba[i]} - int{repainted->rgba[i]}));
+    EXPECT_LE(worst, 2) << "frame " << n;
+  }
+  EXPECT_GE(partial, 5);
+}
+
 TEST_F(SdlRenderTest, BrokenItemsAreSkippedNotFatal) {
   engine::DrawList list;
   auto empty = std::make_shared<engine::Texture>();
