@@ -14,7 +14,7 @@ namespace {
 
 // Small rectangles merge readily: each costs a pass over the items and a draw per item under it.
 bool WorthMerging(const PixelRect& a, const PixelRect& b) {
-  return Union(a, b).Area() <= (a.Area() + b.Area()) * 3 / 2 + 64 * 64;
+  return Union(a, b).Area() <= a.Area() + b.Area() + 32 * 32;
 }
 
 // Pixels that geometry spanning these canvas points may touch: rounded out, and a pixel more for

@@ -19,7 +19,7 @@ namespace sdl {
 // past `maxRects` the one that grows least takes the newcomer.
 class DirtyRects {
  public:
-  explicit DirtyRects(std::size_t maxRects = 12) : maxRects_(maxRects) {}
+  explicit DirtyRects(std::size_t maxRects = 24) : maxRects_(maxRects) {}
   void Add(PixelRect r);
   void Clear() { rects_.clear(); }
   const std::vector<PixelRect>& Rects() const { return rects_; }
