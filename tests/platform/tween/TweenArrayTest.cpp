@@ -51,7 +51,7 @@ TEST_F(TweenTest, TweensStartedFromASetterOrUpdateDuringAPassFirstMoveOnTheNextF
 }
 
 TEST_F(TweenTest, ABeginThatStartsManyTweensIsSafeInAPassAndInAKillBeforeTheFirstFrame) {
-  for (const bool killFirst : {false, true}) {
+  for (const bool killFirst : {true, false}) {  // killing first, while nothing has grown yet
     SCOPED_TRACE(killFirst);
     tweens.KillAll();
     std::vector<int> order;
