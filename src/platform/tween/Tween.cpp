@@ -1,4 +1,4 @@
-// A tween's step: delay, start value, eased write, update and completion callbacks. Every
+// A tween's slow step: delay, start value, eased write, update and completion callbacks. Every
 // callback may kill or start tweens; an exception from one ends this tween with a log line.
 #include "platform/tween/Tween.h"
 
@@ -6,63 +6,65 @@
 #include <string>
 
 #include "platform/engine/Log.h"
+#include "platform/tween/TweenManager.h"
 
 namespace tween {
 
-Tween::Tween(float duration, Writer write, Begin begin, std::int64_t frame)
-    : duration_(duration > 0 ? duration : 0),
-      perSecond_(duration_ > 0 ? 1 / duration_ : 0),
-      endAt_(duration_ - kEndTolerance),
-      write_(std::move(write)),
+Tween::Tween(TweenManager& manager, std::size_t slot, float duration, Writer write, Begin begin, std::int64_t frame)
+    : manager_(manager),
+      slot_(slot),
+      duration_(duration),
       createdFrame_(frame),
+      write_(std::move(write)),
       begin_(std::move(begin)) {}
 
-Tween::Tween(float duration, float from, float to, FloatSetter set, std::int64_t frame)
-    : duration_(duration > 0 ? duration : 0),
-      perSecond_(duration_ > 0 ? 1 / duration_ : 0),
-      endAt_(duration_ - kEndTolerance),
-      from_(from),
-      to_(to),
-      setFloat_(std::move(set)),
-      createdFrame_(frame) {}
+HotTween& Tween::Hot() { return manager_.HotAt(slot_); }
+const HotTween& Tween::Hot() const { return manager_.HotAt(slot_); }
+
+void Tween::Refresh(HotTween& hot) const {
+  hot.Set(HotTween::kFast, hot.Has(HotTween::kAlive) && hot.Has(HotTween::kStarted) && !hot.Has(HotTween::kPaused) &&
+                               hot.call && !onUpdate_ && !hasTarget_);
+}
 
 void Tween::SetTarget(engine::Object& target) {
   target_ = engine::Ref<engine::Object>(&target);
   hasTarget_ = true;
-  Refresh();
+  Refresh(Hot());
 }
 
 void Tween::SetOnUpdate(std::function<void()> fn) {
   onUpdate_ = std::move(fn);
-  Refresh();
+  Refresh(Hot());
 }
 
-void Tween::End() {
-  alive_ = false;
-  fast_ = false;
+void Tween::SetPaused(bool paused) {
+  HotTween& hot = Hot();
+  hot.Set(HotTween::kPaused, paused);
+  Refresh(hot);
 }
 
-void Tween::Start() {
-  started_ = true;
-  if (begin_) write_ = begin_();
-  Refresh();
+void Tween::End(HotTween& hot) {
+  hot.Set(HotTween::kAlive, false);
+  hot.Set(HotTween::kFast, false);
+  manager_.NoteEnded();
 }
 
-void Tween::Write(float progress) {
-  const float k = progress >= 1 ? 1.f : ease(progress);
-  if (setFloat_)
-    setFloat_(tween::Lerp(from_, to_, k));
-  else if (write_)
-    write_(k);
+void Tween::Start(HotTween& hot) {
+  hot.Set(HotTween::kStarted, true);
+  if (begin_) {
+    write_ = begin_();
+    hot.call = WriterCall();
+  }
+  Refresh(hot);
 }
 
-void Tween::Finish() {
-  End();
+void Tween::Finish(HotTween& hot) {
+  End(hot);
   if (onComplete) onComplete();
 }
 
-void Tween::FailOnCurrentException() {
-  End();
+void Tween::FailOnCurrentException(HotTween& hot) {
+  End(hot);
   std::string what = "unknown";
   try {
     throw;
@@ -73,41 +75,47 @@ void Tween::FailOnCurrentException() {
   engine::Log::Error("tween \"" + id + "\" stopped by an exception: " + what);
 }
 
-void Tween::AdvanceFull(double seconds) {
+void Tween::Advance(HotTween& hot, const engine::Clock& clock, double seconds) {
+  if (!IsActive(hot)) {
+    if (hot.Has(HotTween::kAlive)) End(hot);  // its target is gone
+    return;
+  }
+  if (hot.Has(HotTween::kPaused) || createdFrame_ >= clock.frameCount) return;
   try {
-    if (!started_) {
+    if (!hot.Has(HotTween::kStarted)) {
       if (delay > 0) {
         delay -= static_cast<float>(seconds);
         if (delay > 0) return;
         seconds = -delay;
         delay = 0;
       }
-      Start();
+      Start(hot);
     }
-    elapsed_ += seconds;
-    const bool done = elapsed_ >= endAt_;
-    Write(done ? 1.f : static_cast<float>(elapsed_) * perSecond_);
-    if (!IsActive()) return;
+    hot.elapsed += seconds;
+    const bool done = hot.elapsed >= hot.endAt;
+    Write(hot, done ? 1.f : static_cast<float>(hot.elapsed) * hot.perSecond);
+    if (!IsActive(hot)) return;
     if (onUpdate_) onUpdate_();
-    if (done && IsActive()) Finish();
+    if (done && IsActive(hot)) Finish(hot);
   } catch (...) {
-    FailOnCurrentException();
+    FailOnCurrentException(hot);
   }
 }
 
 void Tween::Kill(bool complete) {
-  if (!complete || !IsActive()) {
-    End();
+  HotTween& hot = Hot();
+  if (!complete || !IsActive(hot)) {
+    if (hot.Has(HotTween::kAlive)) End(hot);
     return;
   }
   try {
-    if (!started_) Start();
-    End();  // first, so that a callback killing it again does nothing
-    elapsed_ = duration_;
-    Write(1);
+    if (!hot.Has(HotTween::kStarted)) Start(hot);
+    End(hot);  // first, so that a callback killing it again does nothing
+    hot.elapsed = duration_;
+    Write(hot, 1);
     if (onComplete) onComplete();
   } catch (...) {
-    FailOnCurrentException();
+    FailOnCurrentException(hot);
   }
 }
 

@@ -14,7 +14,7 @@ void IfActive(const std::shared_ptr<Tween>& t, F&& f) {
 }  // namespace
 
 TweenHandle TweenHandle::SetEase(EaseFn ease) {
-  IfActive(Lock(), [&](Tween& t) { t.ease = ease ? ease : ease::OutQuad; });
+  IfActive(Lock(), [&](Tween& t) { t.SetEase(ease); });
   return *this;
 }
 TweenHandle TweenHandle::SetEase(Ease ease) { return SetEase(EaseFunction(ease)); }
@@ -23,7 +23,7 @@ TweenHandle TweenHandle::SetId(std::string id) {
   return *this;
 }
 TweenHandle TweenHandle::SetUpdate(bool realtime) {
-  IfActive(Lock(), [&](Tween& t) { t.realtime = realtime; });
+  IfActive(Lock(), [&](Tween& t) { t.SetRealtime(realtime); });
   return *this;
 }
 TweenHandle TweenHandle::SetDelay(float seconds) {
@@ -47,10 +47,10 @@ void TweenHandle::Kill(bool complete) const {
   if (auto t = Lock()) t->Kill(complete);
 }
 void TweenHandle::Pause() const {
-  IfActive(Lock(), [](Tween& t) { t.paused = true; });
+  IfActive(Lock(), [](Tween& t) { t.SetPaused(true); });
 }
 void TweenHandle::Play() const {
-  IfActive(Lock(), [](Tween& t) { t.paused = false; });
+  IfActive(Lock(), [](Tween& t) { t.SetPaused(false); });
 }
 bool TweenHandle::IsPlaying() const {
   auto t = Lock();

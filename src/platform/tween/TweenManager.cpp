@@ -1,5 +1,6 @@
-// The tween list: advanced in start order each frame by an Update-phase frame hook, swept of
-// ended tweens after each pass. Callbacks may start and kill tweens while the pass runs.
+// The tween array: advanced in start order each frame by an Update-phase frame hook, the
+// plain running tweens in one quick loop over their HotTweens, the rest by their Tween; swept
+// of ended tweens around each pass. Callbacks may start and kill tweens while the pass runs.
 #include "platform/tween/TweenManager.h"
 
 #include <algorithm>
@@ -11,43 +12,83 @@ TweenManager::TweenManager(engine::World& world)
 
 TweenManager::~TweenManager() { world_.RemoveFrameHook(hook_); }
 
-TweenHandle TweenManager::Add(float duration, Tween::Writer write, Tween::Begin begin) {
-  return Keep(std::make_shared<Tween>(duration, std::move(write), std::move(begin), world_.GetClock().frameCount));
-}
-
-TweenHandle TweenManager::Keep(std::shared_ptr<Tween> tween) {
-  tweens_.push_back(std::move(tween));
-  return TweenHandle(tweens_.back());
-}
-
-TweenHandle TweenManager::Float(float from, float to, float duration, std::function<void(float)> setter) {
-  return Keep(std::make_shared<Tween>(duration, from, to, std::move(setter), world_.GetClock().frameCount));
+TweenHandle TweenManager::Add(float duration, float from, float to, FloatCall call, Tween::Writer write,
+                              Tween::Begin begin) {
+  duration = duration > 0 ? duration : 0;
+  const std::size_t slot = owners_.size();
+  auto tween =
+      std::make_shared<Tween>(*this, slot, duration, std::move(write), std::move(begin), world_.GetClock().frameCount);
+  HotTween& hot = pending_.emplace_back(duration, from, to);
+  hot.call = call ? call : tween->WriterCall();
+  owners_.push_back(tween);
+  return TweenHandle(tween);
 }
 
 TweenHandle TweenManager::Custom(float duration, Tween::Begin begin) {
-  return Add(duration, nullptr, std::move(begin));
+  return Add(duration, 0, 1, {}, nullptr, std::move(begin));
 }
 
 TweenHandle TweenManager::DelayedCall(float seconds, std::function<void()> fn) {
-  return Add(seconds, nullptr, nullptr).OnComplete(std::move(fn));
+  return Add(seconds, 0, 1, {}, nullptr, nullptr).OnComplete(std::move(fn));
+}
+
+void TweenManager::Settle() {
+  hot_.insert(hot_.end(), pending_.begin(), pending_.end());
+  pending_.clear();
+  if (!ended_) return;
+  ended_ = false;
+  // Ended tweens are freed only once the array is whole again: their closures' destructors
+  // may start tweens.
+  std::vector<std::shared_ptr<Tween>> ended;
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < hot_.size(); ++i) {
+    if (!hot_[i].Has(HotTween::kAlive)) {
+      ended.push_back(std::move(owners_[i]));
+      continue;
+    }
+    if (kept != i) {
+      hot_[kept] = hot_[i];
+      owners_[kept] = std::move(owners_[i]);
+      owners_[kept]->slot_ = kept;
+    }
+    ++kept;
+  }
+  hot_.erase(hot_.begin() + static_cast<std::ptrdiff_t>(kept), hot_.end());
+  owners_.resize(kept);
 }
 
 void TweenManager::Advance() {
+  if (advancing_) return;  // a callback stepping the world: this pass is the frame's
+  Settle();
+  advancing_ = true;
   const engine::Clock& clock = world_.GetClock();
-  // Indices, not iterators: callbacks may append. Nothing is erased until the pass ends.
-  bool ended = false;
-  for (std::size_t i = 0, n = tweens_.size(); i < n; ++i) {
-    if (!tweens_[i]->Advance(clock)) ended = true;
+  const double gameSeconds = clock.deltaTime, realSeconds = clock.unscaledDeltaTime;
+  // Nothing moves hot_ during the pass: tweens started by callbacks wait in pending_.
+  HotTween* const hot = hot_.data();
+  for (std::size_t i = 0, n = hot_.size(); i < n; ++i) {
+    HotTween& h = hot[i];
+    const double seconds = h.Has(HotTween::kRealtime) ? realSeconds : gameSeconds;
+    if (h.Has(HotTween::kFast) && h.elapsed + seconds < h.endAt) {
+      h.elapsed += seconds;
+      try {
+        h.call(tween::Lerp(h.from, h.to, Evaluate(h.ease, static_cast<float>(h.elapsed) * h.perSecond)));
+      } catch (...) {
+        owners_[i]->FailOnCurrentException(h);
+      }
+    } else if (h.Has(HotTween::kAlive)) {
+      owners_[i]->Advance(h, clock, seconds);
+    }
   }
-  if (ended) std::erase_if(tweens_, [](const std::shared_ptr<Tween>& t) { return !t->IsActive(); });
+  advancing_ = false;
+  Settle();
 }
 
 template <class Pick, class F>
 int TweenManager::ForEachActive(Pick&& pick, F&& f) {
   int count = 0;
-  // By index, holding each: a completion callback may start tweens, which are left alone.
-  for (std::size_t i = 0, n = tweens_.size(); i < n; ++i) {
-    const std::shared_ptr<Tween> t = tweens_[i];
+  // By slot, holding each: a completion callback may start tweens, which are left alone.
+  for (std::size_t i = 0, n = owners_.size(); i < n; ++i) {
+    const std::shared_ptr<Tween> t = owners_[i];
     if (t->IsActive() && pick(*t)) {
       f(*t);
       ++count;
@@ -66,15 +107,15 @@ int TweenManager::Kill(std::string_view id, bool complete) {
 }
 
 int TweenManager::Pause(std::string_view id) {
-  return ForEachWithId(id, [](Tween& t) { t.paused = true; });
+  return ForEachWithId(id, [](Tween& t) { t.SetPaused(true); });
 }
 
 int TweenManager::Play(std::string_view id) {
-  return ForEachWithId(id, [](Tween& t) { t.paused = false; });
+  return ForEachWithId(id, [](Tween& t) { t.SetPaused(false); });
 }
 
 bool TweenManager::IsTweening(std::string_view id, bool playingOnly) const {
-  return std::any_of(tweens_.begin(), tweens_.end(), [&](const std::shared_ptr<Tween>& t) {
+  return std::any_of(owners_.begin(), owners_.end(), [&](const std::shared_ptr<Tween>& t) {
     return t->id == id && (playingOnly ? t->IsPlaying() : t->IsActive());
   });
 }
@@ -85,7 +126,7 @@ int TweenManager::KillAll(bool complete) {
 
 std::size_t TweenManager::ActiveCount() const {
   return static_cast<std::size_t>(
-      std::count_if(tweens_.begin(), tweens_.end(), [](const std::shared_ptr<Tween>& t) { return t->IsActive(); }));
+      std::count_if(owners_.begin(), owners_.end(), [](const std::shared_ptr<Tween>& t) { return t->IsActive(); }));
 }
 
 }  // namespace tween

@@ -4,12 +4,16 @@
 #pragma once
 
 #include <cstddef>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/engine/World.h"
+#include "platform/tween/FloatCall.h"
+#include "platform/tween/HotTween.h"
 #include "platform/tween/Lerp.h"
 #include "platform/tween/Tween.h"
 #include "platform/tween/TweenHandle.h"
@@ -38,8 +42,11 @@ class TweenManager {
 
   engine::World& GetWorld() const { return world_; }
 
-  // A float from `from` to `to`; `setter` hears each value.
-  TweenHandle Float(float from, float to, float duration, std::function<void(float)> setter);
+  // A float from `from` to `to`; `setter` (any callable taking a float) hears each value. A
+  // small lambda (capturing up to two pointers) is kept in the tween's frame record itself.
+  template <class F>
+    requires std::is_invocable_v<F&, float>
+  TweenHandle Float(float from, float to, float duration, F&& setter);
   // Any lerpable value (float, Vec2, Vec3, Vec4, Color, Quat) between fixed ends.
   template <class T>
   TweenHandle Value(T from, T to, float duration, std::function<void(T)> setter);
@@ -65,8 +72,17 @@ class TweenManager {
   void Advance();
 
  private:
-  TweenHandle Add(float duration, Tween::Writer write, Tween::Begin begin);
-  TweenHandle Keep(std::shared_ptr<Tween> tween);
+  friend class Tween;  // reaches its HotTween and reports its end
+
+  // Starts a tween: `call` writes the value unless `write` is given, which then does.
+  TweenHandle Add(float duration, float from, float to, FloatCall call, Tween::Writer write, Tween::Begin begin);
+  HotTween& HotAt(std::size_t slot) { return slot < hot_.size() ? hot_[slot] : pending_[slot - hot_.size()]; }
+  const HotTween& HotAt(std::size_t slot) const {
+    return slot < hot_.size() ? hot_[slot] : pending_[slot - hot_.size()];
+  }
+  void NoteEnded() { ended_ = true; }
+  // Between passes: moves started tweens into the array and drops ended ones.
+  void Settle();
   template <class Pick, class F>
   int ForEachActive(Pick&& pick, F&& f);
   template <class F>
@@ -74,12 +90,33 @@ class TweenManager {
 
   engine::World& world_;
   engine::World::HookId hook_;
-  std::vector<std::shared_ptr<Tween>> tweens_;
+  // Slot i of every tween: hot_[i] while i < hot_.size(), else pending_[i - hot_.size()], and
+  // owners_[i]. hot_ changes size only in Settle, outside every callback, so a running call
+  // never moves; tweens started meanwhile wait in pending_, whose elements stay put too.
+  std::vector<HotTween> hot_;
+  std::deque<HotTween> pending_;
+  std::vector<std::shared_ptr<Tween>> owners_;
+  bool ended_ = false;
+  bool advancing_ = false;
 };
+
+template <class F>
+  requires std::is_invocable_v<F&, float>
+TweenHandle TweenManager::Float(float from, float to, float duration, F&& setter) {
+  using Fn = std::decay_t<F>;
+  if constexpr (std::is_constructible_v<bool, const Fn&>) {  // std::function, function pointers
+    if (!static_cast<bool>(setter)) return Add(duration, from, to, {}, nullptr, nullptr);
+  }
+  if constexpr (FloatCall::kFits<Fn>)
+    return Add(duration, from, to, FloatCall(Fn(std::forward<F>(setter))), nullptr, nullptr);
+  else
+    return Add(duration, from, to, {}, Tween::Writer(std::forward<F>(setter)), nullptr);
+}
 
 template <class T>
 TweenHandle TweenManager::Value(T from, T to, float duration, std::function<void(T)> setter) {
-  return Add(duration, [from, to, set = std::move(setter)](float k) { set(tween::Lerp(from, to, k)); }, nullptr);
+  return Add(duration, 0, 1, {}, [from, to, set = std::move(setter)](float k) { set(tween::Lerp(from, to, k)); },
+             nullptr);
 }
 
 template <class T>
