@@ -12,7 +12,8 @@ namespace sdl {
 
 namespace {
 
-// Small rectangles merge readily: each costs a pass over the items and a draw per item under it.
+// Each rectangle costs a pass over the items and a draw per item under it, so neighbours merge;
+// scattered ones (sparks) stay apart, as one box round them all would repaint far more.
 bool WorthMerging(const PixelRect& a, const PixelRect& b) {
   return Union(a, b).Area() <= a.Area() + b.Area() + 32 * 32;
 }
@@ -96,12 +97,6 @@ void RepaintPlanner::SortByDrawer(const engine::DrawList& list, std::vector<Key>
   keys.resize(list.items.size());
   for (std::size_t i = 0; i < keys.size(); ++i) keys[i] = {list.items[i].source, i};
   std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) { return std::less<>{}(a.source, b.source); });
-}
-
-std::int64_t DirtyRects::Area() const {
-  std::int64_t area = 0;
-  for (const PixelRect& r : rects_) area += r.Area();
-  return area;
 }
 
 bool RepaintPlanner::SameItem(const engine::DrawList& list, std::size_t i, std::size_t j) const {

@@ -23,7 +23,6 @@ class DirtyRects {
   void Add(PixelRect r);
   void Clear() { rects_.clear(); }
   const std::vector<PixelRect>& Rects() const { return rects_; }
-  std::int64_t Area() const;
 
  private:
   std::size_t maxRects_;

@@ -274,7 +274,10 @@ TEST_F(SdlRenderTest, PartialRepaintsLeaveThePictureAWholeRepaintWould) {
   for (int n = 0; n < 7; ++n) {
     const engine::DrawList list = frame(n);
     const auto repainted = Render(list);
-    partial += renderer.LastDrawPartial() ? 1 : 0;
+    if (renderer.LastDrawPartial()) {
+      ++partial;
+      EXPECT_LT(renderer.LastRepaintedPixels(), 400 * 480 / 2) << "frame " << n;
+    }
     renderer.Invalidate();
     const auto whole = Render(list);
     ASSERT_TRUE(repainted && whole);
