@@ -68,7 +68,9 @@ class TweenManager {
   int KillAll(bool complete = false);
   std::size_t ActiveCount() const;
 
-  // One frame of every tween: the frame hook calls it; public for tools and benches.
+  // One frame of every tween: the frame hook calls it; public for tools and benches. Called
+  // from a tween's own callback (a callback stepping the world) it does nothing: the pass
+  // already running is the frame's.
   void Advance();
 
  private:
