@@ -117,6 +117,7 @@ const RepaintPlanner::Plan& RepaintPlanner::Next(const engine::DrawList& list, c
   plan_.itemBounds.resize(list.items.size());
   for (std::size_t i = 0; i < list.items.size(); ++i) plan_.itemBounds[i] = Bounds(list, list.items[i], box, textBounds);
   plan_.rects.clear();
+  plan_.steadyPrefix = 0;
   plan_.full = !valid_ || !(box == lastBox_) || std::memcmp(&list.clearColor, &last_.clearColor, sizeof(engine::Color)) != 0;
 
   if (!plan_.full) {
@@ -152,6 +153,7 @@ const RepaintPlanner::Plan& RepaintPlanner::Next(const engine::DrawList& list, c
         if (anyKept && j < lastKept) plan_.full = true;
         lastKept = j;
         anyKept = true;
+        if (j == i && plan_.steadyPrefix == i) ++plan_.steadyPrefix;
       } else {
         dirtyItem(list, i, plan_.itemBounds[i]);
         dirtyItem(last_, j, lastBounds_[j]);
@@ -169,7 +171,10 @@ const RepaintPlanner::Plan& RepaintPlanner::Next(const engine::DrawList& list, c
     for (const PixelRect& r : plan_.rects) area += r.Area();
     if (static_cast<double>(area) > kMaxPartialShare * static_cast<double>(canvas.Area())) plan_.full = true;
   }
-  if (plan_.full) plan_.rects.clear();
+  if (plan_.full) {
+    plan_.rects.clear();
+    plan_.steadyPrefix = 0;
+  }
 
   last_ = list;
   SortByDrawer(last_, lastKeys_);

@@ -38,6 +38,7 @@ class RepaintPlanner {
     bool full = true;                // repaint the whole target
     std::vector<PixelRect> rects;    // otherwise these, inside the canvas (none: nothing changed)
     std::vector<PixelRect> itemBounds;  // per item of the list: the pixels it may touch
+    std::size_t steadyPrefix = 0;       // how many leading items are last frame's leading items
   };
 
   // Past this share of the canvas, repainting it all is as cheap and simpler.

@@ -30,6 +30,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer), text_(re
 }
 
 SdlRenderer::~SdlRenderer() {
+  DropBase();
   for (auto& [id, u] : textures_) SDL_DestroyTexture(u.texture);
   if (white_) SDL_DestroyTexture(white_);
 }
@@ -185,6 +186,37 @@ void SdlRenderer::Clear(const engine::DrawList& list, const Letterbox& box) {
   SDL_RenderSetClipRect(renderer_, &canvas);
 }
 
+void SdlRenderer::DropBase() {
+  if (base_) SDL_DestroyTexture(base_);
+  base_ = nullptr;
+  baseCount_ = baseCandidate_ = 0;
+}
+
+void SdlRenderer::UpdateBase(const engine::DrawList& list, const Letterbox& box, std::size_t steadyPrefix) {
+  if (base_) {
+    if (steadyPrefix >= baseCount_) return;
+    DropBase();
+  }
+  // A prefix must stand still for two frames running before it is worth compositing.
+  const bool steady = steadyPrefix >= baseMinItems_ && steadyPrefix == baseCandidate_;
+  baseCandidate_ = steadyPrefix;
+  if (!steady) return;
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  SDL_Window* window = SDL_RenderGetWindow(renderer_);
+  const Uint32 format = window ? SDL_GetWindowPixelFormat(window) : Uint32{SDL_PIXELFORMAT_RGB888};
+  base_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, w, h);
+  if (!base_ || SDL_SetRenderTarget(renderer_, base_) != 0) {
+    DropBase();
+    return;
+  }
+  Clear(list, box);
+  for (std::size_t i = 0; i < steadyPrefix; ++i) DrawItem(list, list.items[i], box);
+  SDL_SetRenderTarget(renderer_, nullptr);
+  SDL_SetTextureBlendMode(base_, SDL_BLENDMODE_NONE);
+  baseCount_ = steadyPrefix;
+}
+
 void SdlRenderer::DrawItem(const engine::DrawList& list, const engine::DrawItem& item, const Letterbox& box) {
   if (item.kind == engine::DrawItem::Kind::Text) {
     if (item.textIndex < list.texts.size()) text_.Draw(list.texts[item.textIndex], box);
@@ -216,9 +248,11 @@ void SdlRenderer::Draw(const engine::DrawList& list, const Letterbox& box) {
   lastPartial_ = plan && !plan->full;
   lastRepainted_ = static_cast<std::int64_t>(box.output.x * box.output.y);
   if (!lastPartial_) {
+    DropBase();
     Clear(list, box);
     for (const engine::DrawItem& item : list.items) DrawItem(list, item, box);
   } else {
+    UpdateBase(list, box, plan->steadyPrefix);
     // Each changed rectangle as a full repaint would leave it: background, then what covers it.
     const engine::Color bg = list.clearColor;
     lastRepainted_ = 0;
@@ -226,10 +260,14 @@ void SdlRenderer::Draw(const engine::DrawList& list, const Letterbox& box) {
       lastRepainted_ += r.Area();
       const SDL_Rect clip{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
       SDL_RenderSetClipRect(renderer_, &clip);
-      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-      SDL_SetRenderDrawColor(renderer_, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
-      SDL_RenderFillRect(renderer_, &clip);
-      for (std::size_t i = 0; i < list.items.size(); ++i)
+      if (base_) {
+        SDL_RenderCopy(renderer_, base_, &clip, &clip);
+      } else {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
+        SDL_RenderFillRect(renderer_, &clip);
+      }
+      for (std::size_t i = base_ ? baseCount_ : 0; i < list.items.size(); ++i)
         if (plan->itemBounds[i].Intersects(r)) DrawItem(list, list.items[i], box);
     }
   }

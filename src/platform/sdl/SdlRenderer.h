@@ -68,6 +68,8 @@ class SdlRenderer {
   void DrawMesh(const engine::DrawItem& item);
   void DrawItem(const engine::DrawList& list, const engine::DrawItem& item, const Letterbox& box);
   void Clear(const engine::DrawList& list, const Letterbox& box);
+  void UpdateBase(const engine::DrawList& list, const Letterbox& box, std::size_t steadyPrefix);
+  void DropBase();
   void DropReleasedTextures();
 
   SDL_Renderer* renderer_;
@@ -84,6 +86,12 @@ class SdlRenderer {
   std::int64_t lastRepainted_ = 0;
   RepaintPlanner planner_;
   std::unique_ptr<SpriteBakery> bakery_;
+  // The steady items at the bottom of the picture, composited once: a changed rectangle starts
+  // from a copy of them. Made once the same leading items have stood for two frames.
+  SDL_Texture* base_ = nullptr;
+  std::size_t baseCount_ = 0;      // items composited in it
+  std::size_t baseCandidate_ = 0;  // the steady prefix seen last frame, while there is no base
+  std::size_t baseMinItems_ = 2;
 
 };
 

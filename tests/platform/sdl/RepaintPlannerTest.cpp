@@ -64,6 +64,7 @@ TEST_F(RepaintPlannerTest, AnUnchangedFrameRepaintsNothing) {
   const auto& plan = Next(list);
   EXPECT_FALSE(plan.full);
   EXPECT_TRUE(plan.rects.empty());
+  EXPECT_EQ(plan.steadyPrefix, 3u);
   ASSERT_EQ(plan.itemBounds.size(), 3u);
   EXPECT_TRUE(Covers({plan.itemBounds[1]}, {50, 50, 150, 150}));
 }
@@ -79,6 +80,7 @@ TEST_F(RepaintPlannerTest, AMovedItemRepaintsWhereItWasAndWhereItIsOnly) {
   EXPECT_TRUE(Covers(plan.rects, {50, 50, 70, 70}));
   EXPECT_TRUE(Covers(plan.rects, {350, 750, 370, 770}));
   EXPECT_LT(Area(plan.rects), 2 * 30 * 30);  // two small patches, not the box around both
+  EXPECT_EQ(plan.steadyPrefix, 1u);          // the background stood still under it
 }
 
 TEST_F(RepaintPlannerTest, ChangesThatAreNotMovesRepaintTheirPixels) {
