@@ -59,13 +59,13 @@ PixelRect Bounds(const engine::DrawList& list, const engine::DrawItem& item, con
   return r;
 }
 
+}  // namespace
+
 PixelRect CanvasPixels(const Letterbox& box) {
   const engine::Vec2 size = box.canvas * box.scale;
-  return {static_cast<int>(std::lround(box.offset.x)), static_cast<int>(std::lround(box.offset.y)),
-          static_cast<int>(std::lround(box.offset.x + size.x)), static_cast<int>(std::lround(box.offset.y + size.y))};
+  const int x = static_cast<int>(std::lround(box.offset.x)), y = static_cast<int>(std::lround(box.offset.y));
+  return {x, y, x + static_cast<int>(std::lround(size.x)), y + static_cast<int>(std::lround(size.y))};
 }
-
-}  // namespace
 
 void DirtyRects::Add(PixelRect r) {
   if (r.Empty()) return;

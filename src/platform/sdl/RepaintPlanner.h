@@ -15,6 +15,9 @@
 
 namespace sdl {
 
+// The whole pixels the canvas covers inside the letterbox: what is drawn, and clipped to.
+PixelRect CanvasPixels(const Letterbox& box);
+
 // A few rectangles covering every pixel added: overlapping or nearly touching ones merge, and
 // past `maxRects` the one that grows least takes the newcomer.
 class DirtyRects {

@@ -171,9 +171,8 @@ void SdlRenderer::DropReleasedTextures() {
 void SdlRenderer::Clear(const engine::DrawList& list, const Letterbox& box) {
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  const engine::Vec2 canvasPixels = box.canvas * box.scale;
-  const SDL_Rect canvas{static_cast<int>(std::lround(box.offset.x)), static_cast<int>(std::lround(box.offset.y)),
-                        static_cast<int>(std::lround(canvasPixels.x)), static_cast<int>(std::lround(canvasPixels.y))};
+  const PixelRect pixels = CanvasPixels(box);
+  const SDL_Rect canvas{pixels.x0, pixels.y0, pixels.x1 - pixels.x0, pixels.y1 - pixels.y0};
   int outW = 0, outH = 0;
   SDL_GetRendererOutputSize(renderer_, &outW, &outH);
   if (canvas.x > 0 || canvas.y > 0 || canvas.w < outW || canvas.h < outH) {  // bars to paint
