@@ -20,33 +20,60 @@ SDL_BlendMode ToSdl(engine::BlendMode mode) {
   return mode == engine::BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
 }
 
+soft::Blend ToSoft(engine::BlendMode mode) {
+  return mode == engine::BlendMode::Additive ? soft::Blend::Add : soft::Blend::Alpha;
+}
+
+// Untextured geometry is white texels tinted by its vertices.
+constexpr std::uint32_t kWhiteTexel = 0xFFFFFFFFu;
+const soft::Image kWhiteImage{&kWhiteTexel, 1, 1};
+
+// The pixels whose centres a float rectangle covers, as the triangles count them.
+PixelRect Covered(const SDL_FRect& r) {
+  auto edge = [](float v) { return static_cast<int>(std::clamp(std::ceil(v - 0.5f), -1e6f, 1e6f)); };
+  return {edge(r.x), edge(r.y), edge(r.x + r.w), edge(r.y + r.h)};
+}
+
+template <class Map>
+void DropExpired(Map& map, void (*release)(typename Map::mapped_type&)) {
+  for (auto it = map.begin(); it != map.end();) {
+    if (it->second.source.expired()) {
+      release(it->second);
+      it = map.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+bool HasPixels(const engine::Texture& t) {
+  const std::size_t need =
+      static_cast<std::size_t>(std::max(t.width, 0)) * static_cast<std::size_t>(std::max(t.height, 0)) * 4;
+  if (t.width > 0 && t.height > 0 && t.rgba.size() >= need) return true;
+  engine::Log::Error("renderer: texture '" + t.name + "' has no pixels for its size " + std::to_string(t.width) +
+                     "x" + std::to_string(t.height) + "; drawn untextured");
+  return false;
+}
+
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer), text_(renderer) {
   SDL_RendererInfo info{};
   // GPU back buffers are undefined after a present; the software target keeps its pixels.
-  partial_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-  if (partial_) bakery_ = std::make_unique<SpriteBakery>(renderer_);
+  software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  if (software_) bakery_ = std::make_unique<SpriteBakery>();
 }
 
 SdlRenderer::~SdlRenderer() {
-  DropBase();
   for (auto& [id, u] : textures_) SDL_DestroyTexture(u.texture);
   if (white_) SDL_DestroyTexture(white_);
 }
 
-SDL_Texture* SdlRenderer::Upload(const std::shared_ptr<engine::Texture>& t, bool* opaqueOut) {
+SDL_Texture* SdlRenderer::Upload(const std::shared_ptr<engine::Texture>& t) {
   auto it = textures_.find(t->id);
-  if (it != textures_.end()) {
-    if (opaqueOut) *opaqueOut = it->second.opaque;
-    return it->second.texture;
-  }
+  if (it != textures_.end()) return it->second.texture;
   SDL_Texture* tex = nullptr;
-  const std::size_t need = static_cast<std::size_t>(std::max(t->width, 0)) * static_cast<std::size_t>(std::max(t->height, 0)) * 4;
-  if (t->width <= 0 || t->height <= 0 || t->rgba.size() < need) {
-    engine::Log::Error("renderer: texture '" + t->name + "' has no pixels for its size " + std::to_string(t->width) +
-                       "x" + std::to_string(t->height) + "; drawn untextured");
-  } else {
+  if (HasPixels(*t)) {
     tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, t->width, t->height);
     if (tex) {
       SDL_UpdateTexture(tex, nullptr, t->rgba.data(), t->width * 4);
@@ -55,24 +82,33 @@ SDL_Texture* SdlRenderer::Upload(const std::shared_ptr<engine::Texture>& t, bool
       engine::Log::Error("renderer: cannot upload texture '" + t->name + "': " + SDL_GetError());
     }
   }
-  bool opaque = tex != nullptr;
-  for (std::size_t i = 3; opaque && i < need; i += 4) opaque = t->rgba[i] == 255;
   // A failed upload is remembered too, so the error is logged once.
-  textures_[t->id] = {tex, t, opaque};
-  if (opaqueOut) *opaqueOut = opaque;
+  textures_[t->id] = {tex, t};
   return tex;
 }
 
-// Opaque plain colour blends to itself; SDL's software fill has no shortcut for that, and
-// blending every pixel of a full-screen panel costs several times a plain fill.
+const SdlRenderer::SoftTexture& SdlRenderer::SoftImage(const std::shared_ptr<engine::Texture>& t) {
+  auto it = softTextures_.find(t->id);
+  if (it != softTextures_.end()) return it->second;
+  SoftTexture& s = softTextures_[t->id];
+  s.source = t;
+  if (HasPixels(*t)) {
+    s.pixels = soft::Premultiply(t->rgba.data(), t->width, t->height);
+    s.image = {s.pixels.data(), t->width, t->height};
+    s.opaque = std::all_of(s.pixels.begin(), s.pixels.end(), [](std::uint32_t p) { return p >> 24 == 255; });
+  }
+  return s;
+}
+
+// Every corner at full alpha.
 bool SdlRenderer::Opaque(std::uint32_t first, std::uint32_t count) const {
   for (std::uint32_t i = first; i < first + count; ++i)
     if (vertices_[static_cast<std::size_t>(indices_[i])].color.a != 255) return false;
   return true;
 }
 
-// Two triangles at `first` that make an axis-aligned rectangle of one colour: SDL draws those
-// faster as a filled rect, and its own geometry shortcut for them drops additive blending.
+// Two triangles at `first` that make an axis-aligned rectangle of one colour: those fill
+// faster as a rectangle, and SDL's own geometry shortcut for them drops additive blending.
 std::optional<SDL_FRect> SdlRenderer::PlainRect(std::uint32_t first) const {
   const int* t = indices_.data() + first;
   // The triangles share two corners, which must be a diagonal; the other two are the rest.
@@ -103,31 +139,54 @@ std::optional<SDL_FRect> SdlRenderer::PlainRect(std::uint32_t first) const {
   return SDL_FRect{x0, y0, std::max(p.position.x, q.position.x) - x0, std::max(p.position.y, q.position.y) - y0};
 }
 
-void SdlRenderer::DrawTriangles(SDL_Texture* tex, engine::BlendMode blend, std::uint32_t first, std::uint32_t count,
-                                bool opaqueTexture, std::uint64_t textureId) {
+void SdlRenderer::FlushSdl() {
+  if (!sdlQueued_) return;
+  SDL_RenderFlush(renderer_);
+  sdlQueued_ = false;
+}
+
+void SdlRenderer::DrawTriangles(const engine::DrawItem& item, std::uint32_t first, std::uint32_t count) {
   if (count == 0) return;
-  if (!tex && blend == engine::BlendMode::Additive) tex = White();
-  if (tex) {
-    // An opaque picture drawn at full alpha covers what is below: copying beats blending.
-    const SDL_BlendMode mode = opaqueTexture && blend == engine::BlendMode::Alpha && Opaque(first, count)
-                                   ? SDL_BLENDMODE_NONE
-                                   : ToSdl(blend);
-    if (bakery_ && textureId &&
-        bakery_->Draw(tex, textureId, mode, vertices_, indices_.data() + first, static_cast<int>(count)))
-      return;
-    SDL_SetTextureBlendMode(tex, mode);
-  } else
-    SDL_SetRenderDrawBlendMode(renderer_,
-                               blend == engine::BlendMode::Alpha && Opaque(first, count) ? SDL_BLENDMODE_NONE : ToSdl(blend));
-  SDL_RenderGeometry(renderer_, tex, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data() + first,
+  const int* indices = indices_.data() + first;
+  if (target_) {
+    FlushSdl();
+    const SoftTexture* texture = item.texture ? &SoftImage(item.texture) : nullptr;
+    const soft::Image& image = texture && texture->image.pixels ? texture->image : kWhiteImage;
+    soft::Blend blend = ToSoft(item.blend);
+    if (bakery_ && &image != &kWhiteImage) {
+      if (const SpriteBakery::Sprite* s = bakery_->Find(image, item.texture->id, vertices_, indices, static_cast<int>(count))) {
+        const SDL_Color tint = vertices_[static_cast<std::size_t>(indices[0])].color;
+        // An opaque picture at full alpha covers what is below: copying beats blending.
+        if (blend == soft::Blend::Alpha && s->opaque && tint.a == 255) blend = soft::Blend::None;
+        return soft::Blit(target_, s->image, s->x, s->y, tint, blend);
+      }
+    }
+    if (blend == soft::Blend::Alpha && texture && texture->opaque && Opaque(first, count)) blend = soft::Blend::None;
+    return soft::DrawTriangles(target_, image, blend, vertices_.data(), indices, static_cast<int>(count));
+  }
+  SDL_Texture* tex = item.texture ? Upload(item.texture) : nullptr;
+  if (!tex && item.blend == engine::BlendMode::Additive) tex = White();
+  if (tex)
+    SDL_SetTextureBlendMode(tex, ToSdl(item.blend));
+  else
+    SDL_SetRenderDrawBlendMode(renderer_, ToSdl(item.blend));
+  SDL_RenderGeometry(renderer_, tex, vertices_.data(), static_cast<int>(vertices_.size()), indices,
                      static_cast<int>(count));
 }
 
+void SdlRenderer::FillRect(engine::BlendMode blend, SDL_Color c, const SDL_FRect& rect) {
+  if (target_) {
+    FlushSdl();
+    return soft::Fill(target_, Covered(rect), c, ToSoft(blend));
+  }
+  SDL_SetRenderDrawBlendMode(renderer_, ToSdl(blend));
+  SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+  SDL_RenderFillRectF(renderer_, &rect);
+}
+
 void SdlRenderer::DrawMesh(const engine::DrawItem& item) {
-  bool opaque = false;
-  SDL_Texture* tex = item.texture ? Upload(item.texture, &opaque) : nullptr;
   const std::uint32_t end = item.firstIndex + item.indexCount;
-  if (tex) return DrawTriangles(tex, item.blend, item.firstIndex, item.indexCount, opaque, item.texture->id);
+  if (item.texture) return DrawTriangles(item, item.firstIndex, item.indexCount);
   std::uint32_t pending = item.firstIndex;
   std::uint32_t i = item.firstIndex;
   while (i + 3 <= end) {
@@ -136,16 +195,12 @@ void SdlRenderer::DrawMesh(const engine::DrawItem& item) {
       i += 3;
       continue;
     }
-    DrawTriangles(nullptr, item.blend, pending, i - pending);
-    const SDL_Color c = vertices_[static_cast<std::size_t>(indices_[i])].color;
-    SDL_SetRenderDrawBlendMode(renderer_, item.blend == engine::BlendMode::Alpha && c.a == 255 ? SDL_BLENDMODE_NONE
-                                                                                              : ToSdl(item.blend));
-    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-    SDL_RenderFillRectF(renderer_, &*rect);
+    DrawTriangles(item, pending, i - pending);
+    FillRect(item.blend, vertices_[static_cast<std::size_t>(indices_[i])].color, *rect);
     i += 6;
     pending = i;
   }
-  DrawTriangles(nullptr, item.blend, pending, end - pending);
+  DrawTriangles(item, pending, end - pending);
 }
 
 SDL_Texture* SdlRenderer::White() {
@@ -158,41 +213,66 @@ SDL_Texture* SdlRenderer::White() {
 }
 
 void SdlRenderer::DropReleasedTextures() {
-  for (auto it = textures_.begin(); it != textures_.end();) {
-    if (it->second.source.expired()) {
-      SDL_DestroyTexture(it->second.texture);
-      it = textures_.erase(it);
-    } else {
-      ++it;
-    }
-  }
+  DropExpired(textures_, [](Uploaded& u) { SDL_DestroyTexture(u.texture); });
+  DropExpired(softTextures_, [](SoftTexture&) {});
+}
+
+soft::Target SdlRenderer::WindowPixels() const {
+  SDL_Window* window = SDL_RenderGetWindow(renderer_);
+  if (!window || SDL_GetRenderTarget(renderer_)) return {};
+  // The software renderer draws into the window surface itself; asking for it again gives the
+  // same surface, or the new one after a resize, as the renderer will use it too.
+  SDL_Surface* s = SDL_GetWindowSurface(window);
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  if (!s || SDL_MUSTLOCK(s) || s->w != w || s->h != h || s->format->BytesPerPixel != 4 ||
+      s->format->Rmask != 0x00FF0000u || s->format->Gmask != 0x0000FF00u || s->format->Bmask != 0x000000FFu ||
+      s->pitch % 4 != 0)
+    return {};
+  return {static_cast<std::uint32_t*>(s->pixels), s->pitch / 4, {0, 0, w, h}};
+}
+
+void SdlRenderer::SetClip(const PixelRect& clip) {
+  target_.clip = clip;
+  const SDL_Rect rect{clip.x0, clip.y0, clip.x1 - clip.x0, clip.y1 - clip.y0};
+  SDL_RenderSetClipRect(renderer_, &rect);
 }
 
 void SdlRenderer::Clear(const engine::DrawList& list, const Letterbox& box) {
-  SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  const PixelRect pixels = CanvasPixels(box);
-  const SDL_Rect canvas{pixels.x0, pixels.y0, pixels.x1 - pixels.x0, pixels.y1 - pixels.y0};
+  const PixelRect canvas = CanvasPixels(box);
+  const engine::Color bg = list.clearColor;
+  const SDL_Color paint{Byte(bg.r), Byte(bg.g), Byte(bg.b), 255};
   int outW = 0, outH = 0;
   SDL_GetRendererOutputSize(renderer_, &outW, &outH);
-  if (canvas.x > 0 || canvas.y > 0 || canvas.w < outW || canvas.h < outH) {  // bars to paint
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+  const bool bars = canvas.x0 > 0 || canvas.y0 > 0 || canvas.x1 < outW || canvas.y1 < outH;
+  if (target_) {
+    target_.clip = {0, 0, outW, outH};
+    if (bars) soft::Fill(target_, target_.clip, {0, 0, 0, 255}, soft::Blend::None);
+    soft::Fill(target_, canvas, paint, soft::Blend::None);
+  } else {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    if (bars) {
+      SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+      SDL_RenderClear(renderer_);
+    }
+    const SDL_Rect rect{canvas.x0, canvas.y0, canvas.x1 - canvas.x0, canvas.y1 - canvas.y0};
+    SDL_SetRenderDrawColor(renderer_, paint.r, paint.g, paint.b, 255);
+    SDL_RenderFillRect(renderer_, &rect);
   }
-  const engine::Color bg = list.clearColor;
-  SDL_SetRenderDrawColor(renderer_, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
-  SDL_RenderFillRect(renderer_, &canvas);
-  SDL_RenderSetClipRect(renderer_, &canvas);
+  SetClip(canvas);
 }
 
 void SdlRenderer::DropBase() {
-  if (base_) SDL_DestroyTexture(base_);
-  base_ = nullptr;
+  base_.clear();
   baseCount_ = baseCandidate_ = 0;
 }
 
 void SdlRenderer::UpdateBase(const engine::DrawList& list, const Letterbox& box, std::size_t steadyPrefix) {
-  if (base_) {
+  // Text is drawn by SDL, into the window only; the base holds what comes before it.
+  for (std::size_t i = 0; i < steadyPrefix; ++i)
+    if (list.items[i].kind == engine::DrawItem::Kind::Text) steadyPrefix = i;
+  if (!base_.empty()) {
     if (steadyPrefix >= baseCount_) return;
     DropBase();
   }
@@ -200,25 +280,23 @@ void SdlRenderer::UpdateBase(const engine::DrawList& list, const Letterbox& box,
   const bool steady = steadyPrefix >= baseMinItems_ && steadyPrefix == baseCandidate_;
   baseCandidate_ = steadyPrefix;
   if (!steady) return;
-  int w = 0, h = 0;
-  SDL_GetRendererOutputSize(renderer_, &w, &h);
-  SDL_Window* window = SDL_RenderGetWindow(renderer_);
-  const Uint32 format = window ? SDL_GetWindowPixelFormat(window) : Uint32{SDL_PIXELFORMAT_RGB888};
-  base_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, w, h);
-  if (!base_ || SDL_SetRenderTarget(renderer_, base_) != 0) {
-    DropBase();
-    return;
-  }
+  const soft::Target window = target_;
+  const int w = window.clip.x1, h = window.clip.y1;
+  base_.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
+  baseStride_ = w;
+  target_ = {base_.data(), w, {0, 0, w, h}};
   Clear(list, box);
   for (std::size_t i = 0; i < steadyPrefix; ++i) DrawItem(list, list.items[i], box);
-  SDL_SetRenderTarget(renderer_, nullptr);
-  SDL_SetTextureBlendMode(base_, SDL_BLENDMODE_NONE);
+  target_ = window;
   baseCount_ = steadyPrefix;
 }
 
 void SdlRenderer::DrawItem(const engine::DrawList& list, const engine::DrawItem& item, const Letterbox& box) {
   if (item.kind == engine::DrawItem::Kind::Text) {
-    if (item.textIndex < list.texts.size()) text_.Draw(list.texts[item.textIndex], box);
+    if (item.textIndex < list.texts.size()) {
+      text_.Draw(list.texts[item.textIndex], box);
+      sdlQueued_ = true;
+    }
     return;
   }
   if (item.indexCount == 0 || vertices_.empty() ||
@@ -242,8 +320,11 @@ void SdlRenderer::Draw(const engine::DrawList& list, const Letterbox& box) {
     indices_[i] = index < vertexCount ? static_cast<int>(index) : 0;
   }
 
+  target_ = software_ ? WindowPixels() : soft::Target{};
+  // Without the window's pixels the picture is SDL's to draw, whole, and ours to forget.
+  if (!target_) planner_.Invalidate();
   const RepaintPlanner::Plan* plan =
-      partial_ ? &planner_.Next(list, box, [&](const engine::TextItem& t) { return text_.Bounds(t, box); }) : nullptr;
+      target_ ? &planner_.Next(list, box, [&](const engine::TextItem& t) { return text_.Bounds(t, box); }) : nullptr;
   lastPartial_ = plan && !plan->full;
   lastRepainted_ = static_cast<std::int64_t>(box.output.x * box.output.y);
   if (!lastPartial_) {
@@ -257,20 +338,18 @@ void SdlRenderer::Draw(const engine::DrawList& list, const Letterbox& box) {
     lastRepainted_ = 0;
     for (const PixelRect& r : plan->rects) {
       lastRepainted_ += r.Area();
-      const SDL_Rect clip{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
-      SDL_RenderSetClipRect(renderer_, &clip);
-      if (base_) {
-        SDL_RenderCopy(renderer_, base_, &clip, &clip);
-      } else {
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(renderer_, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
-        SDL_RenderFillRect(renderer_, &clip);
-      }
-      for (std::size_t i = base_ ? baseCount_ : 0; i < list.items.size(); ++i)
+      SetClip(r);
+      FlushSdl();
+      if (!base_.empty())
+        soft::Copy(target_, base_.data(), baseStride_, r);
+      else
+        soft::Fill(target_, r, {Byte(bg.r), Byte(bg.g), Byte(bg.b), 255}, soft::Blend::None);
+      for (std::size_t i = base_.empty() ? 0 : baseCount_; i < list.items.size(); ++i)
         if (plan->itemBounds[i].Intersects(r)) DrawItem(list, list.items[i], box);
     }
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
+  target_ = {};
 
   text_.EndFrame();
   if (bakery_) bakery_->EndFrame();

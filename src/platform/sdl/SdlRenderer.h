@@ -1,10 +1,10 @@
 // Draws an engine::DrawList with an SDL_Renderer: meshes through SDL_RenderGeometry, one call
 // per draw item, textures uploaded on first use and cached by Texture::id until the texture
 // is gone; text through SdlText; everything scaled from canvas units into the letterbox,
-// black bars outside. On the software renderer, whose target keeps its picture, a frame
-// repaints only what changed since the last (RepaintPlanner). Borrows the SDL_Renderer,
-// which must outlive it. Texture pixels are taken as fixed once drawn: give changed pixels
-// a new Texture.
+// black bars outside. On the software renderer, whose target keeps its picture, meshes are
+// drawn on the CPU straight into the window surface (SoftPixels) and a frame repaints only
+// what changed since the last (RepaintPlanner). Borrows the SDL_Renderer, which must outlive
+// it. Texture pixels are taken as fixed once drawn: give changed pixels a new Texture.
 #pragma once
 
 #include <cstdint>
@@ -18,11 +18,8 @@
 #include "platform/sdl/Letterbox.h"
 #include "platform/sdl/RepaintPlanner.h"
 #include "platform/sdl/SdlText.h"
+#include "platform/sdl/SoftPixels.h"
 
-struct SDL_Renderer;
-struct SDL_Texture;
-struct SDL_Vertex;
-struct SDL_FRect;
 
 namespace sdl {
 
@@ -45,7 +42,7 @@ class SdlRenderer {
   // Capture() written as PNG; creates the folder; false and a logged error on failure.
   bool SaveScreenshot(const std::filesystem::path& file) const;
 
-  std::size_t CachedTextures() const { return textures_.size(); }
+  std::size_t CachedTextures() const { return textures_.size() + softTextures_.size(); }
   // Whether the last Draw repainted only what changed, and how many pixels it repainted.
   bool LastDrawPartial() const { return lastPartial_; }
   std::int64_t LastRepaintedPixels() const { return lastRepainted_; }
@@ -55,19 +52,30 @@ class SdlRenderer {
   struct Uploaded {
     SDL_Texture* texture = nullptr;
     std::weak_ptr<engine::Texture> source;
+  };
+  // A texture's texels for drawing on the CPU; image.pixels is null when it has none.
+  struct SoftTexture {
+    std::weak_ptr<engine::Texture> source;
+    std::vector<std::uint32_t> pixels;
+    soft::Image image;
     bool opaque = false;  // every texel has full alpha
   };
-  // The texture on the GPU side; `opaque`, when given, says whether every texel is opaque.
-  SDL_Texture* Upload(const std::shared_ptr<engine::Texture>& texture, bool* opaque = nullptr);
+  // The GPU side's copy of a texture, or the CPU side's; null when it has no pixels.
+  SDL_Texture* Upload(const std::shared_ptr<engine::Texture>& texture);
+  const SoftTexture& SoftImage(const std::shared_ptr<engine::Texture>& texture);
   SDL_Texture* White();
-  bool Opaque(std::uint32_t first, std::uint32_t count) const;
   std::optional<SDL_FRect> PlainRect(std::uint32_t first) const;
-  // `textureId`, when not 0, lets the software renderer draw a textured item from a baked copy.
-  void DrawTriangles(SDL_Texture* tex, engine::BlendMode blend, std::uint32_t first, std::uint32_t count,
-                     bool opaqueTexture = false, std::uint64_t textureId = 0);
+  bool Opaque(std::uint32_t first, std::uint32_t count) const;
+  void DrawTriangles(const engine::DrawItem& item, std::uint32_t first, std::uint32_t count);
+  void FillRect(engine::BlendMode blend, SDL_Color color, const SDL_FRect& rect);
   void DrawMesh(const engine::DrawItem& item);
   void DrawItem(const engine::DrawList& list, const engine::DrawItem& item, const Letterbox& box);
   void Clear(const engine::DrawList& list, const Letterbox& box);
+  void SetClip(const PixelRect& clip);
+  // The window surface, when this frame can be drawn into it on the CPU.
+  soft::Target WindowPixels() const;
+  // SDL's queued drawing done, before the CPU writes pixels after it.
+  void FlushSdl();
   void UpdateBase(const engine::DrawList& list, const Letterbox& box, std::size_t steadyPrefix);
   void DropBase();
   void DropReleasedTextures();
@@ -75,24 +83,28 @@ class SdlRenderer {
   SDL_Renderer* renderer_;
   SdlText text_;
   std::unordered_map<std::uint64_t, Uploaded> textures_;
+  std::unordered_map<std::uint64_t, SoftTexture> softTextures_;
   SDL_Texture* white_ = nullptr;
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
   std::uint64_t frame_ = 0;
-  // The software renderer's shortcuts: repaint only what changed, draw sprites from copies
-  // made at their drawn size; null and unused on other renderers.
-  bool partial_ = false;
+  // The software renderer's way: this frame's pixels are drawn on the CPU, straight into the
+  // window surface (`target_`), repainting only what changed; text alone goes through SDL.
+  // Unused on other renderers.
+  bool software_ = false;
+  soft::Target target_;
+  bool sdlQueued_ = false;  // SDL has drawing not yet in the pixels
   bool lastPartial_ = false;
   std::int64_t lastRepainted_ = 0;
   RepaintPlanner planner_;
   std::unique_ptr<SpriteBakery> bakery_;
   // The steady items at the bottom of the picture, composited once: a changed rectangle starts
   // from a copy of them. Made once the same leading items have stood for two frames.
-  SDL_Texture* base_ = nullptr;
+  std::vector<std::uint32_t> base_;
+  int baseStride_ = 0;
   std::size_t baseCount_ = 0;      // items composited in it
   std::size_t baseCandidate_ = 0;  // the steady prefix seen last frame, while there is no base
   std::size_t baseMinItems_ = 2;
-
 };
 
 }  // namespace sdl

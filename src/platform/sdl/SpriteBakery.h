@@ -1,32 +1,30 @@
 // Sprites kept ready at the size and turn they are drawn at, for the software renderer: there
-// a scaled or turned texture is resampled on every draw, and a scaled blit costs the whole
-// sprite even when clipped to a few pixels. A textured item of one colour seen in two frames
-// running with the same pixel geometry is drawn once into a texture of its own; from then on
-// it is a plain, unscaled copy, tinted and blended as the item asks. Owns its textures;
-// borrows the SDL_Renderer, which must outlive it.
+// a scaled or turned texture is resampled on every draw. A textured item of one colour seen in
+// two frames running with the same pixel geometry is drawn once into pixels of its own; from
+// then on it is a plain, unscaled copy, tinted and blended as the item asks.
 #pragma once
 
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
 
-#include <SDL.h>
+#include "platform/sdl/SoftPixels.h"
 
 namespace sdl {
 
 class SpriteBakery {
  public:
-  explicit SpriteBakery(SDL_Renderer* renderer);
-  ~SpriteBakery();
-  SpriteBakery(const SpriteBakery&) = delete;
-  SpriteBakery& operator=(const SpriteBakery&) = delete;
+  struct Sprite {
+    soft::Image image;
+    int x = 0, y = 0;     // where its top-left corner goes on the target
+    bool opaque = false;  // every pixel has full alpha
+  };
 
-  // Draws `count` indices of `vertices` textured with `source` (id `sourceId`) through its
-  // baked copy, baking it if this is its second frame; false (nothing drawn) when the item
-  // cannot be baked or is new: draw it directly then. `blend` is the item's SDL blend mode.
-  // The render target and clip rectangle are as before when it returns.
-  bool Draw(SDL_Texture* source, std::uint64_t sourceId, SDL_BlendMode blend, const std::vector<SDL_Vertex>& vertices,
-            const int* indices, int count);
+  // The baked copy of `count` indices of `vertices` textured with `source` (id `sourceId`),
+  // baked now if this is its second frame; null when the item cannot be baked or is new: draw
+  // it directly then. The copy stays valid until the next call or EndFrame.
+  const Sprite* Find(const soft::Image& source, std::uint64_t sourceId, const std::vector<SDL_Vertex>& vertices,
+                     const int* indices, int count);
   // Drops sprites not drawn for a while; call once per frame.
   void EndFrame();
   std::size_t Baked() const;
@@ -38,17 +36,15 @@ class SpriteBakery {
  private:
   struct Entry {
     std::uint64_t sourceId = 0;
-    SDL_Rect at{};                      // pixels it covers on the target
-    std::vector<float> shape;           // positions from `at`'s corner and uvs, per index
-    SDL_Texture* baked = nullptr;       // null until its second frame
+    PixelRect at;                  // pixels it covers on the target
+    std::vector<float> shape;      // positions from `at`'s corner and uvs, per index
+    std::vector<std::uint32_t> pixels;  // premultiplied; empty until its second frame
+    Sprite sprite;
     std::uint64_t lastUsed = 0;
   };
-  SDL_Texture* Bake(SDL_Texture* source, const Entry& e, const std::vector<SDL_Vertex>& vertices, const int* indices,
-                    int count);
-  void Drop(std::unordered_multimap<std::uint64_t, Entry>::iterator it);
+  void Bake(const soft::Image& source, Entry& e, const std::vector<SDL_Vertex>& vertices, const int* indices,
+            int count);
 
-  SDL_Renderer* renderer_;
-  Uint32 format_;
   std::unordered_multimap<std::uint64_t, Entry> entries_;  // by a hash of source and shape
   std::vector<float> shape_;                               // scratch
   std::vector<SDL_Vertex> local_;                          // scratch

@@ -1,0 +1,48 @@
+// CPU compositing for the software renderer: fills, copies, tinted copies and textured
+// triangles written straight into 32-bit pixels laid out as 0xAARRGGBB (the window surface's
+// xRGB). SDL's own software blitters resample and blend one pixel at a time through generic
+// paths; these do only what this renderer needs, four pixels at a time where the CPU allows.
+// Images hold premultiplied texels in the same layout. Blending matches SDL's: alpha is
+// src*a + dst*(1-a), additive is dst + src*a, none writes src; a tint multiplies the texel.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/sdl/PixelRect.h"
+
+namespace sdl::soft {
+
+enum class Blend { None, Alpha, Add };
+
+struct Target {
+  std::uint32_t* pixels = nullptr;
+  int stride = 0;  // pixels from one row to the next
+  PixelRect clip;  // nothing is written outside; must lie inside the pixels
+  explicit operator bool() const { return pixels != nullptr; }
+};
+
+struct Image {
+  const std::uint32_t* pixels = nullptr;  // premultiplied, rows of `width`
+  int width = 0, height = 0;
+};
+
+// Premultiplied texels from straight RGBA bytes (`width` * `height` * 4 of them).
+std::vector<std::uint32_t> Premultiply(const std::uint8_t* rgba, int width, int height);
+
+// `r` (clipped) in one colour.
+void Fill(const Target& target, PixelRect r, SDL_Color color, Blend blend);
+// The pixels of `r` (clipped) from `source`, which has the target's coordinates.
+void Copy(const Target& target, const std::uint32_t* source, int sourceStride, PixelRect r);
+// `image` with its top-left corner at (x, y), unscaled, tinted and blended.
+void Blit(const Target& target, const Image& image, int x, int y, SDL_Color tint, Blend blend);
+// `count` indices of `vertices` as triangles, textured by the nearest texel of `image` (uv in
+// 0..1) and tinted by the vertex colours, shaded across a triangle whose corners differ. A
+// pixel is drawn when its centre is inside; one on an edge two triangles share is drawn by one
+// of them only, so additive meshes show no seams.
+void DrawTriangles(const Target& target, const Image& image, Blend blend, const SDL_Vertex* vertices,
+                   const int* indices, int count);
+
+}  // namespace sdl::soft
