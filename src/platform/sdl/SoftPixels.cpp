@@ -64,56 +64,63 @@ __m128i Mul255(__m128i x, __m128i f) {
   return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
 }
 
-// Four tinted source pixels over four target pixels.
-template <Blend B>
+// Four source pixels, tinted when `kTint`, over four target pixels.
+template <Blend B, bool kTint>
 __m128i Over4(__m128i d, __m128i s, __m128i mod) {
   const __m128i zero = _mm_setzero_si128();
-  const __m128i lo = Mul255(_mm_unpacklo_epi8(s, zero), mod);
-  const __m128i hi = Mul255(_mm_unpackhi_epi8(s, zero), mod);
+  if constexpr (kTint)
+    s = _mm_packus_epi16(Mul255(_mm_unpacklo_epi8(s, zero), mod), Mul255(_mm_unpackhi_epi8(s, zero), mod));
   if constexpr (B == Blend::None) {
-    return _mm_packus_epi16(lo, hi);
+    return s;
   } else if constexpr (B == Blend::Add) {
-    return _mm_adds_epu8(d, _mm_and_si128(_mm_packus_epi16(lo, hi), _mm_set1_epi32(0x00FFFFFF)));
+    return _mm_adds_epu8(d, _mm_and_si128(s, _mm_set1_epi32(0x00FFFFFF)));
   } else {
-    const __m128i full = _mm_set1_epi16(255);
-    const __m128i invLo = _mm_sub_epi16(full, _mm_shufflehi_epi16(_mm_shufflelo_epi16(lo, 0xFF), 0xFF));
-    const __m128i invHi = _mm_sub_epi16(full, _mm_shufflehi_epi16(_mm_shufflelo_epi16(hi, 0xFF), 0xFF));
-    const __m128i dLo = Mul255(_mm_unpacklo_epi8(d, zero), invLo);
-    const __m128i dHi = Mul255(_mm_unpackhi_epi8(d, zero), invHi);
-    return _mm_packus_epi16(_mm_add_epi16(lo, dLo), _mm_add_epi16(hi, dHi));
+    // 255 - alpha in every 16-bit lane of its pixel.
+    const __m128i a = _mm_srli_epi32(s, 24);
+    const __m128i inv = _mm_sub_epi16(_mm_set1_epi16(255), _mm_or_si128(a, _mm_slli_epi32(a, 16)));
+    const __m128i dLo = Mul255(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi32(inv, inv));
+    const __m128i dHi = Mul255(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi32(inv, inv));
+    return _mm_add_epi8(s, _mm_packus_epi16(dLo, dHi));
   }
+}
+
+__m128i ModVector(const Mod& m) {
+  return _mm_set_epi16(static_cast<short>(m.a), static_cast<short>(m.r), static_cast<short>(m.g),
+                       static_cast<short>(m.b), static_cast<short>(m.a), static_cast<short>(m.r),
+                       static_cast<short>(m.g), static_cast<short>(m.b));
 }
 #endif
 
 // `n` pixels of `s` (or its one pixel again and again, when `kOne`) tinted over `d`.
-template <Blend B, bool kOne>
-void Row(std::uint32_t* d, const std::uint32_t* s, int n, const Mod& m) {
-  if (B == Blend::None && m.White()) {
-    if (kOne)
-      std::fill_n(d, n, *s);
-    else
-      std::memcpy(d, s, static_cast<std::size_t>(n) * sizeof *d);
-    return;
-  }
+template <Blend B, bool kOne, bool kTint>
+void TintedRow(std::uint32_t* d, const std::uint32_t* s, int n, const Mod& m) {
   int i = 0;
 #if defined(__SSE2__)
-  const __m128i mod = _mm_set_epi16(static_cast<short>(m.a), static_cast<short>(m.r), static_cast<short>(m.g),
-                                    static_cast<short>(m.b), static_cast<short>(m.a), static_cast<short>(m.r),
-                                    static_cast<short>(m.g), static_cast<short>(m.b));
+  const __m128i mod = ModVector(m);
   const __m128i one = _mm_set1_epi32(static_cast<int>(*s));
   for (; i + 4 <= n; i += 4) {
     const __m128i sv = kOne ? one : _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
     // Clear texels change nothing unless they replace what is there.
     if (B != Blend::None && !kOne && _mm_movemask_epi8(_mm_cmpeq_epi32(sv, _mm_setzero_si128())) == 0xFFFF) continue;
     auto* out = reinterpret_cast<__m128i*>(d + i);
-    _mm_storeu_si128(out, Over4<B>(_mm_loadu_si128(out), sv, mod));
+    _mm_storeu_si128(out, Over4<B, kTint>(_mm_loadu_si128(out), sv, mod));
   }
 #endif
   for (; i < n; ++i) {
     const std::uint32_t p = s[kOne ? 0 : i];
     if (B != Blend::None && p == 0) continue;
-    d[i] = Over<B>(d[i], m.White() ? p : Tint(p, m));
+    d[i] = Over<B>(d[i], kTint ? Tint(p, m) : p);
   }
+}
+
+template <Blend B, bool kOne>
+void Row(std::uint32_t* d, const std::uint32_t* s, int n, const Mod& m) {
+  if (!m.White()) return TintedRow<B, kOne, true>(d, s, n, m);
+  if (B != Blend::None) return TintedRow<B, kOne, false>(d, s, n, m);
+  if (kOne)
+    std::fill_n(d, n, *s);
+  else
+    std::memcpy(d, s, static_cast<std::size_t>(n) * sizeof *d);
 }
 
 template <bool kOne>
@@ -156,6 +163,39 @@ struct Shade {
     return MakeMod(byte(r.At(x, y)), byte(g.At(x, y)), byte(b.At(x, y)), byte(a.At(x, y)));
   }
 };
+
+#if defined(__SSE2__)
+// Four pixels at a time along a row, exactly as the scalar loop would draw them; returns where
+// it stopped. Needs texture sides below 2^15, for the 16-bit multiply of the texel index.
+template <Blend B, bool kTint>
+int Span4(std::uint32_t* out, int xs, int xe, float du, float rowU, float dv, float rowV, const Image& img,
+          const Mod& m) {
+  const __m128i mod = ModVector(m);
+  const __m128 zero = _mm_setzero_ps();
+  const __m128 maxU = _mm_set1_ps(static_cast<float>(img.width) - 1.f);
+  const __m128 maxV = _mm_set1_ps(static_cast<float>(img.height) - 1.f);
+  const __m128i stride = _mm_set1_epi32(img.width << 16 | 1);
+  const __m128 a = _mm_set1_ps(du), b = _mm_set1_ps(dv), ru = _mm_set1_ps(rowU), rv = _mm_set1_ps(rowV);
+  const __m128 four = _mm_set1_ps(4.f);
+  __m128 fx = _mm_add_ps(_mm_set_ps(3.f, 2.f, 1.f, 0.f), _mm_set1_ps(static_cast<float>(xs) + 0.5f));
+  int x = xs;
+  for (; x + 4 <= xe; x += 4, fx = _mm_add_ps(fx, four)) {
+    // max(NaN, 0) is 0, as in the scalar loop.
+    const __m128i tx = _mm_cvttps_epi32(_mm_min_ps(_mm_max_ps(_mm_add_ps(_mm_mul_ps(a, fx), ru), zero), maxU));
+    const __m128i ty = _mm_cvttps_epi32(_mm_min_ps(_mm_max_ps(_mm_add_ps(_mm_mul_ps(b, fx), rv), zero), maxV));
+    const __m128i at = _mm_madd_epi16(_mm_or_si128(tx, _mm_slli_epi32(ty, 16)), stride);
+    const std::uint32_t* px = img.pixels;
+    const __m128i s = _mm_unpacklo_epi64(
+        _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(px[_mm_cvtsi128_si32(at)])),
+                           _mm_cvtsi32_si128(static_cast<int>(px[_mm_cvtsi128_si32(_mm_shuffle_epi32(at, 1))]))),
+        _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(px[_mm_cvtsi128_si32(_mm_shuffle_epi32(at, 2))])),
+                           _mm_cvtsi32_si128(static_cast<int>(px[_mm_cvtsi128_si32(_mm_shuffle_epi32(at, 3))]))));
+    auto* d = reinterpret_cast<__m128i*>(out + x);
+    _mm_storeu_si128(d, Over4<B, kTint>(_mm_loadu_si128(d), s, mod));
+  }
+  return x;
+}
+#endif
 
 // Positions are taken from a whole-pixel origin shared by all the triangles of a call: moved
 // by whole pixels, a mesh then covers and samples exactly the same pixels, so a baked copy of
@@ -218,16 +258,27 @@ void Triangle(const Target& t, const Image& img, const Corner (&v)[3], int ox, i
         xe = std::min(xe, at);
     }
     if (!inside || xs >= xe) continue;
-    const float cx = static_cast<float>(xs) + 0.5f;
-    float u = pu.At(cx, cy), tv = pv.At(cx, cy);
+    // Texel coordinates from the planes at each pixel, not stepped along the row: a pixel then
+    // samples the same texel however the row is clipped.
+    const float rowU = pu.b * cy + pu.c, rowV = pv.b * cy + pv.c;
     std::uint32_t* out = t.pixels + static_cast<std::ptrdiff_t>(y + oy) * t.stride + ox;
-    for (int x = xs; x < xe; ++x, u += pu.a, tv += pv.a) {
+    int x = xs;
+#if defined(__SSE2__)
+    if constexpr (!kShaded) {
+      if (img.width < 32768 && img.height < 32768)
+        x = white ? Span4<B, false>(out, xs, xe, pu.a, rowU, pv.a, rowV, img, flat)
+                  : Span4<B, true>(out, xs, xe, pu.a, rowU, pv.a, rowV, img, flat);
+    }
+#endif
+    for (; x < xe; ++x) {
+      const float fx = static_cast<float>(x) + 0.5f;
+      const float u = pu.a * fx + rowU, tv = pv.a * fx + rowV;
       const int tx = static_cast<int>(u > 0.f ? (u < maxU ? u : maxU) : 0.f);
       const int ty = static_cast<int>(tv > 0.f ? (tv < maxV ? tv : maxV) : 0.f);
       const std::uint32_t p = img.pixels[static_cast<std::ptrdiff_t>(ty) * img.width + tx];
       if (B != Blend::None && p == 0) continue;
       if constexpr (kShaded)
-        out[x] = Over<B>(out[x], Tint(p, shade.At(static_cast<float>(x) + 0.5f, cy)));
+        out[x] = Over<B>(out[x], Tint(p, shade.At(fx, cy)));
       else
         out[x] = Over<B>(out[x], white ? p : Tint(p, flat));
     }
