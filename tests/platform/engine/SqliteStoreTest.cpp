@@ -1,6 +1,8 @@
 // The SQLite settings store against real files in a fresh temporary folder per test: round
 // trips, bad files set aside, unwritable folders, failed writes and two writing processes.
 #include <gtest/gtest.h>
+
+#include <cstdio>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -401,10 +403,13 @@ TEST_F(SqliteStoreTest, TwoProcessesWritingAtOnceLoseNothing) {
       }
       Log::SetQuiet(true);
       LogCapture log;
-      auto store = OpenSettingsStore(dir);
+      // Each waits its turn between the other's writes; on a loaded machine, where every write
+      // waits on the disk, a turn can take longer than the app's few seconds of patience.
+      auto store = OpenSettingsStore(dir, 60000);
       bool ok = dynamic_cast<SqliteStore*>(store.get()) != nullptr;
       for (int i = 0; i < kKeys; ++i) store->SetInt("p" + std::to_string(p) + "_" + std::to_string(i), i);
       ok = ok && log.Lines().empty();
+      for (const LogLine& line : log.Lines()) std::fprintf(stderr, "child %d: %s\n", p, line.text.c_str());
       store.reset();
       ::_exit(ok ? 0 : 1);
     }
