@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <exception>
+#include <string>
 #include <thread>
 
 #include "platform/device/TiltKeys.h"
@@ -21,6 +22,22 @@
 
 namespace sdl {
 namespace {
+
+// OpenGL drawn by the CPU (Mesa's llvmpipe and kin, as on machines without a GPU driver) costs
+// more than a core for a frame SDL's software renderer draws in a fraction of a millisecond.
+bool SoftwareGl(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || std::string(info.name).rfind("opengl", 0) != 0) return false;
+  using GetString = const unsigned char* (*)(unsigned);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  constexpr unsigned kGlRenderer = 0x1F01;
+  const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+  if (!name) return false;
+  const std::string gl(reinterpret_cast<const char*>(name));
+  for (const char* soft : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
+    if (gl.find(soft) != std::string::npos) return true;
+  return false;
+}
 
 bool HasDisplay() {
   const char* x = std::getenv("DISPLAY");
@@ -79,6 +96,12 @@ bool SdlHost::Open(const HostOptions& options) {
   }
   sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
   if (!sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, 0);
+  // A renderer asked for by name is kept.
+  if (sdlRenderer_ && !SDL_GetHint(SDL_HINT_RENDER_DRIVER) && SoftwareGl(sdlRenderer_)) {
+    engine::Log::Info("video: OpenGL here is drawn by the CPU; SDL's software renderer is far quicker");
+    SDL_DestroyRenderer(sdlRenderer_);
+    sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  }
   if (!sdlRenderer_) {
     engine::Log::Error(std::string("video: cannot create a renderer: ") + SDL_GetError());
     return false;
