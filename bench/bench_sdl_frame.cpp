@@ -1,6 +1,7 @@
 // Frame cost of the SDL backend on the software renderer (offscreen driver): a bare clear
 // and present as the floor, beside the test card's whole frame (step, draw list,
 // draw, present) and a busier draw list, at the default window and at the reference size.
+// Each frame is repainted whole: unchanged frames would otherwise cost next to nothing.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -27,6 +28,7 @@ void BM_ClearAndPresent(benchmark::State& state) {
   if (!host) return state.SkipWithError("no SDL host");
   engine::DrawList empty;
   for (auto _ : state) {
+    host->Renderer().Invalidate();
     host->Renderer().Draw(empty, host->Box());
     host->Present();
   }
@@ -42,6 +44,7 @@ void BM_TestCardFrame(benchmark::State& state) {
   app::BuildScene(world, options);
   for (auto _ : state) {
     world.Step(1.f / 60.f);
+    host->Renderer().Invalidate();
     host->DrawFrame(world);
     host->Present();
   }
@@ -80,6 +83,7 @@ void BM_BusyDrawList(benchmark::State& state) {
     list.AddText(t);
   }
   for (auto _ : state) {
+    host->Renderer().Invalidate();
     host->Renderer().Draw(list, host->Box());
     host->Present();
   }
