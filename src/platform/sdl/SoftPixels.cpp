@@ -64,12 +64,13 @@ __m128i Mul255(__m128i x, __m128i f) {
   return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
 }
 
-// Four source pixels, tinted when `kTint`, over four target pixels.
+// Four source pixels, tinted when `kTint` (the first two by `modLo`, the others by `modHi`),
+// over four target pixels.
 template <Blend B, bool kTint>
-__m128i Over4(__m128i d, __m128i s, __m128i mod) {
+__m128i Over4(__m128i d, __m128i s, __m128i modLo, __m128i modHi) {
   const __m128i zero = _mm_setzero_si128();
   if constexpr (kTint)
-    s = _mm_packus_epi16(Mul255(_mm_unpacklo_epi8(s, zero), mod), Mul255(_mm_unpackhi_epi8(s, zero), mod));
+    s = _mm_packus_epi16(Mul255(_mm_unpacklo_epi8(s, zero), modLo), Mul255(_mm_unpackhi_epi8(s, zero), modHi));
   if constexpr (B == Blend::None) {
     return s;
   } else if constexpr (B == Blend::Add) {
@@ -103,7 +104,7 @@ void TintedRow(std::uint32_t* d, const std::uint32_t* s, int n, const Mod& m) {
     // Clear texels change nothing unless they replace what is there.
     if (B != Blend::None && !kOne && _mm_movemask_epi8(_mm_cmpeq_epi32(sv, _mm_setzero_si128())) == 0xFFFF) continue;
     auto* out = reinterpret_cast<__m128i*>(d + i);
-    _mm_storeu_si128(out, Over4<B, kTint>(_mm_loadu_si128(out), sv, mod));
+    _mm_storeu_si128(out, Over4<B, kTint>(_mm_loadu_si128(out), sv, mod, mod));
   }
 #endif
   for (; i < n; ++i) {
@@ -156,20 +157,38 @@ Plane EdgeOf(const SDL_FPoint& p, const SDL_FPoint& q) {
   return {p.y - q.y, q.x - p.x, p.x * q.y - q.x * p.y};
 }
 
+// Vertex colours spread over a triangle.
 struct Shade {
   Plane r, g, b, a;
-  Mod At(float x, float y) const {
-    auto byte = [](float v) { return static_cast<std::uint32_t>(v > 0.f ? (v < 255.f ? v + 0.5f : 255.f) : 0.f); };
-    return MakeMod(byte(r.At(x, y)), byte(g.At(x, y)), byte(b.At(x, y)), byte(a.At(x, y)));
+};
+
+// A shade along one row: channel = step * x + start, as the four-pixel loop works it out too.
+struct ShadeRow {
+  float step[4] = {}, start[4] = {};  // r, g, b, a
+  ShadeRow() = default;
+  ShadeRow(const Shade& s, float cy) {
+    const Plane* p[4] = {&s.r, &s.g, &s.b, &s.a};
+    for (int i = 0; i < 4; ++i) {
+      step[i] = p[i]->a;
+      start[i] = p[i]->b * cy + p[i]->c;
+    }
+  }
+  Mod At(float fx) const {
+    std::uint32_t c[4];
+    for (int i = 0; i < 4; ++i) {
+      const float v = step[i] * fx + start[i];
+      c[i] = static_cast<std::uint32_t>((v > 0.f ? (v < 255.f ? v : 255.f) : 0.f) + 0.5f);
+    }
+    return MakeMod(c[0], c[1], c[2], c[3]);
   }
 };
 
 #if defined(__SSE2__)
 // Four pixels at a time along a row, exactly as the scalar loop would draw them; returns where
 // it stopped. Needs texture sides below 2^15, for the 16-bit multiply of the texel index.
-template <Blend B, bool kTint>
+template <Blend B, bool kTint, bool kShaded>
 int Span4(std::uint32_t* out, int xs, int xe, float du, float rowU, float dv, float rowV, const Image& img,
-          const Mod& m) {
+          const Mod& m, const ShadeRow& shade) {
   const __m128i mod = ModVector(m);
   const __m128 zero = _mm_setzero_ps();
   const __m128 maxU = _mm_set1_ps(static_cast<float>(img.width) - 1.f);
@@ -190,8 +209,27 @@ int Span4(std::uint32_t* out, int xs, int xe, float du, float rowU, float dv, fl
                            _mm_cvtsi32_si128(static_cast<int>(px[_mm_cvtsi128_si32(_mm_shuffle_epi32(at, 1))]))),
         _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(px[_mm_cvtsi128_si32(_mm_shuffle_epi32(at, 2))])),
                            _mm_cvtsi32_si128(static_cast<int>(px[_mm_cvtsi128_si32(_mm_shuffle_epi32(at, 3))]))));
+    __m128i modLo = mod, modHi = mod;
+    if constexpr (kShaded) {
+      // Each pixel's colour as bytes, then as multipliers of a premultiplied texel.
+      __m128i c[4];
+      for (int i = 0; i < 4; ++i) {
+        const __m128 v = _mm_add_ps(_mm_mul_ps(_mm_set1_ps(shade.step[i]), fx), _mm_set1_ps(shade.start[i]));
+        c[i] = _mm_cvttps_epi32(
+            _mm_add_ps(_mm_min_ps(_mm_max_ps(v, zero), _mm_set1_ps(255.f)), _mm_set1_ps(0.5f)));
+      }
+      const __m128i bg = _mm_unpacklo_epi32(c[2], c[1]), ra = _mm_unpacklo_epi32(c[0], c[3]);
+      const __m128i bgHi = _mm_unpackhi_epi32(c[2], c[1]), raHi = _mm_unpackhi_epi32(c[0], c[3]);
+      const __m128i alphaLane = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+      auto premultiplied = [&](__m128i bgra) {
+        const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(bgra, 0xFF), 0xFF);
+        return _mm_or_si128(_mm_andnot_si128(alphaLane, Mul255(bgra, alpha)), _mm_and_si128(alphaLane, bgra));
+      };
+      modLo = premultiplied(_mm_packs_epi32(_mm_unpacklo_epi64(bg, ra), _mm_unpackhi_epi64(bg, ra)));
+      modHi = premultiplied(_mm_packs_epi32(_mm_unpacklo_epi64(bgHi, raHi), _mm_unpackhi_epi64(bgHi, raHi)));
+    }
     auto* d = reinterpret_cast<__m128i*>(out + x);
-    _mm_storeu_si128(d, Over4<B, kTint>(_mm_loadu_si128(d), s, mod));
+    _mm_storeu_si128(d, Over4<B, kTint || kShaded>(_mm_loadu_si128(d), s, modLo, modHi));
   }
   return x;
 }
@@ -263,11 +301,14 @@ void Triangle(const Target& t, const Image& img, const Corner (&v)[3], int ox, i
     const float rowU = pu.b * cy + pu.c, rowV = pv.b * cy + pv.c;
     std::uint32_t* out = t.pixels + static_cast<std::ptrdiff_t>(y + oy) * t.stride + ox;
     int x = xs;
+    const ShadeRow shadeRow = kShaded ? ShadeRow(shade, cy) : ShadeRow();
 #if defined(__SSE2__)
-    if constexpr (!kShaded) {
-      if (img.width < 32768 && img.height < 32768)
-        x = white ? Span4<B, false>(out, xs, xe, pu.a, rowU, pv.a, rowV, img, flat)
-                  : Span4<B, true>(out, xs, xe, pu.a, rowU, pv.a, rowV, img, flat);
+    if (img.width < 32768 && img.height < 32768) {
+      if constexpr (kShaded)
+        x = Span4<B, true, true>(out, xs, xe, pu.a, rowU, pv.a, rowV, img, flat, shadeRow);
+      else
+        x = white ? Span4<B, false, false>(out, xs, xe, pu.a, rowU, pv.a, rowV, img, flat, shadeRow)
+                  : Span4<B, true, false>(out, xs, xe, pu.a, rowU, pv.a, rowV, img, flat, shadeRow);
     }
 #endif
     for (; x < xe; ++x) {
@@ -278,7 +319,7 @@ void Triangle(const Target& t, const Image& img, const Corner (&v)[3], int ox, i
       const std::uint32_t p = img.pixels[static_cast<std::ptrdiff_t>(ty) * img.width + tx];
       if (B != Blend::None && p == 0) continue;
       if constexpr (kShaded)
-        out[x] = Over<B>(out[x], Tint(p, shade.At(fx, cy)));
+        out[x] = Over<B>(out[x], Tint(p, shadeRow.At(fx)));
       else
         out[x] = Over<B>(out[x], white ? p : Tint(p, flat));
     }

@@ -114,6 +114,40 @@ TEST(SoftPixelsTest, EveryWayOfDrawingBlendsAsSdlDoes) {
   }
 }
 
+// Corner colours that are an affine function of the position spread over both triangles of a
+// quad as that same function: each pixel gets the colour at its centre, on every row length.
+TEST(SoftPixelsTest, ShadedQuadsTakeTheColourAtEachPixelCentre) {
+  const std::uint8_t white[4] = {255, 255, 255, 255};
+  const auto texel = Premultiply(white, 1, 1);
+  auto color = [](float x, float y) {
+    return std::array<float, 4>{20 + 6 * x, 200 - 4 * y, 40 + 2 * x + 3 * y, 60 + 5 * x + 2 * y};
+  };
+  auto corner = [&](float x, float y) {
+    const auto c = color(x, y);
+    return V(x, y, 0, 0,
+             {static_cast<Uint8>(c[0]), static_cast<Uint8>(c[1]), static_cast<Uint8>(c[2]), static_cast<Uint8>(c[3])});
+  };
+  for (Blend blend : {Blend::Alpha, Blend::Add}) {
+    for (int width = 1; width <= 9; ++width) {
+      const float x1 = static_cast<float>(2 + width);
+      const SDL_Vertex v[4] = {corner(2, 1), corner(x1, 1), corner(x1, 31), corner(2, 31)};
+      const int indices[6] = {0, 1, 2, 0, 2, 3};
+      Pixels p(12, 32, 0xFF204060u);
+      DrawTriangles(p.All(), {texel.data(), 1, 1}, blend, v, indices, 6);
+      for (int y = 1; y < 31; ++y)
+        for (int x = 2; x < 2 + width; ++x) {
+          const auto c = color(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
+          const auto expected = Expected(blend, {0x20, 0x40, 0x60}, {255, 255, 255, 255},
+                                         {static_cast<Uint8>(c[0] + 0.5f), static_cast<Uint8>(c[1] + 0.5f),
+                                          static_cast<Uint8>(c[2] + 0.5f), static_cast<Uint8>(c[3] + 0.5f)});
+          for (int ch = 0; ch < 3; ++ch)
+            ASSERT_NEAR(Channel(p.At(x, y), 16 - 8 * ch), expected[static_cast<std::size_t>(ch)], 1.51)
+                << "width " << width << " at " << x << "," << y << " channel " << ch;
+        }
+    }
+  }
+}
+
 // Additive meshes show a seam wherever two triangles both draw a pixel on their
 // shared edge, and a crack wherever neither does.
 TEST(SoftPixelsTest, MeshesDrawEveryPixelInsideExactlyOnce) {
