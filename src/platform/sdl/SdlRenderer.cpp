@@ -87,17 +87,30 @@ SDL_Texture* SdlRenderer::Upload(const std::shared_ptr<engine::Texture>& t) {
   return tex;
 }
 
-const SdlRenderer::SoftTexture& SdlRenderer::SoftImage(const std::shared_ptr<engine::Texture>& t) {
+SdlRenderer::SoftTexture& SdlRenderer::SoftImage(const std::shared_ptr<engine::Texture>& t) {
   auto it = softTextures_.find(t->id);
   if (it != softTextures_.end()) return it->second;
   SoftTexture& s = softTextures_[t->id];
   s.source = t;
+  SoftTexture::Level& full = s.levels.emplace_back();
   if (HasPixels(*t)) {
-    s.pixels = soft::Premultiply(t->rgba.data(), t->width, t->height);
-    s.image = {s.pixels.data(), t->width, t->height};
-    s.opaque = std::all_of(s.pixels.begin(), s.pixels.end(), [](std::uint32_t p) { return p >> 24 == 255; });
+    full.pixels = soft::Premultiply(t->rgba.data(), t->width, t->height);
+    full.image = {full.pixels.data(), t->width, t->height};
+    s.opaque = std::all_of(full.pixels.begin(), full.pixels.end(), [](std::uint32_t p) { return p >> 24 == 255; });
   }
   return s;
+}
+
+const soft::Image& SdlRenderer::SoftTexture::Reduced(int n) {
+  while (static_cast<int>(levels.size()) <= n) {
+    const soft::Image& last = levels.back().image;
+    if (!last.pixels || (last.width == 1 && last.height == 1)) break;
+    Level next;
+    next.pixels = soft::Halve(last, &next.image.width, &next.image.height);
+    next.image.pixels = next.pixels.data();
+    levels.push_back(std::move(next));
+  }
+  return levels[static_cast<std::size_t>(std::min(n, static_cast<int>(levels.size()) - 1))].image;
 }
 
 // Every corner at full alpha.
@@ -150,11 +163,17 @@ void SdlRenderer::DrawTriangles(const engine::DrawItem& item, std::uint32_t firs
   const int* indices = indices_.data() + first;
   if (target_) {
     FlushSdl();
-    const SoftTexture* texture = item.texture ? &SoftImage(item.texture) : nullptr;
-    const soft::Image& image = texture && texture->image.pixels ? texture->image : kWhiteImage;
+    SoftTexture* texture = item.texture ? &SoftImage(item.texture) : nullptr;
+    const soft::Image* image = &kWhiteImage;
+    if (texture && texture->levels[0].image.pixels) {
+      const soft::Image& full = texture->levels[0].image;
+      auto corner = [&](int k) -> const SDL_Vertex& { return vertices_[static_cast<std::size_t>(indices[k])]; };
+      image = &texture->Reduced(count >= 3 ? soft::ReductionFor(full, corner(0), corner(1), corner(2)) : 0);
+    }
     soft::Blend blend = ToSoft(item.blend);
-    if (bakery_ && &image != &kWhiteImage) {
-      if (const SpriteBakery::Sprite* s = bakery_->Find(image, item.texture->id, vertices_, indices, static_cast<int>(count))) {
+    if (bakery_ && image != &kWhiteImage) {
+      if (const SpriteBakery::Sprite* s =
+              bakery_->Find(*image, item.texture->id, vertices_, indices, static_cast<int>(count))) {
         const SDL_Color tint = vertices_[static_cast<std::size_t>(indices[0])].color;
         // An opaque picture at full alpha covers what is below: copying beats blending.
         if (blend == soft::Blend::Alpha && s->opaque && tint.a == 255) blend = soft::Blend::None;
@@ -162,7 +181,7 @@ void SdlRenderer::DrawTriangles(const engine::DrawItem& item, std::uint32_t firs
       }
     }
     if (blend == soft::Blend::Alpha && texture && texture->opaque && Opaque(first, count)) blend = soft::Blend::None;
-    return soft::DrawTriangles(target_, image, blend, vertices_.data(), indices, static_cast<int>(count));
+    return soft::DrawTriangles(target_, *image, blend, vertices_.data(), indices, static_cast<int>(count));
   }
   SDL_Texture* tex = item.texture ? Upload(item.texture) : nullptr;
   if (!tex && item.blend == engine::BlendMode::Additive) tex = White();

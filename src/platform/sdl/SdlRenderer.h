@@ -53,16 +53,22 @@ class SdlRenderer {
     SDL_Texture* texture = nullptr;
     std::weak_ptr<engine::Texture> source;
   };
-  // A texture's texels for drawing on the CPU; image.pixels is null when it has none.
+  // A texture's texels for drawing on the CPU, and its halvings as they are asked for;
+  // levels[0].pixels is null when it has none.
   struct SoftTexture {
+    struct Level {
+      std::vector<std::uint32_t> pixels;
+      soft::Image image;
+    };
     std::weak_ptr<engine::Texture> source;
-    std::vector<std::uint32_t> pixels;
-    soft::Image image;
+    std::vector<Level> levels;
     bool opaque = false;  // every texel has full alpha
+    // The texture halved `n` times, or as often as it halves.
+    const soft::Image& Reduced(int n);
   };
   // The GPU side's copy of a texture, or the CPU side's; null when it has no pixels.
   SDL_Texture* Upload(const std::shared_ptr<engine::Texture>& texture);
-  const SoftTexture& SoftImage(const std::shared_ptr<engine::Texture>& texture);
+  SoftTexture& SoftImage(const std::shared_ptr<engine::Texture>& texture);
   SDL_Texture* White();
   std::optional<SDL_FRect> PlainRect(std::uint32_t first) const;
   bool Opaque(std::uint32_t first, std::uint32_t count) const;

@@ -357,6 +357,44 @@ std::vector<std::uint32_t> Premultiply(const std::uint8_t* rgba, int width, int 
   return out;
 }
 
+std::vector<std::uint32_t> Halve(const Image& image, int* width, int* height) {
+  const int w = (image.width + 1) / 2, h = (image.height + 1) / 2;
+  std::vector<std::uint32_t> out(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+  for (int y = 0; y < h; ++y) {
+    // The last row and column of an odd side stand in for their missing neighbours.
+    const std::uint32_t* r0 = image.pixels + static_cast<std::ptrdiff_t>(2 * y) * image.width;
+    const std::uint32_t* r1 = image.pixels + static_cast<std::ptrdiff_t>(std::min(2 * y + 1, image.height - 1)) * image.width;
+    for (int x = 0; x < w; ++x) {
+      const int x0 = 2 * x, x1 = std::min(2 * x + 1, image.width - 1);
+      const std::uint32_t q[4] = {r0[x0], r0[x1], r1[x0], r1[x1]};
+      std::uint32_t texel = 0;
+      for (int shift = 0; shift < 32; shift += 8) {
+        std::uint32_t sum = 2;
+        for (std::uint32_t p : q) sum += p >> shift & 255;
+        texel |= (sum / 4) << shift;
+      }
+      out[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)] = texel;
+    }
+  }
+  *width = w;
+  *height = h;
+  return out;
+}
+
+int ReductionFor(const Image& image, const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c) {
+  auto cross = [](float ax, float ay, float bx, float by) { return std::fabs(ax * by - ay * bx); };
+  const float pixels = cross(b.position.x - a.position.x, b.position.y - a.position.y, c.position.x - a.position.x,
+                             c.position.y - a.position.y);
+  const float texels = cross(b.tex_coord.x - a.tex_coord.x, b.tex_coord.y - a.tex_coord.y,
+                             c.tex_coord.x - a.tex_coord.x, c.tex_coord.y - a.tex_coord.y) *
+                       static_cast<float>(image.width) * static_cast<float>(image.height);
+  if (!(pixels > 0.f) || !(texels > 0.f) || !std::isfinite(pixels) || !std::isfinite(texels)) return 0;
+  // Texels per pixel along a side is the square root of the areas' ratio; a little slack keeps
+  // exactly half the size, worked out in floats, at one halving.
+  const float halvings = 0.5f * std::log2(texels / pixels) + 0.05f;
+  return halvings >= 1.f ? static_cast<int>(std::min(halvings, 15.f)) : 0;
+}
+
 void Fill(const Target& target, PixelRect r, SDL_Color color, Blend blend) {
   r = Intersection(r, target.clip);
   if (r.Empty()) return;

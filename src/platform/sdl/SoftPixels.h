@@ -32,6 +32,13 @@ struct Image {
 // Premultiplied texels from straight RGBA bytes (`width` * `height` * 4 of them).
 std::vector<std::uint32_t> Premultiply(const std::uint8_t* rgba, int width, int height);
 
+// `image` at half its size (sides rounded up), each texel the mean of the four it covers:
+// a picture drawn at half its size or less samples this, without the shimmer of skipped texels.
+std::vector<std::uint32_t> Halve(const Image& image, int* width, int* height);
+// How many halvings of `image` suit a triangle drawn with it: its texels per pixel, rounded
+// down to a power of two; 0 for a triangle drawn at its texture's size or larger.
+int ReductionFor(const Image& image, const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c);
+
 // `r` (clipped) in one colour.
 void Fill(const Target& target, PixelRect r, SDL_Color color, Blend blend);
 // The pixels of `r` (clipped) from `source`, which has the target's coordinates.

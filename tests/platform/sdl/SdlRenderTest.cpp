@@ -188,6 +188,26 @@ TEST_F(SdlRenderTest, TurnedAndShadedQuadsBlendLikeRectangles) {
   EXPECT_LT(At(*shot, 330, 300).r, 25);
 }
 
+// A picture drawn at a quarter of its size is sampled from a copy reduced to that size, so
+// fine detail turns to its mean instead of whichever texels the pixel centres happen to hit.
+TEST_F(SdlRenderTest, PicturesDrawnSmallShowTheMeanOfTheirDetail) {
+  auto stripes = std::make_shared<engine::Texture>();
+  stripes->name = "stripes";
+  stripes->width = 400;
+  stripes->height = 400;
+  for (int y = 0; y < 400; ++y)
+    for (int x = 0; x < 400; ++x) {
+      const std::uint8_t v = x % 2 ? 255 : 0;
+      stripes->rgba.insert(stripes->rgba.end(), {v, v, v, 255});
+    }
+  engine::DrawList list;
+  AddRect(list, {100, 100, 400, 400}, Color::White(), stripes);  // 100 pixels across
+  const auto shot = Render(list);
+  ASSERT_TRUE(shot);
+  for (int y = 95; y < 115; y += 3)
+    for (int x = 95; x < 185; x += 7) ExpectColor(*shot, x, y, {128, 128, 128});
+}
+
 TEST_F(SdlRenderTest, TextDrawsInkAlignedInItsRectAndWraps) {
   // Canvas rect (0, 0)-(1080, 480) is pixels (65, 0)-(335, 120).
   const engine::Rect rect{0, 0, 1080, 480};

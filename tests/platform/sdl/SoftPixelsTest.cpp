@@ -262,6 +262,43 @@ TEST(SoftPixelsTest, MovedByWholePixelsOrClippedAMeshSamplesTheSameTexels) {
   }
 }
 
+TEST(SoftPixelsTest, HalvingAveragesFourTexelsAndKeepsOddEdges) {
+  // 3x3, premultiplied: a white texel, clear ones, and a half-alpha grey edge.
+  const std::uint32_t w = 0xFFFFFFFFu, c = 0, g = 0x80404040u;
+  const std::uint32_t texels[9] = {w, c, g, c, w, g, g, g, g};
+  int width = 0, height = 0;
+  const auto half = Halve({texels, 3, 3}, &width, &height);
+  ASSERT_EQ(width, 2);
+  ASSERT_EQ(height, 2);
+  EXPECT_EQ(half[0], 0x80808080u);  // two white, two clear
+  EXPECT_EQ(half[1], 0x80404040u);  // the grey column, doubled
+  EXPECT_EQ(half[2], 0x80404040u);  // the grey row, doubled
+  EXPECT_EQ(half[3], 0x80404040u);
+  const std::uint32_t one = 0xFF102030u;
+  const auto single = Halve({&one, 1, 1}, &width, &height);
+  EXPECT_EQ(width * height, 1);
+  EXPECT_EQ(single[0], one);
+}
+
+TEST(SoftPixelsTest, ATextureDrawnSmallIsHalvedToItsDrawnSize) {
+  const std::uint32_t texel = 0xFFFFFFFFu;
+  const Image image{&texel, 512, 256};  // only its size counts
+  const struct {
+    float side;  // pixels the texture's width is drawn across
+    float turn;  // radians
+    int halvings;
+  } cases[] = {{512, 0, 0},    {1024, 0, 0}, {341, 0, 0}, {280, 0, 0},   {256, 0, 1},
+               {256, 0.7f, 1}, {200, 0, 1},  {128, 0, 2}, {64, 0.3f, 3}, {0, 0, 0}};
+  for (const auto &c : cases) {
+    const float k = c.side / 512.f, cs = std::cos(c.turn), sn = std::sin(c.turn);
+    auto at = [&](float x, float y, float u, float v) {
+      return V(10 + k * (x * cs - y * sn), 10 + k * (x * sn + y * cs), u, v);
+    };
+    EXPECT_EQ(ReductionFor(image, at(0, 0, 0, 0), at(512, 0, 1, 0), at(512, 256, 1, 1)), c.halvings)
+        << c.side << " pixels, turned " << c.turn;
+  }
+}
+
 TEST(SoftPixelsTest, BadGeometryDrawsNothingOutsideTheClip) {
   const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
   const std::uint8_t white[4] = {255, 255, 255, 255};
