@@ -2,11 +2,17 @@
 // draw list, drawing, present) beside a floor frame (clear, the background, present), and
 // the logic alone per frame (world step plus draw list, no drawing). The lit frame repaints
 // what changed, as the app does; the floor repaints all of its picture every frame, and so
-// does the lit frame's "repaint all" case, which shows what the partial repaint saves.
+// does the lit frame's "repaint all" case, which shows what the partial repaint saves. The last
+// line gives the lit frame over the floor.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <unistd.h>
+#include <string>
+#include <vector>
 
 #include "app/lighter/CoverLighter.h"
 #include "app/lighter/Flame.h"
@@ -105,6 +111,53 @@ void BM_LitLogicOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_LitLogicOnly)->Unit(benchmark::kMicrosecond);
 
+// The console report, and after it the lit frame's time over the floor's, each the median of
+// its runs (--benchmark_repetitions gives more of them).
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  explicit RatioReporter(OutputOptions options) : ConsoleReporter(options) {}
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      if (run.error_occurred) continue;
+      // Runs one by one, or only their aggregates when the report asks for those alone.
+      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+      if (run.run_type != Run::RT_Iteration && !median) continue;
+      const std::string name = run.run_name.str();
+      if (name == "BM_LitFrame/repaint_all:0") Times(median, lit_).push_back(run.GetAdjustedRealTime());
+      if (name == "BM_FloorFrame") Times(median, floor_).push_back(run.GetAdjustedRealTime());
+    }
+  }
+  void PrintRatio() const {
+    const double lit = Median(lit_), floor = Median(floor_);
+    if (lit > 0 && floor > 0)
+      std::printf("lit frame / floor frame: %.2f (medians %.3f ms / %.3f ms; goal at most 1.5)\n", lit / floor, lit,
+                  floor);
+  }
+
+ private:
+  struct Samples {
+    std::vector<double> runs, medians;
+  };
+  static std::vector<double>& Times(bool median, Samples& s) { return median ? s.medians : s.runs; }
+  static double Median(const Samples& s) {
+    std::vector<double> v = s.medians.empty() ? s.runs : s.medians;
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+  }
+  Samples lit_, floor_;
+};
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  RatioReporter reporter(isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_Defaults
+                                               : benchmark::ConsoleReporter::OO_Tabular);
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.PrintRatio();
+  benchmark::Shutdown();
+  return 0;
+}
