@@ -140,8 +140,8 @@ std::optional<SDL_FRect> SdlRenderer::PlainRect(std::uint32_t first) const {
   const SDL_Vertex& q = vertices_[static_cast<std::size_t>(shared[1])];
   const SDL_Vertex& u = vertices_[static_cast<std::size_t>(other[0])];
   const SDL_Vertex& v = vertices_[static_cast<std::size_t>(other[1])];
-  auto same = [](SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; };
-  if (!same(p.color, q.color) || !same(p.color, u.color) || !same(p.color, v.color)) return std::nullopt;
+  if (!SameColor(p.color, q.color) || !SameColor(p.color, u.color) || !SameColor(p.color, v.color))
+    return std::nullopt;
   // p and q opposite; u and v the two remaining corners, each sharing one coordinate with each.
   const bool corners = (u.position.x == p.position.x && u.position.y == q.position.y &&
                         v.position.x == q.position.x && v.position.y == p.position.y) ||

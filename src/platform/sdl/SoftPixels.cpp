@@ -11,6 +11,8 @@
 #include <emmintrin.h>
 #endif
 
+#include "platform/sdl/ColorBytes.h"
+
 namespace sdl::soft {
 namespace {
 
@@ -328,7 +330,6 @@ void Triangle(const Target& t, const Image& img, const Corner (&v)[3], int ox, i
 
 template <Blend B>
 void Triangles(const Target& t, const Image& img, const SDL_Vertex* vertices, const int* indices, int count) {
-  auto same = [](SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; };
   const SDL_FPoint first = vertices[indices[0]].position;
   auto whole = [](float f) { return std::isfinite(f) && std::fabs(f) < 1e7f ? static_cast<int>(std::floor(f)) : 0; };
   const int ox = whole(first.x), oy = whole(first.y);
@@ -338,7 +339,7 @@ void Triangles(const Target& t, const Image& img, const SDL_Vertex* vertices, co
       const SDL_Vertex& v = vertices[indices[k + i]];
       c[i] = {{v.position.x - static_cast<float>(ox), v.position.y - static_cast<float>(oy)}, v.tex_coord, v.color};
     }
-    if (same(c[0].color, c[1].color) && same(c[0].color, c[2].color))
+    if (SameColor(c[0].color, c[1].color) && SameColor(c[0].color, c[2].color))
       Triangle<B, false>(t, img, c, ox, oy);
     else
       Triangle<B, true>(t, img, c, ox, oy);

@@ -6,14 +6,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/sdl/ColorBytes.h"
+
 namespace sdl {
 namespace {
 
 constexpr int kMaxSide = 4096;
-
-bool SameColor(const SDL_Color& a, const SDL_Color& b) {
-  return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
-}
 
 std::uint64_t Hash(std::uint64_t h, const void* data, std::size_t size) {
   const auto* p = static_cast<const unsigned char*>(data);
