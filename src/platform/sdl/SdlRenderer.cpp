@@ -265,6 +265,7 @@ void SdlRenderer::Clear(const engine::DrawList& list, const Letterbox& box) {
   SDL_GetRendererOutputSize(renderer_, &outW, &outH);
   const bool bars = canvas.x0 > 0 || canvas.y0 > 0 || canvas.x1 < outW || canvas.y1 < outH;
   if (target_) {
+    FlushSdl();
     target_.clip = {0, 0, outW, outH};
     if (bars) soft::Fill(target_, target_.clip, {0, 0, 0, 255}, soft::Blend::None);
     soft::Fill(target_, canvas, paint, soft::Blend::None);
@@ -368,6 +369,8 @@ void SdlRenderer::Draw(const engine::DrawList& list, const Letterbox& box) {
     }
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
+  // The text SDL has queued goes in now, so the frame is whole when Draw returns.
+  FlushSdl();
   target_ = {};
 
   text_.EndFrame();
