@@ -12,6 +12,7 @@
 #include <exception>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/device/TiltKeys.h"
 #include "platform/engine/InspectorOverlay.h"
@@ -193,7 +194,19 @@ void SdlHost::DrawFrame(engine::World& world) {
   renderer_->Draw(list_, box_);
 }
 
-void SdlHost::Present() { SDL_RenderPresent(sdlRenderer_); }
+void SdlHost::Present() {
+  // After a repaint of only what changed, only those pixels need to go to the screen.
+  if (renderer_->LastDrawPartial()) {
+    const std::vector<PixelRect>& rects = renderer_->LastRepaintedRects();
+    if (rects.empty()) return;
+    std::vector<SDL_Rect> changed;
+    changed.reserve(rects.size());
+    for (const PixelRect& r : rects) changed.push_back({r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0});
+    SDL_RenderFlush(sdlRenderer_);
+    if (SDL_UpdateWindowSurfaceRects(window_, changed.data(), static_cast<int>(changed.size())) == 0) return;
+  }
+  SDL_RenderPresent(sdlRenderer_);
+}
 
 int SdlHost::Run(engine::World& world, const RunOptions& options) {
   using Clock = std::chrono::steady_clock;

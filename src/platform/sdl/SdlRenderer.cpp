@@ -347,6 +347,7 @@ void SdlRenderer::Draw(const engine::DrawList& list, const Letterbox& box) {
       target_ ? &planner_.Next(list, box, [&](const engine::TextItem& t) { return text_.Bounds(t, box); }) : nullptr;
   lastPartial_ = plan && !plan->full;
   lastRepainted_ = static_cast<std::int64_t>(box.output.x * box.output.y);
+  lastRects_.clear();
   if (!lastPartial_) {
     DropBase();
     Clear(list, box);
@@ -356,6 +357,7 @@ void SdlRenderer::Draw(const engine::DrawList& list, const Letterbox& box) {
     // Each changed rectangle as a full repaint would leave it: background, then what covers it.
     const engine::Color bg = list.clearColor;
     lastRepainted_ = 0;
+    lastRects_ = plan->rects;
     for (const PixelRect& r : plan->rects) {
       lastRepainted_ += r.Area();
       SetClip(r);

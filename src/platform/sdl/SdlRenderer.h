@@ -46,6 +46,9 @@ class SdlRenderer {
   // Whether the last Draw repainted only what changed, and how many pixels it repainted.
   bool LastDrawPartial() const { return lastPartial_; }
   std::int64_t LastRepaintedPixels() const { return lastRepainted_; }
+  // The rectangles the last Draw repainted when it repainted only what changed (none: nothing
+  // did); empty after a whole repaint too, so ask LastDrawPartial first.
+  const std::vector<PixelRect>& LastRepaintedRects() const { return lastRects_; }
   SdlText& Text() { return text_; }
 
  private:
@@ -102,6 +105,7 @@ class SdlRenderer {
   bool sdlQueued_ = false;  // SDL has drawing not yet in the pixels
   bool lastPartial_ = false;
   std::int64_t lastRepainted_ = 0;
+  std::vector<PixelRect> lastRects_;
   RepaintPlanner planner_;
   std::unique_ptr<SpriteBakery> bakery_;
   // The steady items at the bottom of the picture, composited once: a changed rectangle starts
