@@ -9,8 +9,10 @@ namespace sdl {
 
 struct PixelRect {
   int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  int Width() const { return x1 - x0; }
+  int Height() const { return y1 - y0; }
   bool Empty() const { return x1 <= x0 || y1 <= y0; }
-  std::int64_t Area() const { return Empty() ? 0 : std::int64_t{x1 - x0} * (y1 - y0); }
+  std::int64_t Area() const { return Empty() ? 0 : std::int64_t{Width()} * Height(); }
   bool Intersects(const PixelRect& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
   friend bool operator==(const PixelRect&, const PixelRect&) = default;
 };

@@ -201,8 +201,7 @@ void SdlHost::Present() {
     if (rects.empty()) return;
     std::vector<SDL_Rect> changed;
     changed.reserve(rects.size());
-    for (const PixelRect& r : rects) changed.push_back({r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0});
-    SDL_RenderFlush(sdlRenderer_);
+    for (const PixelRect& r : rects) changed.push_back({r.x0, r.y0, r.Width(), r.Height()});
     if (SDL_UpdateWindowSurfaceRects(window_, changed.data(), static_cast<int>(changed.size())) == 0) return;
   }
   SDL_RenderPresent(sdlRenderer_);

@@ -253,7 +253,7 @@ soft::Target SdlRenderer::WindowPixels() const {
 
 void SdlRenderer::SetClip(const PixelRect& clip) {
   target_.clip = clip;
-  const SDL_Rect rect{clip.x0, clip.y0, clip.x1 - clip.x0, clip.y1 - clip.y0};
+  const SDL_Rect rect{clip.x0, clip.y0, clip.Width(), clip.Height()};
   SDL_RenderSetClipRect(renderer_, &rect);
 }
 
@@ -276,7 +276,7 @@ void SdlRenderer::Clear(const engine::DrawList& list, const Letterbox& box) {
       SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
       SDL_RenderClear(renderer_);
     }
-    const SDL_Rect rect{canvas.x0, canvas.y0, canvas.x1 - canvas.x0, canvas.y1 - canvas.y0};
+    const SDL_Rect rect{canvas.x0, canvas.y0, canvas.Width(), canvas.Height()};
     SDL_SetRenderDrawColor(renderer_, paint.r, paint.g, paint.b, 255);
     SDL_RenderFillRect(renderer_, &rect);
   }

@@ -128,7 +128,7 @@ void Row(std::uint32_t* d, const std::uint32_t* s, int n, const Mod& m) {
 
 template <bool kOne>
 void Rows(const Target& t, PixelRect r, const std::uint32_t* s, int sStride, int sx, int sy, const Mod& m, Blend blend) {
-  const int n = r.x1 - r.x0;
+  const int n = r.Width();
   for (int y = r.y0; y < r.y1; ++y) {
     std::uint32_t* d = t.pixels + static_cast<std::ptrdiff_t>(y) * t.stride + r.x0;
     const std::uint32_t* src = kOne ? s : s + static_cast<std::ptrdiff_t>(y - sy) * sStride + (r.x0 - sx);
@@ -409,7 +409,7 @@ void Copy(const Target& target, const std::uint32_t* source, int sourceStride, P
   for (int y = r.y0; y < r.y1; ++y)
     std::memcpy(target.pixels + static_cast<std::ptrdiff_t>(y) * target.stride + r.x0,
                 source + static_cast<std::ptrdiff_t>(y) * sourceStride + r.x0,
-                static_cast<std::size_t>(r.x1 - r.x0) * sizeof(std::uint32_t));
+                static_cast<std::size_t>(r.Width()) * sizeof(std::uint32_t));
 }
 
 void Blit(const Target& target, const Image& image, int x, int y, SDL_Color tint, Blend blend) {

@@ -54,7 +54,7 @@ const SpriteBakery::Sprite* SpriteBakery::Find(const soft::Image& source, std::u
   auto [first, last] = entries_.equal_range(hash);
   auto it = std::find_if(first, last, [&](const auto& kv) {
     const Entry& e = kv.second;
-    return e.sourceId == sourceId && e.at.x1 - e.at.x0 == at.x1 - at.x0 && e.at.y1 - e.at.y0 == at.y1 - at.y0 &&
+    return e.sourceId == sourceId && e.at.Width() == at.Width() && e.at.Height() == at.Height() &&
            e.shape == shape_;
   });
   if (it == last) {
@@ -75,7 +75,7 @@ const SpriteBakery::Sprite* SpriteBakery::Find(const soft::Image& source, std::u
 
 void SpriteBakery::Bake(const soft::Image& source, Entry& e, const std::vector<SDL_Vertex>& vertices,
                         const int* indices, int count) {
-  const int w = e.at.x1 - e.at.x0, h = e.at.y1 - e.at.y0;
+  const int w = e.at.Width(), h = e.at.Height();
   e.pixels.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
   // The item's own vertices, in one run, moved to the copy's corner and untinted.
   const auto [minIt, maxIt] = std::minmax_element(indices, indices + count);
