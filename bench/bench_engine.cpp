@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/engine/World.h"
+#include "platform/engine/scene/World.h"
 
 namespace {
 

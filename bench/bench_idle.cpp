@@ -9,11 +9,11 @@
 #include <memory>
 
 #include "app/scene/Scenes.h"
-#include "platform/engine/Graphic.h"
-#include "platform/engine/Image.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/Resources.h"
-#include "platform/engine/World.h"
+#include "platform/engine/render/Graphic.h"
+#include "platform/engine/ui/Image.h"
+#include "platform/engine/core/Log.h"
+#include "platform/engine/render/Resources.h"
+#include "platform/engine/scene/World.h"
 #include "platform/sdl/SdlHost.h"
 #include "platform/sdl/SdlImageDecoder.h"
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/World.h"
-#include "platform/rx/AllocationCounter.h"
+#include "platform/engine/scene/World.h"
+#include "common/AllocationCounter.h"
 #include "platform/rx/MessageBroker.h"
 #include "platform/rx/ReactiveProperty.h"
 

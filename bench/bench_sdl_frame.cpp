@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "app/scene/Scenes.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/World.h"
+#include "platform/engine/core/Log.h"
+#include "platform/engine/scene/World.h"
 #include "platform/sdl/SdlHost.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/engine/SqliteStore.h"
+#include "platform/engine/store/SqliteStore.h"
 
 namespace {
 namespace fs = std::filesystem;

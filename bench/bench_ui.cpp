@@ -4,15 +4,15 @@
 
 #include <string>
 
-#include "platform/engine/Canvas.h"
-#include "platform/engine/CanvasGroup.h"
-#include "platform/engine/DrawOrder.h"
-#include "platform/engine/EventSystem.h"
-#include "platform/engine/Image.h"
-#include "platform/engine/RectTransform.h"
-#include "platform/engine/SceneRenderer.h"
-#include "platform/engine/Text.h"
-#include "platform/engine/World.h"
+#include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/CanvasGroup.h"
+#include "platform/engine/ui/DrawOrder.h"
+#include "platform/engine/ui/EventSystem.h"
+#include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/RectTransform.h"
+#include "platform/engine/ui/SceneRenderer.h"
+#include "platform/engine/ui/Text.h"
+#include "platform/engine/scene/World.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <any>
 
-#include "platform/engine/Component.h"
-#include "platform/engine/World.h"
+#include "platform/engine/scene/Component.h"
+#include "platform/engine/scene/World.h"
 
 namespace app {
 

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "platform/engine/World.h"
+#include "platform/engine/scene/World.h"
 
 namespace app {
 

@@ -5,7 +5,7 @@
 // their subscriptions.
 #pragma once
 
-#include "platform/engine/Component.h"
+#include "platform/engine/scene/Component.h"
 #include "platform/rx/Rx.h"
 
 namespace app {

@@ -1,7 +1,7 @@
 // Vector extension helpers. Header-only, stateless.
 #pragma once
 
-#include "platform/engine/Math.h"
+#include "platform/engine/core/Math.h"
 
 namespace app {
 

@@ -9,7 +9,7 @@
 #include <limits>
 
 #include "platform/device/SystemLanguage.h"
-#include "platform/engine/Log.h"
+#include "platform/engine/core/Log.h"
 
 namespace app {
 

@@ -11,10 +11,10 @@
 #include <utility>
 #include <vector>
 
-#include "platform/engine/Math.h"
-#include "platform/engine/SceneObject.h"
-#include "platform/engine/Transform.h"
-#include "platform/engine/World.h"
+#include "platform/engine/core/Math.h"
+#include "platform/engine/scene/SceneObject.h"
+#include "platform/engine/scene/Transform.h"
+#include "platform/engine/scene/World.h"
 
 namespace app {
 

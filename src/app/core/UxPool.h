@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "app/core/UxPoolItem.h"
-#include "platform/engine/Component.h"
-#include "platform/engine/Ref.h"
-#include "platform/engine/SceneObject.h"
+#include "platform/engine/scene/Component.h"
+#include "platform/engine/core/Ref.h"
+#include "platform/engine/scene/SceneObject.h"
 
 namespace app {
 

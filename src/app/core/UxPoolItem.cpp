@@ -1,7 +1,7 @@
 // The pooled object's marker: its use flag, the time of its last use and its destroy request.
 #include "app/core/UxPoolItem.h"
 
-#include "platform/engine/Inspector.h"
+#include "platform/engine/core/Inspector.h"
 
 namespace app {
 

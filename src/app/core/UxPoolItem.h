@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "platform/engine/Component.h"
-#include "platform/engine/World.h"
+#include "platform/engine/scene/Component.h"
+#include "platform/engine/scene/World.h"
 #include "platform/rx/ReactiveProperty.h"
 #include "platform/rx/Subject.h"
 

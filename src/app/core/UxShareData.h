@@ -1,7 +1,7 @@
 // The ids of the messages on the broker.
 #pragma once
 
-#include "platform/engine/Component.h"
+#include "platform/engine/scene/Component.h"
 
 namespace app {
 

@@ -4,9 +4,9 @@
 #include "app/core/UxLookup.h"
 
 #include "app/core/UxLab.h"
-#include "platform/engine/Inspector.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/World.h"
+#include "platform/engine/core/Inspector.h"
+#include "platform/engine/core/Log.h"
+#include "platform/engine/scene/World.h"
 
 namespace app {
 

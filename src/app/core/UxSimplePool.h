@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/engine/Component.h"
-#include "platform/engine/Ref.h"
-#include "platform/engine/SceneObject.h"
+#include "platform/engine/scene/Component.h"
+#include "platform/engine/core/Ref.h"
+#include "platform/engine/scene/SceneObject.h"
 
 namespace app {
 

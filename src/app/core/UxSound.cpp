@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "app/progress/UxPreferences.h"
-#include "platform/engine/AudioOutput.h"
-#include "platform/engine/World.h"
+#include "platform/engine/audio/AudioOutput.h"
+#include "platform/engine/scene/World.h"
 #include "platform/tween/TweenManager.h"
 
 namespace app {

@@ -11,7 +11,7 @@
 #include "app/lighter/SceneRefs.h"
 #include "app/progress/UxPreferences.h"
 #include "platform/device/Devices.h"
-#include "platform/engine/World.h"
+#include "platform/engine/scene/World.h"
 #include "platform/tween/TweenManager.h"
 
 namespace app {

@@ -3,13 +3,13 @@
 // Leans on UxDrager, UxPreferences, UxSound, the vibration device and the tween manager.
 #pragma once
 
-#include "platform/engine/Inspector.h"
+#include "platform/engine/core/Inspector.h"
 
 #include <functional>
 #include <string_view>
 
 #include "app/lighter/UxDrager.h"
-#include "platform/engine/Component.h"
+#include "platform/engine/scene/Component.h"
 #include "platform/rx/ReactiveProperty.h"
 
 namespace app {

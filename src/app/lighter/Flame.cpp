@@ -7,7 +7,7 @@
 #include "app/core/MsgBase.h"
 #include "app/core/UxShareData.h"
 #include "app/lighter/SceneRefs.h"
-#include "platform/engine/World.h"
+#include "platform/engine/scene/World.h"
 #include "platform/rx/MessageBroker.h"
 #include "platform/rx/Observable.h"
 #include "platform/tween/Ease.h"

@@ -4,13 +4,13 @@
 // bone rig that follows bonesTrans, ikMainTrans and ikDopTrans.
 #pragma once
 
-#include "platform/engine/Inspector.h"
+#include "platform/engine/core/Inspector.h"
 
-#include "platform/engine/Component.h"
-#include "platform/engine/Math.h"
-#include "platform/engine/Ref.h"
-#include "platform/engine/Routine.h"
-#include "platform/engine/SceneObject.h"
+#include "platform/engine/scene/Component.h"
+#include "platform/engine/core/Math.h"
+#include "platform/engine/core/Ref.h"
+#include "platform/engine/scene/Routine.h"
+#include "platform/engine/scene/SceneObject.h"
 #include "platform/rx/ReactiveProperty.h"
 
 namespace app {

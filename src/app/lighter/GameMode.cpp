@@ -7,7 +7,7 @@
 #include "app/lighter/SceneRefs.h"
 #include "app/lighter/UxDrager.h"
 #include "app/ui/UxButton.h"
-#include "platform/engine/Log.h"
+#include "platform/engine/core/Log.h"
 
 namespace app {
 

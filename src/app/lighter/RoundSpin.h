@@ -3,10 +3,10 @@
 // UxDrager, the message broker (MsgBase) and UxSound.
 #pragma once
 
-#include "platform/engine/Component.h"
-#include "platform/engine/ParticleEmitter.h"
-#include "platform/engine/Ref.h"
-#include "platform/engine/SceneObject.h"
+#include "platform/engine/scene/Component.h"
+#include "platform/engine/render/ParticleEmitter.h"
+#include "platform/engine/core/Ref.h"
+#include "platform/engine/scene/SceneObject.h"
 
 namespace app {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/engine/Log.h"
+#include "platform/engine/core/Log.h"
 
 namespace app {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/engine/Component.h"
+#include "platform/engine/scene/Component.h"
 
 namespace app {
 

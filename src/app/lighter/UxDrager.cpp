@@ -3,7 +3,7 @@
 
 #include <glm/geometric.hpp>
 
-#include "platform/engine/World.h"
+#include "platform/engine/scene/World.h"
 #include "platform/tween/TransformTweens.h"
 #include "platform/tween/TweenManager.h"
 

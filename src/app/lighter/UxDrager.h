@@ -3,11 +3,11 @@
 // handlers and routines, rx properties and the tween manager.
 #pragma once
 
-#include "platform/engine/Inspector.h"
+#include "platform/engine/core/Inspector.h"
 
-#include "platform/engine/Component.h"
-#include "platform/engine/Image.h"
-#include "platform/engine/PointerHandlers.h"
+#include "platform/engine/scene/Component.h"
+#include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/PointerHandlers.h"
 #include "platform/rx/ReactiveProperty.h"
 
 namespace app {

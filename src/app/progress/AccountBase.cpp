@@ -6,8 +6,8 @@
 #include <optional>
 
 #include "app/progress/ConfigFile.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/Resources.h"
+#include "platform/engine/core/Log.h"
+#include "platform/engine/render/Resources.h"
 
 namespace app {
 namespace {

@@ -4,8 +4,8 @@
 #include <climits>
 #include <cstdint>
 
-#include "platform/engine/Log.h"
-#include "platform/engine/Resources.h"
+#include "platform/engine/core/Log.h"
+#include "platform/engine/render/Resources.h"
 
 namespace app {
 namespace {

@@ -2,7 +2,7 @@
 // loads, any other copy destroys its object.
 #pragma once
 
-#include "platform/engine/World.h"
+#include "platform/engine/scene/World.h"
 
 namespace app {
 

@@ -1,7 +1,7 @@
 // Loads the four config files through the world's resources.
 #include "app/progress/ProgressAssets.h"
 
-#include "platform/engine/Resources.h"
+#include "platform/engine/render/Resources.h"
 
 namespace app {
 

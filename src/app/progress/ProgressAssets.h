@@ -9,7 +9,7 @@
 #include "app/progress/BuildSettings.h"
 #include "app/progress/DataBase.h"
 #include "app/progress/StatsBase.h"
-#include "platform/engine/World.h"
+#include "platform/engine/scene/World.h"
 
 namespace app {
 

@@ -3,9 +3,9 @@
 
 #include "app/progress/KeepSingle.h"
 #include "app/progress/ProgressAssets.h"
-#include "platform/engine/Inspector.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/World.h"
+#include "platform/engine/core/Inspector.h"
+#include "platform/engine/core/Log.h"
+#include "platform/engine/scene/World.h"
 
 namespace app {
 

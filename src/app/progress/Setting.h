@@ -10,7 +10,7 @@
 
 #include "app/progress/AccountBase.h"
 #include "app/progress/DataBase.h"
-#include "platform/engine/Component.h"
+#include "platform/engine/scene/Component.h"
 #include "platform/rx/ReactiveProperty.h"
 #include "platform/rx/Subscription.h"
 

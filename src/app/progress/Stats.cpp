@@ -3,7 +3,7 @@
 
 #include "app/progress/KeepSingle.h"
 #include "app/progress/ProgressAssets.h"
-#include "platform/engine/Inspector.h"
+#include "platform/engine/core/Inspector.h"
 
 namespace app {
 

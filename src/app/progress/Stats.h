@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "app/progress/StatsBase.h"
-#include "platform/engine/Component.h"
+#include "platform/engine/scene/Component.h"
 
 namespace app {
 

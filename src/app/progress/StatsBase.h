@@ -2,7 +2,7 @@
 // adverts at once. Read from config/stats.json; read-only at run time.
 #pragma once
 
-#include "platform/engine/Math.h"
+#include "platform/engine/core/Math.h"
 
 namespace engine {
 class Resources;

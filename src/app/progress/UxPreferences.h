@@ -3,7 +3,7 @@
 // loaded on first use (one per world); the properties live as long as the world.
 #pragma once
 
-#include "platform/engine/World.h"
+#include "platform/engine/scene/World.h"
 #include <vector>
 
 #include "platform/rx/ReactiveProperty.h"

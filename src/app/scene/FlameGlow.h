@@ -7,9 +7,9 @@
 
 #include <array>
 
-#include "platform/engine/Component.h"
-#include "platform/engine/Image.h"
-#include "platform/engine/SceneObject.h"
+#include "platform/engine/scene/Component.h"
+#include "platform/engine/ui/Image.h"
+#include "platform/engine/scene/SceneObject.h"
 
 namespace app {
 

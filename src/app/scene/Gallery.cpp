@@ -17,10 +17,10 @@
 #include "app/ui/UxTextValue.h"
 #include "app/ui/UxToast.h"
 #include "app/ui/UxToogle.h"
-#include "platform/engine/ButtonWidget.h"
-#include "platform/engine/CanvasGroup.h"
-#include "platform/engine/Resources.h"
-#include "platform/engine/SliderWidget.h"
+#include "platform/engine/ui/ButtonWidget.h"
+#include "platform/engine/ui/CanvasGroup.h"
+#include "platform/engine/render/Resources.h"
+#include "platform/engine/ui/SliderWidget.h"
 #include "platform/rx/CompositeDisposable.h"
 
 namespace app {

@@ -9,7 +9,7 @@
 #include <numbers>
 
 #include "app/scene/UiBuild.h"
-#include "platform/engine/World.h"
+#include "platform/engine/scene/World.h"
 #include "platform/tween/Ease.h"
 
 namespace app {

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "app/scene/LighterView.h"
-#include "platform/engine/Component.h"
-#include "platform/engine/Math.h"
+#include "platform/engine/scene/Component.h"
+#include "platform/engine/core/Math.h"
 
 namespace engine {
 class World;

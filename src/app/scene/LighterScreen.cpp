@@ -13,12 +13,12 @@
 #include "app/scene/LighterView.h"
 #include "app/scene/UiBuild.h"
 #include "app/ui/UxButton.h"
-#include "platform/engine/ToggleWidget.h"
+#include "platform/engine/ui/ToggleWidget.h"
 #include "platform/device/DesktopCamera.h"
 #include "platform/device/Devices.h"
 #include "platform/device/TiltKeys.h"
-#include "platform/engine/Resources.h"
-#include "platform/engine/World.h"
+#include "platform/engine/render/Resources.h"
+#include "platform/engine/scene/World.h"
 
 namespace app {
 namespace {

@@ -7,10 +7,10 @@
 #include "app/scene/FlameGlow.h"
 #include "app/scene/SparkFlash.h"
 #include "app/scene/UiBuild.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/RectTransform.h"
-#include "platform/engine/Resources.h"
-#include "platform/engine/World.h"
+#include "platform/engine/core/Log.h"
+#include "platform/engine/ui/RectTransform.h"
+#include "platform/engine/render/Resources.h"
+#include "platform/engine/scene/World.h"
 
 namespace app {
 namespace {

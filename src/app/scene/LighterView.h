@@ -7,10 +7,10 @@
 #include <memory>
 #include <vector>
 
-#include "platform/engine/BoneRig.h"
-#include "platform/engine/Image.h"
-#include "platform/engine/ParticleEmitter.h"
-#include "platform/engine/SceneObject.h"
+#include "platform/engine/render/BoneRig.h"
+#include "platform/engine/ui/Image.h"
+#include "platform/engine/render/ParticleEmitter.h"
+#include "platform/engine/scene/SceneObject.h"
 
 namespace engine {
 class Resources;

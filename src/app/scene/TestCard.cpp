@@ -2,7 +2,7 @@
 #include "app/scene/TestCard.h"
 
 #include "app/scene/UiBuild.h"
-#include "platform/engine/ButtonWidget.h"
+#include "platform/engine/ui/ButtonWidget.h"
 
 namespace app {
 namespace {

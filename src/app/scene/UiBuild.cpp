@@ -1,8 +1,8 @@
 // UI-building helpers for scenes.
 #include "app/scene/UiBuild.h"
 
-#include "platform/engine/Canvas.h"
-#include "platform/engine/Resources.h"
+#include "platform/engine/ui/Canvas.h"
+#include "platform/engine/render/Resources.h"
 
 namespace app::ui {
 

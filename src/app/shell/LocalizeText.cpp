@@ -2,8 +2,8 @@
 #include "app/shell/LocalizeText.h"
 
 #include "app/core/UxLab.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/Text.h"
+#include "platform/engine/core/Log.h"
+#include "platform/engine/ui/Text.h"
 
 namespace app {
 

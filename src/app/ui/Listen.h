@@ -5,9 +5,9 @@
 #include <functional>
 #include <utility>
 
-#include "platform/engine/ButtonWidget.h"
-#include "platform/engine/ListenerList.h"
-#include "platform/engine/Ref.h"
+#include "platform/engine/ui/ButtonWidget.h"
+#include "platform/engine/core/ListenerList.h"
+#include "platform/engine/core/Ref.h"
 #include "platform/rx/Subscription.h"
 
 namespace app {

@@ -4,11 +4,11 @@
 
 #include "app/core/Rx.h"
 #include "app/core/UxLab.h"
-#include "platform/engine/Inspector.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/RectTransform.h"
-#include "platform/engine/SceneObject.h"
-#include "platform/engine/World.h"
+#include "platform/engine/core/Inspector.h"
+#include "platform/engine/core/Log.h"
+#include "platform/engine/ui/RectTransform.h"
+#include "platform/engine/scene/SceneObject.h"
+#include "platform/engine/scene/World.h"
 #include "platform/tween/WidgetTweens.h"
 
 namespace app {

@@ -2,7 +2,7 @@
 // listeners.
 #include "app/ui/UxAnimatorEvent.h"
 
-#include "platform/engine/World.h"
+#include "platform/engine/scene/World.h"
 
 namespace app {
 namespace {

@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/engine/ButtonWidget.h"
-#include "platform/engine/Component.h"
-#include "platform/engine/Image.h"
+#include "platform/engine/ui/ButtonWidget.h"
+#include "platform/engine/scene/Component.h"
+#include "platform/engine/ui/Image.h"
 #include "platform/rx/CompositeDisposable.h"
 #include "platform/rx/ReactiveProperty.h"
 #include "platform/rx/Subject.h"

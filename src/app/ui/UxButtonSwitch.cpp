@@ -4,9 +4,9 @@
 #include "app/core/UxSound.h"
 #include "app/progress/UxPreferences.h"
 #include "app/ui/Listen.h"
-#include "platform/engine/Image.h"
-#include "platform/engine/Inspector.h"
-#include "platform/engine/Log.h"
+#include "platform/engine/ui/Image.h"
+#include "platform/engine/core/Inspector.h"
+#include "platform/engine/core/Log.h"
 
 namespace app {
 

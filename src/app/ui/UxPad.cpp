@@ -2,9 +2,9 @@
 #include "app/ui/UxPad.h"
 
 #include "app/core/UxSound.h"
-#include "platform/engine/Inspector.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/SceneObject.h"
+#include "platform/engine/core/Inspector.h"
+#include "platform/engine/core/Log.h"
+#include "platform/engine/scene/SceneObject.h"
 #include "platform/tween/WidgetTweens.h"
 
 namespace app {

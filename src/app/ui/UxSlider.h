@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/engine/Component.h"
-#include "platform/engine/SliderWidget.h"
+#include "platform/engine/scene/Component.h"
+#include "platform/engine/ui/SliderWidget.h"
 #include "platform/rx/ReactiveProperty.h"
 
 namespace app {

@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "platform/engine/Inspector.h"
-#include "platform/engine/World.h"
+#include "platform/engine/core/Inspector.h"
+#include "platform/engine/scene/World.h"
 #include "platform/tween/TweenManager.h"
 
 namespace app {

@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/engine/CanvasGroup.h"
-#include "platform/engine/Component.h"
-#include "platform/engine/Text.h"
+#include "platform/engine/ui/CanvasGroup.h"
+#include "platform/engine/scene/Component.h"
+#include "platform/engine/ui/Text.h"
 #include "platform/rx/CompositeDisposable.h"
 
 namespace app {

@@ -3,10 +3,10 @@
 
 #include "app/ui/Listen.h"
 #include "app/core/UxLookup.h"
-#include "platform/engine/Inspector.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/PointerEvents.h"
-#include "platform/engine/World.h"
+#include "platform/engine/core/Inspector.h"
+#include "platform/engine/core/Log.h"
+#include "platform/engine/ui/PointerEvents.h"
+#include "platform/engine/scene/World.h"
 #include "platform/tween/WidgetTweens.h"
 
 namespace app {

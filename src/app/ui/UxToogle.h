@@ -6,10 +6,10 @@
 #include <string>
 #include <string_view>
 
-#include "platform/engine/CanvasGroup.h"
-#include "platform/engine/Component.h"
-#include "platform/engine/Image.h"
-#include "platform/engine/RectTransform.h"
+#include "platform/engine/ui/CanvasGroup.h"
+#include "platform/engine/scene/Component.h"
+#include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/RectTransform.h"
 #include "platform/rx/ReactiveProperty.h"
 
 namespace app {

@@ -2,9 +2,9 @@
 // transform tweens and on the world's component lookup.
 #include "app/ui/UxUIAnimator.h"
 
-#include "platform/engine/Inspector.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/World.h"
+#include "platform/engine/core/Inspector.h"
+#include "platform/engine/core/Log.h"
+#include "platform/engine/scene/World.h"
 #include "platform/tween/TransformTweens.h"
 #include "platform/tween/WidgetTweens.h"
 

@@ -2,9 +2,9 @@
 #include "app/ui/Uxfps.h"
 
 #include "app/core/NumberText.h"
-#include "platform/engine/Inspector.h"
-#include "platform/engine/SceneObject.h"
-#include "platform/engine/World.h"
+#include "platform/engine/core/Inspector.h"
+#include "platform/engine/scene/SceneObject.h"
+#include "platform/engine/scene/World.h"
 
 namespace app {
 

@@ -2,8 +2,8 @@
 // Leans on the engine's clock and its own text label.
 #pragma once
 
-#include "platform/engine/Component.h"
-#include "platform/engine/Text.h"
+#include "platform/engine/scene/Component.h"
+#include "platform/engine/ui/Text.h"
 
 namespace app {
 

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/engine/Log.h"
+#include "platform/engine/core/Log.h"
 
 namespace device {
 namespace {

@@ -2,7 +2,7 @@
 #include "platform/device/Devices.h"
 
 #include "platform/device/DesktopCamera.h"
-#include "platform/engine/World.h"
+#include "platform/engine/scene/World.h"
 
 namespace device {
 

@@ -1,8 +1,8 @@
 // Normalising the platform's locale names to a bare language code.
 #include "platform/device/SystemLanguage.h"
 
-#include "platform/engine/Log.h"
-#include "platform/engine/World.h"
+#include "platform/engine/core/Log.h"
+#include "platform/engine/scene/World.h"
 
 namespace device {
 

@@ -3,7 +3,7 @@
 // input's acceleration every frame; a real sensor, when the host has one, writes instead.
 #pragma once
 
-#include "platform/engine/Math.h"
+#include "platform/engine/core/Math.h"
 
 namespace engine {
 class World;

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/engine/World.h"
+#include "platform/engine/scene/World.h"
 #include "platform/rx/StreamCore.h"
 
 namespace rx {

@@ -7,7 +7,7 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/engine/World.h"
+#include "platform/engine/scene/World.h"
 
 namespace rx {
 

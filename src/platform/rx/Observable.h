@@ -11,7 +11,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "platform/engine/World.h"
+#include "platform/engine/scene/World.h"
 #include "platform/rx/FrameTicker.h"
 #include "platform/rx/MainThreadQueue.h"
 #include "platform/rx/StreamCore.h"

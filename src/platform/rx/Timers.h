@@ -7,7 +7,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "platform/engine/World.h"
+#include "platform/engine/scene/World.h"
 #include "platform/rx/FrameTicker.h"
 #include "platform/rx/Observable.h"
 

@@ -2,7 +2,7 @@
 // centred, with bars on the two other sides. Pure arithmetic, shared by drawing and input.
 #pragma once
 
-#include "platform/engine/Math.h"
+#include "platform/engine/core/Math.h"
 
 namespace sdl {
 

@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/engine/DrawList.h"
+#include "platform/engine/render/DrawList.h"
 #include "platform/sdl/Letterbox.h"
 #include "platform/sdl/PixelRect.h"
 

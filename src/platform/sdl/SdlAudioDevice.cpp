@@ -11,9 +11,9 @@
 #include <cstring>
 #include <string>
 
-#include "platform/engine/HeadlessAudioDevice.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/WavReader.h"
+#include "platform/engine/audio/HeadlessAudioDevice.h"
+#include "platform/engine/core/Log.h"
+#include "platform/engine/audio/WavReader.h"
 
 namespace sdl {
 namespace {

@@ -10,8 +10,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/engine/AudioDevice.h"
-#include "platform/engine/Clock.h"
+#include "platform/engine/audio/AudioDevice.h"
+#include "platform/engine/scene/Clock.h"
 
 struct Mix_Chunk;
 

@@ -15,11 +15,11 @@
 #include <vector>
 
 #include "platform/device/TiltKeys.h"
-#include "platform/engine/InspectorOverlay.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/SceneDump.h"
-#include "platform/engine/SceneRenderer.h"
-#include "platform/engine/World.h"
+#include "platform/engine/diag/InspectorOverlay.h"
+#include "platform/engine/core/Log.h"
+#include "platform/engine/diag/SceneDump.h"
+#include "platform/engine/ui/SceneRenderer.h"
+#include "platform/engine/scene/World.h"
 
 namespace sdl {
 namespace {

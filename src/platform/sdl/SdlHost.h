@@ -13,8 +13,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/engine/DrawList.h"
-#include "platform/engine/InputScript.h"
+#include "platform/engine/render/DrawList.h"
+#include "platform/engine/input/InputScript.h"
 #include "platform/sdl/Letterbox.h"
 #include "platform/sdl/SdlInputMapper.h"
 #include "platform/sdl/SdlMotion.h"

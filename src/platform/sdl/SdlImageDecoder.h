@@ -2,7 +2,7 @@
 // Needs no SDL video; textures it returns are owned by the caller.
 #pragma once
 
-#include "platform/engine/ImageDecoder.h"
+#include "platform/engine/render/ImageDecoder.h"
 
 namespace sdl {
 

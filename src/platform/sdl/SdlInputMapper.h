@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/engine/Input.h"
+#include "platform/engine/input/Input.h"
 #include "platform/sdl/Letterbox.h"
 
 union SDL_Event;

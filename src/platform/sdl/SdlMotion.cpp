@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/engine/Log.h"
+#include "platform/engine/core/Log.h"
 
 namespace sdl {
 namespace {

@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/engine/Math.h"
+#include "platform/engine/core/Math.h"
 
 union SDL_Event;
 struct _SDL_Sensor;

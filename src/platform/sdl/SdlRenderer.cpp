@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/engine/Log.h"
+#include "platform/engine/core/Log.h"
 #include "platform/sdl/ColorBytes.h"
 #include "platform/sdl/SpriteBakery.h"
 

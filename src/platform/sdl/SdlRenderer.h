@@ -14,7 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/engine/DrawList.h"
+#include "platform/engine/render/DrawList.h"
 #include "platform/sdl/Letterbox.h"
 #include "platform/sdl/RepaintPlanner.h"
 #include "platform/sdl/SdlText.h"

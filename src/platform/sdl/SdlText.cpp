@@ -14,7 +14,7 @@
 #include <limits>
 #include <vector>
 
-#include "platform/engine/Log.h"
+#include "platform/engine/core/Log.h"
 
 namespace sdl {
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "platform/engine/DrawList.h"
+#include "platform/engine/render/DrawList.h"
 #include "platform/sdl/Letterbox.h"
 #include "platform/sdl/PixelRect.h"
 

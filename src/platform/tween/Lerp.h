@@ -3,7 +3,7 @@
 // qualified (tween::Lerp): engine::Lerp of colours is found by argument lookup otherwise.
 #pragma once
 
-#include "platform/engine/Math.h"
+#include "platform/engine/core/Math.h"
 
 namespace tween {
 

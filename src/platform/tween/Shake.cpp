@@ -5,8 +5,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "platform/engine/SceneObject.h"
-#include "platform/engine/World.h"
+#include "platform/engine/scene/SceneObject.h"
+#include "platform/engine/scene/World.h"
 #include "platform/tween/TweenManager.h"
 
 namespace tween {

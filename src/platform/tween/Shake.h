@@ -18,9 +18,9 @@
 
 #include <vector>
 
-#include "platform/engine/Math.h"
-#include "platform/engine/Random.h"
-#include "platform/engine/Transform.h"
+#include "platform/engine/core/Math.h"
+#include "platform/engine/core/Random.h"
+#include "platform/engine/scene/Transform.h"
 #include "platform/tween/TweenHandle.h"
 
 namespace tween {

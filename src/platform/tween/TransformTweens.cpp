@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "platform/engine/SceneObject.h"
+#include "platform/engine/scene/SceneObject.h"
 #include "platform/tween/TweenManager.h"
 
 namespace tween {

@@ -3,7 +3,7 @@
 // the tween quietly. Single-axis tweens leave the other axes to whoever else moves them.
 #pragma once
 
-#include "platform/engine/Transform.h"
+#include "platform/engine/scene/Transform.h"
 #include "platform/tween/TweenHandle.h"
 
 namespace tween {

@@ -5,7 +5,7 @@
 #include <exception>
 #include <string>
 
-#include "platform/engine/Log.h"
+#include "platform/engine/core/Log.h"
 #include "platform/tween/TweenManager.h"
 
 namespace tween {

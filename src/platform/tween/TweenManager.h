@@ -11,7 +11,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "platform/engine/World.h"
+#include "platform/engine/scene/World.h"
 #include "platform/tween/FloatCall.h"
 #include "platform/tween/HotTween.h"
 #include "platform/tween/Lerp.h"

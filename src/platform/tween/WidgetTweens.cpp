@@ -1,7 +1,7 @@
 // One line each over PropertyOf.
 #include "platform/tween/WidgetTweens.h"
 
-#include "platform/engine/World.h"
+#include "platform/engine/scene/World.h"
 #include "platform/tween/TweenManager.h"
 
 namespace tween {

@@ -3,10 +3,10 @@
 // it stops the tween quietly.
 #pragma once
 
-#include "platform/engine/CanvasGroup.h"
-#include "platform/engine/Graphic.h"
-#include "platform/engine/Image.h"
-#include "platform/engine/RectTransform.h"
+#include "platform/engine/ui/CanvasGroup.h"
+#include "platform/engine/render/Graphic.h"
+#include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/RectTransform.h"
 #include "platform/tween/TweenHandle.h"
 
 namespace tween {

@@ -11,7 +11,7 @@
 
 #include "app/core/UxExt.h"
 #include "platform/device/SystemLanguage.h"
-#include "platform/engine/Log.h"
+#include "platform/engine/core/Log.h"
 
 namespace app {
 namespace {

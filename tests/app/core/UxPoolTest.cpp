@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "app/core/UxPoolItem.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/World.h"
+#include "platform/engine/core/Log.h"
+#include "platform/engine/scene/World.h"
 
 namespace app {
 namespace {

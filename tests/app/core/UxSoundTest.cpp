@@ -3,9 +3,9 @@
 
 #include "app/core/UxSound.h"
 #include "app/progress/UxPreferences.h"
-#include "platform/engine/HeadlessAudioDevice.h"
-#include "platform/engine/Resources.h"
-#include "platform/engine/World.h"
+#include "platform/engine/audio/HeadlessAudioDevice.h"
+#include "platform/engine/render/Resources.h"
+#include "platform/engine/scene/World.h"
 
 namespace app {
 namespace {

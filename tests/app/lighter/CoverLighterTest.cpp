@@ -13,11 +13,11 @@
 #include "app/core/UxSound.h"
 #include "app/progress/UxPreferences.h"
 #include "platform/device/Devices.h"
-#include "platform/engine/AudioOutput.h"
-#include "platform/engine/HeadlessAudioDevice.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/Resources.h"
-#include "platform/engine/UiFixture.h"
+#include "platform/engine/audio/AudioOutput.h"
+#include "platform/engine/audio/HeadlessAudioDevice.h"
+#include "platform/engine/core/Log.h"
+#include "platform/engine/render/Resources.h"
+#include "common/UiFixture.h"
 
 namespace app {
 namespace {

@@ -8,8 +8,8 @@
 #include "app/core/MsgBase.h"
 #include "app/core/UxShareData.h"
 #include "app/lighter/Flame.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/World.h"
+#include "platform/engine/core/Log.h"
+#include "platform/engine/scene/World.h"
 #include "platform/tween/TweenManager.h"
 
 namespace app {

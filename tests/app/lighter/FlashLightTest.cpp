@@ -4,7 +4,7 @@
 #include "app/lighter/FlashLight.h"
 #include "platform/device/DesktopCamera.h"
 #include "platform/device/Devices.h"
-#include "platform/engine/World.h"
+#include "platform/engine/scene/World.h"
 
 namespace app {
 namespace {

@@ -9,9 +9,9 @@
 #include "app/lighter/Flame.h"
 #include "app/lighter/RoundSpin.h"
 #include "app/lighter/UxDrager.h"
-#include "platform/engine/HeadlessAudioDevice.h"
-#include "platform/engine/Resources.h"
-#include "platform/engine/UiFixture.h"
+#include "platform/engine/audio/HeadlessAudioDevice.h"
+#include "platform/engine/render/Resources.h"
+#include "common/UiFixture.h"
 
 namespace app {
 namespace {

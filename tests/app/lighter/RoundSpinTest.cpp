@@ -10,10 +10,10 @@
 #include "app/core/UxSound.h"
 #include "app/lighter/RoundSpin.h"
 #include "app/lighter/UxDrager.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/ParticleEmitter.h"
-#include "platform/engine/Resources.h"
-#include "platform/engine/World.h"
+#include "platform/engine/core/Log.h"
+#include "platform/engine/render/ParticleEmitter.h"
+#include "platform/engine/render/Resources.h"
+#include "platform/engine/scene/World.h"
 #include "platform/rx/MessageBroker.h"
 
 namespace app {

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "platform/engine/UiFixture.h"
+#include "common/UiFixture.h"
 #include "platform/tween/TweenManager.h"
 
 namespace app {

@@ -4,9 +4,9 @@
 
 #include "app/progress/AccountBase.h"
 #include "app/progress/Stats.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/Resources.h"
-#include "platform/engine/World.h"
+#include "platform/engine/core/Log.h"
+#include "platform/engine/render/Resources.h"
+#include "platform/engine/scene/World.h"
 
 namespace app {
 namespace {

@@ -7,9 +7,9 @@
 #include <set>
 
 #include "app/progress/ProgressAssets.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/Resources.h"
-#include "platform/engine/TempDir.h"
+#include "platform/engine/core/Log.h"
+#include "platform/engine/render/Resources.h"
+#include "common/TempDir.h"
 
 namespace app {
 namespace {

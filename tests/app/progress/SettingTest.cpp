@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include "app/progress/CountingStore.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/Resources.h"
-#include "platform/engine/World.h"
+#include "common/CountingStore.h"
+#include "platform/engine/core/Log.h"
+#include "platform/engine/render/Resources.h"
+#include "platform/engine/scene/World.h"
 
 namespace app {
 namespace {

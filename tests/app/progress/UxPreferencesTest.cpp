@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/progress/UxPreferences.h"
-#include "app/progress/CountingStore.h"
+#include "common/CountingStore.h"
 
 namespace app {
 namespace {

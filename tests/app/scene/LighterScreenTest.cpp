@@ -9,9 +9,9 @@
 #include "app/lighter/GameMode.h"
 #include "platform/device/DesktopCamera.h"
 #include "platform/device/Devices.h"
-#include "platform/engine/EventSystem.h"
-#include "platform/engine/Resources.h"
-#include "platform/engine/World.h"
+#include "platform/engine/ui/EventSystem.h"
+#include "platform/engine/render/Resources.h"
+#include "platform/engine/scene/World.h"
 
 namespace app {
 namespace {

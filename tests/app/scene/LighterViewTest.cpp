@@ -14,11 +14,11 @@
 #include "app/scene/LighterView.h"
 #include "app/scene/Scenes.h"
 #include "app/scene/UiBuild.h"
-#include "platform/engine/EventSystem.h"
-#include "platform/engine/RectTransform.h"
-#include "platform/engine/Resources.h"
-#include "platform/engine/SceneRenderer.h"
-#include "platform/engine/World.h"
+#include "platform/engine/ui/EventSystem.h"
+#include "platform/engine/ui/RectTransform.h"
+#include "platform/engine/render/Resources.h"
+#include "platform/engine/ui/SceneRenderer.h"
+#include "platform/engine/scene/World.h"
 
 namespace app {
 namespace {

@@ -6,9 +6,9 @@
 #include "app/shell/LanguageController.h"
 #include "app/shell/LocalizeText.h"
 #include "platform/device/SystemLanguage.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/Text.h"
-#include "platform/engine/World.h"
+#include "platform/engine/core/Log.h"
+#include "platform/engine/ui/Text.h"
+#include "platform/engine/scene/World.h"
 
 namespace app {
 namespace {

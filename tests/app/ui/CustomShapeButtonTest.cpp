@@ -4,11 +4,11 @@
 
 #include <functional>
 
-#include "platform/engine/EventSystem.h"
-#include "platform/engine/Image.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/PointerHandlers.h"
-#include "UiWorld.h"
+#include "platform/engine/ui/EventSystem.h"
+#include "platform/engine/ui/Image.h"
+#include "platform/engine/core/Log.h"
+#include "platform/engine/ui/PointerHandlers.h"
+#include "common/UiWorld.h"
 
 namespace app {
 namespace {

@@ -2,7 +2,7 @@
 #include "app/ui/UxAnimatorEvent.h"
 #include "app/ui/Uxfps.h"
 
-#include "UiWorld.h"
+#include "common/UiWorld.h"
 
 namespace app {
 namespace {

@@ -2,9 +2,9 @@
 // loops, stopping, and a fresh start on reactivation.
 #include "app/ui/UxAnimator.h"
 
-#include "platform/engine/Image.h"
-#include "platform/engine/Log.h"
-#include "UiWorld.h"
+#include "platform/engine/ui/Image.h"
+#include "platform/engine/core/Log.h"
+#include "common/UiWorld.h"
 
 namespace app {
 namespace {

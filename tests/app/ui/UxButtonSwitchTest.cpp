@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/progress/UxPreferences.h"
-#include "app/ui/UiAppFixture.h"
+#include "common/UiAppFixture.h"
 
 namespace app {
 namespace {

@@ -2,9 +2,9 @@
 // and destroyed items, and the silent Get<T>.
 #include "app/ui/UxItem.h"
 
-#include "platform/engine/Image.h"
-#include "platform/engine/Log.h"
-#include "UiWorld.h"
+#include "platform/engine/ui/Image.h"
+#include "platform/engine/core/Log.h"
+#include "common/UiWorld.h"
 
 namespace app {
 namespace {

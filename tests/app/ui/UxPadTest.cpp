@@ -3,7 +3,7 @@
 #include "app/ui/UxPad.h"
 
 #include "app/core/UxSound.h"
-#include "UiWorld.h"
+#include "common/UiWorld.h"
 
 namespace app {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/ui/UiAppFixture.h"
-#include "platform/engine/Log.h"
+#include "common/UiAppFixture.h"
+#include "platform/engine/core/Log.h"
 
 namespace app {
 namespace {

@@ -2,7 +2,7 @@
 // the string binding, deactivation and FindText.
 #include "app/ui/UxTextValue.h"
 
-#include "UiWorld.h"
+#include "common/UiWorld.h"
 
 namespace app {
 namespace {

@@ -2,9 +2,9 @@
 // real-time fade-out, and the missing toast.
 #include "app/ui/UxToast.h"
 
-#include "platform/engine/CanvasGroup.h"
-#include "platform/engine/Log.h"
-#include "UiWorld.h"
+#include "platform/engine/ui/CanvasGroup.h"
+#include "platform/engine/core/Log.h"
+#include "common/UiWorld.h"
 
 namespace app {
 namespace {

@@ -8,7 +8,7 @@
 #include "platform/device/DesktopCamera.h"
 #include "platform/device/TiltKeys.h"
 #include "platform/device/Vibration.h"
-#include "platform/engine/World.h"
+#include "platform/engine/scene/World.h"
 
 using namespace device;
 using engine::Key;

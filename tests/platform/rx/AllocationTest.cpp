@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "platform/engine/Math.h"
-#include "platform/engine/World.h"
-#include "platform/rx/AllocationCounter.h"
+#include "platform/engine/core/Math.h"
+#include "platform/engine/scene/World.h"
+#include "common/AllocationCounter.h"
 #include "platform/rx/MessageBroker.h"
 #include "platform/rx/ReactiveProperty.h"
 #include "platform/rx/Timers.h"

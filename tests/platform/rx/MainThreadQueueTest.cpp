@@ -6,8 +6,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/engine/Log.h"
-#include "platform/engine/World.h"
+#include "platform/engine/core/Log.h"
+#include "platform/engine/scene/World.h"
 #include "platform/rx/MainThreadQueue.h"
 #include "platform/rx/Subject.h"
 

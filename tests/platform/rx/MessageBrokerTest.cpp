@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/World.h"
+#include "platform/engine/scene/World.h"
 #include "platform/rx/MessageBroker.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/engine/World.h"
+#include "platform/engine/scene/World.h"
 #include "platform/rx/CompositeDisposable.h"
 #include "platform/rx/ReactiveProperty.h"
 #include "platform/rx/Subject.h"

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "platform/engine/World.h"
+#include "platform/engine/scene/World.h"
 #include "platform/rx/CompositeDisposable.h"
 #include "platform/rx/ReactiveProperty.h"
 #include "platform/rx/Subject.h"

@@ -14,8 +14,8 @@
 #include <iterator>
 #include <vector>
 
-#include "platform/engine/Clock.h"
-#include "platform/engine/Log.h"
+#include "platform/engine/scene/Clock.h"
+#include "platform/engine/core/Log.h"
 #include "platform/sdl/SdlAudioDevice.h"
 
 using namespace engine;

@@ -12,10 +12,10 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/device/TiltKeys.h"
-#include "platform/engine/Canvas.h"
-#include "platform/engine/Image.h"
-#include "platform/engine/RectTransform.h"
-#include "platform/engine/World.h"
+#include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/RectTransform.h"
+#include "platform/engine/scene/World.h"
 #include "platform/sdl/SdlHost.h"
 #include "platform/sdl/SdlMotion.h"
 

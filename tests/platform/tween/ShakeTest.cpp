@@ -2,7 +2,7 @@
 // and they put the transform back exactly where it started.
 #include <vector>
 
-#include "platform/engine/SceneObject.h"
+#include "platform/engine/scene/SceneObject.h"
 #include "platform/tween/Shake.h"
 #include "platform/tween/TweenFixture.h"
 

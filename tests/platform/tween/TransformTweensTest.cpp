@@ -2,7 +2,7 @@
 // the others alone, and destroying the object stops them.
 #include <functional>
 
-#include "platform/engine/SceneObject.h"
+#include "platform/engine/scene/SceneObject.h"
 #include "platform/tween/TransformTweens.h"
 #include "platform/tween/TweenFixture.h"
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/engine/World.h"
+#include "platform/engine/scene/World.h"
 #include "platform/tween/TweenManager.h"
 
 namespace tween::testing {

@@ -1,0 +1,71 @@
+// Input bookkeeping and key names.
+#include "platform/engine/input/Input.h"
+
+#include <cctype>
+#include <iterator>
+#include <string>
+
+namespace engine {
+namespace {
+
+constexpr std::string_view kNames[] = {
+    "unknown", "escape", "space", "return", "backspace", "tab", "left", "right", "up", "down", "home",
+    "f1", "f2", "f3", "f4", "f5", "f6", "f7", "f8", "f9", "f10", "f11", "f12",
+    "a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m",
+    "n", "o", "p", "q", "r", "s", "t", "u", "v", "w", "x", "y", "z",
+    "0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
+static_assert(std::size(kNames) == static_cast<std::size_t>(Key::Count));
+
+}  // namespace
+
+Key KeyFromName(std::string_view name) {
+  std::string lower(name);
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (std::size_t i = 1; i < std::size(kNames); ++i)
+    if (kNames[i] == lower) return static_cast<Key>(i);
+  return Key::Unknown;
+}
+
+std::string_view KeyName(Key key) { return kNames[static_cast<std::size_t>(key)]; }
+
+void Input::PointerMove(Vec2 p, int pointerId) {
+  if (pointerId != 0 && !multiTouch_) return;
+  pointer_ = p;
+  events_.push_back({PointerEvent::Type::Move, p, pointerId});
+}
+
+void Input::PointerDown(Vec2 p, int pointerId) {
+  if (pointerId != 0 && !multiTouch_) return;
+  events_.push_back({PointerEvent::Type::Down, p, pointerId});
+  pointer_ = p;
+  if (!held_) pressed_ = true;
+  held_ = true;
+}
+
+void Input::PointerUp(Vec2 p, int pointerId) {
+  if (pointerId != 0 && !multiTouch_) return;
+  events_.push_back({PointerEvent::Type::Up, p, pointerId});
+  pointer_ = p;
+  if (held_) released_ = true;
+  held_ = false;
+}
+
+void Input::KeyDown(Key k) {
+  if (!keys_[Index(k)]) keysPressed_[Index(k)] = true;
+  keys_[Index(k)] = true;
+}
+
+void Input::KeyUp(Key k) {
+  if (keys_[Index(k)]) keysReleased_[Index(k)] = true;
+  keys_[Index(k)] = false;
+}
+
+void Input::EndFrame() {
+  pressed_ = released_ = false;
+  events_.clear();
+  keysPressed_.fill(false);
+  keysReleased_.fill(false);
+  typed_.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,68 @@
+// A particle emitter: emits at a rate over time while playing, each particle flying with a
+// start speed in a cone, falling with gravity, and changing size and colour over its life.
+// Particles live in world space, so moving the emitter leaves them behind. Draws quads of
+// its sprite (or plain squares), additive by default.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/engine/render/Graphic.h"
+#include "platform/engine/render/Texture.h"
+
+namespace engine {
+
+class ParticleEmitter : public Graphic {
+ public:
+  ParticleEmitter() { blend = BlendMode::Additive; }
+
+  // ---- settings ----
+  std::shared_ptr<const Sprite> sprite;
+  float rateOverTime = 10;         // particles per second while emitting
+  Vec2 lifetime{0.3f, 0.6f};       // seconds, uniform in range
+  Vec2 speed{200, 400};            // canvas units per second
+  Vec2 size{6, 12};                // canvas units
+  float directionDegrees = -90;    // centre of the cone, world degrees (0 = +x, -90 = down)
+  float spreadDegrees = 30;        // full cone angle
+  Vec2 gravity{0, -1500};          // world units per second squared
+  float drag = 0;                  // fraction of velocity lost per second
+  float endSize = 0.3f;            // size multiplier at the end of life
+  Color startColor{1, 1, 1, 1};
+  Color endColor{1, 0.4f, 0.1f, 0};
+  Vec2 spawnRadius{0, 0};          // half extents of the spawn box around the emitter
+  float duration = 0;              // seconds of emission per Play; 0 = until Stop
+  bool playOnStart = false;
+  int maxParticles = 500;
+  bool useUnscaledTime = false;
+
+  // ---- control ----
+  void Play();
+  void Stop();  // stops emitting; living particles finish their lives
+  void Clear();
+  void SetRate(float particlesPerSecond) { rateOverTime = particlesPerSecond; }
+  void Emit(int count);
+  bool IsEmitting() const { return emitting_; }
+  std::size_t AliveCount() const { return particles_.size(); }
+
+  void Draw(DrawList& list, const DrawContext& ctx) const override;
+  void Describe(Inspector& out) const override;
+
+ protected:
+  void OnStart() override;
+  void OnUpdate() override;
+
+ private:
+  struct Particle {
+    Vec2 position, velocity;
+    float age, life, size;
+  };
+  void Spawn();
+  void Simulate(float dt);
+
+  std::vector<Particle> particles_;
+  bool emitting_ = false;
+  float accumulator_ = 0;
+  float playedFor_ = 0;
+};
+
+}  // namespace engine

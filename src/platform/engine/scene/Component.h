@@ -1,0 +1,130 @@
+// Behaviour attached to a SceneObject. Override only the lifecycle steps you need:
+//   OnAttach      at once when added to its object, in or out of a scene or build scope;
+//                 for set-up that later siblings and children rely on (no lifecycle yet)
+//   OnCreate      once, when the component joins a scene (after its scene finished building)
+//   OnActivate    each time it becomes active and enabled
+//   OnStart       once, before its first update, after its first activation
+//   OnUpdate      every frame while active
+//   OnLateUpdate  every frame, after all updates, routines and tweens
+//   OnDeactivate  each time it stops being active and enabled (routines are stopped first)
+//   OnDestroy     once, at the end of the frame in which it or its object was destroyed
+// Components are owned by their SceneObject; hold Ref<T> to them, never raw pointers that
+// outlive a frame. Objects outside every scene (templates) run no lifecycle at all.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/core/Ref.h"
+#include "platform/engine/scene/Routine.h"
+
+namespace engine {
+
+class Inspector;
+class SceneObject;
+class Transform;
+class World;
+
+class Component : public Object {
+ public:
+  ~Component() override = default;
+
+  // Components come from size-class pools, so components made one after another sit side by
+  // side in memory and the update loop walks them like an array.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* p, std::size_t size) noexcept;
+
+  SceneObject& Owner() const { return *owner_; }
+  Transform& GetTransform() const;
+  World& GetWorld() const { return *world_; }
+  const std::string& Name() const;
+
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  // Active in the hierarchy, enabled and not destroyed: the component hears its updates.
+  bool IsActiveAndEnabled() const { return live_; }
+
+  template <class T>
+  T* GetComponent() const;
+
+  // Starts a routine under a name (names need not be unique). Its first step runs now.
+  void StartRoutine(std::string name, Routine routine);
+  void StartRoutine(Routine routine) { StartRoutine({}, std::move(routine)); }
+  // Stops every running instance of `name` on this component.
+  void StopRoutine(std::string_view name);
+  void StopAllRoutines();
+  bool IsRoutineRunning(std::string_view name) const;
+
+  // Callbacks for other layers (subscriptions tied to this component): run after OnDeactivate,
+  // or once after OnDestroy. Remove with the returned id; a destroyed component forgets all.
+  using ListenerId = std::uint64_t;
+  ListenerId AddDeactivateListener(std::function<void()> fn);
+  ListenerId AddDestroyListener(std::function<void()> fn);
+  void RemoveListener(ListenerId id);
+
+  // Order in which components were created: the enumeration order of lookups.
+  std::uint64_t CreationOrder() const { return creationOrder_; }
+
+  // Adds the few values that say what state the component is in, for scene dumps and the
+  // inspector overlay. Called on request only, never per frame; the default adds nothing.
+  virtual void Describe(Inspector& out) const { (void)out; }
+
+ protected:
+  virtual void OnAttach() {}
+  virtual void OnCreate() {}
+  virtual void OnActivate() {}
+  virtual void OnStart() {}
+  // The defaults mark the component as not needing the call, so the loop drops it; an
+  // override must not call them.
+  virtual void OnUpdate() { noUpdate_ = true; }
+  virtual void OnLateUpdate() { noLateUpdate_ = true; }
+  virtual void OnDeactivate() {}
+  virtual void OnDestroy() {}
+
+ private:
+  friend class SceneObject;
+  friend class World;
+
+  // Brings live_ in line with the object's state, calling OnActivate or OnDeactivate.
+  void SyncLive();
+  void RunCreate() {
+    created_ = true;
+    OnCreate();
+  }
+  void NotifyListeners(bool destroyed);
+  ListenerId AddListener(bool onDestroy, std::function<void()> fn);
+
+  struct Listener {
+    ListenerId id;
+    bool onDestroy;
+    std::function<void()> fn;
+  };
+  std::unique_ptr<std::vector<Listener>> listeners_;  // rarely used: kept off the hot line
+
+  SceneObject* owner_ = nullptr;
+  World* world_ = nullptr;  // the owner's, kept here so a hot update needs no second hop
+  std::uint64_t creationOrder_ = 0;
+  bool enabled_ = true;
+  bool created_ = false;
+  bool started_ = false;
+  bool live_ = false;
+  bool destroying_ = false;
+  bool startPending_ = false;
+  bool noUpdate_ = false;
+  bool noLateUpdate_ = false;
+};
+
+}  // namespace engine
+
+#include "platform/engine/scene/SceneObject.h"
+
+namespace engine {
+template <class T>
+T* Component::GetComponent() const {
+  return owner_->GetComponent<T>();
+}
+}  // namespace engine

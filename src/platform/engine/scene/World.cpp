@@ -1,0 +1,570 @@
+// The frame loop, object creation and destruction, scenes, templates, services and the
+// routine scheduler.
+#include "platform/engine/scene/World.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "platform/engine/core/Log.h"
+#include "platform/engine/render/Resources.h"
+
+namespace engine {
+
+// ---------------------------------------------------------------- routines
+
+struct RoutineSlot {
+  Routine::Handle handle;
+  Component* owner;
+  std::string name;
+  bool alive = true;
+  bool running = false;
+};
+
+struct RoutineScheduler {
+  World& world;
+  std::vector<std::unique_ptr<RoutineSlot>> slots;
+  bool passRunning = false;
+
+  explicit RoutineScheduler(World& w) : world(w) {}
+  ~RoutineScheduler() {
+    for (auto& s : slots)
+      if (s->handle) s->handle.destroy();
+  }
+
+  // Resumes one slot; destroys the coroutine when it finished or was stopped meanwhile.
+  void Resume(RoutineSlot& s) {
+    s.running = true;
+    s.handle.resume();
+    s.running = false;
+    if (!s.alive || s.handle.done()) {
+      s.handle.destroy();
+      s.handle = {};
+      s.alive = false;
+    }
+  }
+
+  void Start(Component& owner, std::string name, Routine routine) {
+    Routine::Handle h = routine.Release();
+    if (!h) return;
+    if (!owner.IsActiveAndEnabled()) {
+      h.destroy();  // an inactive component runs no routine
+      return;
+    }
+    h.promise().world = &world;
+    slots.push_back(std::make_unique<RoutineSlot>(RoutineSlot{h, &owner, std::move(name)}));
+    RoutineSlot& s = *slots.back();  // stable: slots hold pointers
+    Resume(s);
+  }
+
+  void Stop(RoutineSlot& s) {
+    if (!s.alive) return;
+    s.alive = false;
+    if (!s.running && s.handle) {
+      s.handle.destroy();
+      s.handle = {};
+    }
+  }
+
+  void StopNamed(const Component& owner, std::string_view name) {
+    for (auto& s : slots)
+      if (s->alive && s->owner == &owner && s->name == name) Stop(*s);
+  }
+
+  void StopAll(const Component& owner) {
+    for (auto& s : slots)
+      if (s->alive && s->owner == &owner) Stop(*s);
+  }
+
+  bool Running(const Component& owner, std::string_view name) const {
+    return std::any_of(slots.begin(), slots.end(),
+                       [&](const auto& s) { return s->alive && s->owner == &owner && s->name == name; });
+  }
+
+  bool Due(const RoutineWait& w, bool endOfFrame) const {
+    const Clock& c = world.GetClock();
+    if (endOfFrame) return w.kind == WaitKind::EndOfFrame;
+    if (w.kind == WaitKind::EndOfFrame || c.frameCount <= w.suspendFrame) return false;
+    switch (w.kind) {
+      case WaitKind::None:
+      case WaitKind::NextFrame: return true;
+      case WaitKind::Scaled: return c.time >= w.until;
+      case WaitKind::Real: return c.realtime >= w.until;
+      case WaitKind::Until: return !w.condition || w.condition();
+      case WaitKind::EndOfFrame: return false;
+    }
+    return false;
+  }
+
+  void Pass(bool endOfFrame) {
+    const std::size_t n = slots.size();
+    for (std::size_t i = 0; i < n; ++i) {
+      RoutineSlot& s = *slots[i];
+      if (!s.alive || s.running || !Due(s.handle.promise().wait, endOfFrame)) continue;
+      Resume(s);
+    }
+    slots.erase(std::remove_if(slots.begin(), slots.end(),
+                               [](const auto& s) { return !s->alive && !s->running; }),
+                slots.end());
+  }
+};
+
+void Routine::promise_type::unhandled_exception() {
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    Log::Error(std::string("routine ended by an exception: ") + e.what());
+  } catch (...) {
+    Log::Error("routine ended by an unknown exception");
+  }
+}
+
+namespace detail {
+void SuspendOn(Routine::Handle h, WaitKind kind, double seconds, std::function<bool()> condition) {
+  auto& p = h.promise();
+  const Clock& c = p.world->GetClock();
+  p.wait.kind = kind;
+  p.wait.suspendFrame = c.frameCount;
+  p.wait.condition = std::move(condition);
+  p.wait.until = kind == WaitKind::Real ? c.realtime + seconds : c.time + seconds;
+}
+}  // namespace detail
+
+void Component::StartRoutine(std::string name, Routine routine) {
+  GetWorld().routines_->Start(*this, std::move(name), std::move(routine));
+}
+void Component::StopRoutine(std::string_view name) { GetWorld().routines_->StopNamed(*this, name); }
+void Component::StopAllRoutines() { GetWorld().routines_->StopAll(*this); }
+bool Component::IsRoutineRunning(std::string_view name) const {
+  return GetWorld().routines_->Running(*this, name);
+}
+
+// ---------------------------------------------------------------- world
+
+namespace {
+// Live worlds, newest last: the current one is the newest still alive, whatever order
+// worlds end in.
+std::vector<World*>& LiveWorlds() {
+  static std::vector<World*> worlds;
+  return worlds;
+}
+}
+
+World::World(std::uint32_t seed)
+    : random_(seed),
+      store_(std::make_unique<MemoryStore>()),
+      resources_(std::make_unique<Resources>()),
+      routines_(std::make_unique<RoutineScheduler>(*this)) {
+  auto main = std::make_unique<Scene>();
+  main->name_ = "main";
+  active_ = main.get();
+  scenes_.push_back(std::move(main));
+  auto persistent = std::make_unique<Scene>();
+  persistent->name_ = "persistent";
+  persistent->persistent_ = true;
+  persistent_ = persistent.get();
+  scenes_.push_back(std::move(persistent));
+  LiveWorlds().push_back(this);
+}
+
+World::~World() {
+  DestroyAllObjects();
+  routines_.reset();
+  // Services go in reverse order of creation: later ones may lean on earlier ones.
+  while (!services_.empty()) services_.pop_back();
+  auto& live = LiveWorlds();
+  live.erase(std::remove(live.begin(), live.end(), this), live.end());
+}
+
+World& World::Current() {
+  assert(!LiveWorlds().empty() && "no world exists");
+  return *LiveWorlds().back();
+}
+
+bool World::HasCurrent() { return !LiveWorlds().empty(); }
+
+void World::SetStore(std::unique_ptr<SettingsStore> store) {
+  store_ = store ? std::move(store) : std::make_unique<MemoryStore>();
+}
+
+void World::SetResources(std::unique_ptr<Resources> resources) {
+  resources_ = resources ? std::move(resources) : std::make_unique<Resources>();
+}
+
+SceneObject& World::CreateObject(std::string name, SceneObject* parent) {
+  return CreateIn(std::move(name), parent ? parent->scene_ : active_, parent);
+}
+
+SceneObject& World::CreateRoot(std::string name, Scene* scene) { return CreateIn(std::move(name), scene, nullptr); }
+
+SceneObject& World::CreateIn(std::string name, Scene* scene, SceneObject* parent) {
+  auto owned = std::make_unique<SceneObject>(*this, std::move(name));
+  SceneObject& o = *owned;
+  objects_.push_back(std::move(owned));
+  o.held_ = buildDepth_ > 0;
+  if (o.held_) heldObjects_.emplace_back(&o);
+  o.scene_ = scene;
+  o.AttachToParentOrScene(parent);
+  o.RefreshActive();
+  return o;
+}
+
+void World::MakePersistent(SceneObject& root) {
+  if (root.parent_ || root.scene_ == persistent_) return;
+  root.DetachFromParentOrScene();
+  const bool wasInScene = root.scene_ != nullptr;
+  root.SetSceneRecursive(persistent_);
+  root.AttachToParentOrScene(nullptr);
+  if (!wasInScene) CreateHeldLifecycle(root);
+  root.RefreshActive();
+}
+
+void World::RegisterComponent(Component& c) {
+  c.creationOrder_ = nextCreationOrder_++;
+  components_.push_back(&c);
+  updaters_.push_back(&c);
+  lateUpdaters_.push_back(&c);
+}
+
+void World::PurgeDestroyed() {
+  // One pass for a whole batch of destroyed components; slots become null and are compacted
+  // at the end of the frame, so loops that are walking these lists stay valid.
+  listsDirty_ = true;
+  auto purge = [](std::vector<Component*>& list) {
+    for (Component*& c : list)
+      if (c && c->destroying_) c = nullptr;
+  };
+  purge(components_);
+  purge(updaters_);
+  purge(lateUpdaters_);
+  purge(pendingStart_);
+}
+
+void World::QueueStart(Component& c) {
+  c.startPending_ = true;
+  pendingStart_.push_back(&c);
+}
+
+// ---- build scopes
+
+World::BuildScope::BuildScope(World& world) : world_(world) { ++world_.buildDepth_; }
+World::BuildScope::~BuildScope() { world_.CloseBuildScope(); }
+
+void World::CloseBuildScope() {
+  if (--buildDepth_ > 0) return;
+  std::vector<Ref<SceneObject>> held;
+  held.swap(heldObjects_);
+  for (auto& ref : held)
+    if (SceneObject* o = ref.Get()) o->held_ = false;
+  // Every component first hears that it exists, then the active ones that they are active.
+  std::vector<Component*> fresh;
+  for (auto& ref : held)
+    if (SceneObject* o = ref.Get())
+      for (auto& c : o->components_)
+        if (!c->created_ && o->scene_) fresh.push_back(c.get());
+  for (Component* c : fresh) c->RunCreate();
+  for (Component* c : fresh) c->SyncLive();
+}
+
+void World::CreateHeldLifecycle(SceneObject& root) {
+  std::vector<Component*> fresh;
+  std::vector<SceneObject*> stack{&root};
+  while (!stack.empty()) {
+    SceneObject* o = stack.back();
+    stack.pop_back();
+    for (auto& c : o->components_)
+      if (!c->created_) fresh.push_back(c.get());
+    for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
+  }
+  std::sort(fresh.begin(), fresh.end(), [](auto* a, auto* b) { return a->creationOrder_ < b->creationOrder_; });
+  for (Component* c : fresh) c->RunCreate();
+}
+
+// ---- destruction
+
+void World::Destroy(Component& component) {
+  if (component.destroying_) return;
+  componentDestroyQueue_.emplace_back(&component);
+}
+
+void World::DestroyComponentNow(Component& c) {
+  if (c.destroying_) return;
+  c.destroying_ = true;
+  c.SyncLive();
+  routines_->StopAll(c);
+  if (c.created_) c.OnDestroy();
+  c.NotifyListeners(true);
+  PurgeDestroyed();
+  auto& list = c.owner_->components_;
+  auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &c; });
+  if (it != list.end()) list.erase(it);  // frees the component
+}
+
+void World::DestroyNow(SceneObject& root) {
+  if (root.destroying_) return;
+  // Mark the subtree first, so that deactivation runs once, top down.
+  std::vector<SceneObject*> order;
+  std::vector<SceneObject*> stack{&root};
+  while (!stack.empty()) {
+    SceneObject* o = stack.back();
+    stack.pop_back();
+    order.push_back(o);
+    for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
+  }
+  root.destroying_ = true;
+  root.RefreshActive();
+  for (SceneObject* o : order) {
+    o->destroying_ = true;
+    for (auto& c : o->components_) {
+      c->destroying_ = true;
+      c->SyncLive();
+    }
+  }
+  for (SceneObject* o : order)
+    for (auto& c : o->components_) {
+      routines_->StopAll(*c);
+      if (c->created_) c->OnDestroy();
+      c->NotifyListeners(true);
+    }
+  root.DetachFromParentOrScene();
+  PurgeDestroyed();
+  for (SceneObject* o : order) {
+    o->MarkDead();
+    for (auto& c : o->components_) c->MarkDead();
+  }
+  // Free in one sweep; the order vector keeps the set.
+  std::sort(order.begin(), order.end());
+  objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
+                                [&](const auto& p) { return std::binary_search(order.begin(), order.end(), p.get()); }),
+                 objects_.end());
+}
+
+void World::ProcessDestroyQueue() {
+  // Destruction may queue more destruction (OnDestroy destroying others): drain until empty.
+  while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
+    auto objects = std::move(destroyQueue_);
+    destroyQueue_.clear();
+    for (auto& ref : objects)
+      if (SceneObject* o = ref.Get()) DestroyNow(*o);
+    auto comps = std::move(componentDestroyQueue_);
+    componentDestroyQueue_.clear();
+    for (auto& ref : comps)
+      if (Component* c = ref.Get()) DestroyComponentNow(*c);
+  }
+}
+
+void World::CompactLists() {
+  if (!listsDirty_) return;
+  listsDirty_ = false;
+  auto compact = [](std::vector<Component*>& list) {
+    list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
+  };
+  compact(components_);
+  compact(updaters_);
+  compact(lateUpdaters_);
+}
+
+void World::DestroyAllObjects() {
+  std::vector<Ref<SceneObject>> roots;
+  for (auto& s : scenes_)
+    for (SceneObject* r : s->roots_) roots.emplace_back(r);
+  for (SceneObject* r : templateRoots_) roots.emplace_back(r);
+  for (auto& r : roots)
+    if (SceneObject* o = r.Get()) DestroyNow(*o);
+  destroyQueue_.clear();
+  componentDestroyQueue_.clear();
+  objects_.clear();
+}
+
+// ---- scenes
+
+void World::RegisterScene(std::string name, SceneBuilder builder, float loadSeconds) {
+  sceneBuilders_[std::move(name)] = {std::move(builder), loadSeconds};
+}
+
+bool World::LoadScene(std::string_view name) {
+  auto it = sceneBuilders_.find(name);
+  if (it == sceneBuilders_.end()) {
+    Log::Error("scene not found: " + std::string(name));
+    return false;
+  }
+  ActivateLoadedScene(it->first);
+  return true;
+}
+
+void World::ActivateLoadedScene(const std::string& name) {
+  // The old scene's objects go now: the new scene must not meet them in its lookups.
+  std::vector<Ref<SceneObject>> roots;
+  for (SceneObject* r : active_->roots_) roots.emplace_back(r);
+  for (auto& r : roots)
+    if (SceneObject* o = r.Get()) DestroyNow(*o);
+  active_->name_ = name;
+  auto it = sceneBuilders_.find(name);
+  BuildScope scope(*this);
+  it->second.builder(*this);
+}
+
+std::shared_ptr<SceneLoad> World::LoadSceneAsync(std::string_view name) {
+  auto it = sceneBuilders_.find(name);
+  if (it == sceneBuilders_.end()) {
+    Log::Error("scene not found: " + std::string(name));
+    return nullptr;
+  }
+  auto load = std::make_shared<SceneLoad>();
+  load->sceneName = it->first;
+  load->startedAt = clock_.realtime;
+  load->loadSeconds = it->second.loadSeconds;
+  loads_.push_back(load);
+  return load;
+}
+
+void World::UpdateLoads() {
+  for (std::size_t i = 0; i < loads_.size();) {
+    auto load = loads_[i];
+    const double elapsed = clock_.realtime - load->startedAt;
+    const float loaded = load->loadSeconds <= 0 ? 1.f : static_cast<float>(std::min(1.0, elapsed / load->loadSeconds));
+    load->progress = 0.9f * loaded;
+    if (loaded >= 1.f && load->allowSceneActivation) {
+      loads_.erase(loads_.begin() + static_cast<std::ptrdiff_t>(i));
+      ActivateLoadedScene(load->sceneName);
+      load->progress = 1;
+      load->isDone = true;
+      continue;
+    }
+    ++i;
+  }
+}
+
+// ---- templates
+
+void World::RegisterTemplate(std::string name, TemplateFactory factory) {
+  if (SceneObject* old = TemplatePrototype(name)) DestroyNow(*old);
+  SceneObject* proto = nullptr;
+  {
+    BuildScope scope(*this);
+    SceneObject& holder = CreateRoot("", nullptr);
+    proto = &factory(*this, &holder);
+    proto->SetParent(nullptr, false);
+    DestroyNow(holder);
+  }
+  proto->templateName_ = name;
+  prototypes_[name] = Ref<SceneObject>(proto);
+  templates_[std::move(name)] = std::move(factory);
+}
+
+SceneObject* World::TemplatePrototype(std::string_view name) {
+  auto it = prototypes_.find(name);
+  return it == prototypes_.end() ? nullptr : it->second.Get();
+}
+
+SceneObject* World::Instantiate(std::string_view name, SceneObject* parent) {
+  auto it = templates_.find(name);
+  if (it == templates_.end()) {
+    Log::Error("template not found: " + std::string(name));
+    return nullptr;
+  }
+  BuildScope scope(*this);
+  if (parent) {
+    SceneObject& made = it->second(*this, parent);
+    made.templateName_ = it->first;
+    return &made;
+  }
+  SceneObject& holder = CreateRoot("", active_);
+  SceneObject& made = it->second(*this, &holder);
+  made.SetParent(nullptr, false);
+  DestroyNow(holder);
+  made.templateName_ = it->first;
+  return &made;
+}
+
+SceneObject* World::Instantiate(const SceneObject& prototype, SceneObject* parent) {
+  if (!prototype.TemplateName().empty()) return Instantiate(prototype.TemplateName(), parent);
+  Log::Error("not a template: " + prototype.Name());
+  return nullptr;
+}
+
+// ---- services
+
+void* World::FindService(std::type_index type) {
+  for (auto& [t, p] : services_)
+    if (t == type) return p.get();
+  return nullptr;
+}
+
+void World::AddService(std::type_index type, std::shared_ptr<void> instance) {
+  services_.emplace_back(type, std::move(instance));
+}
+
+// ---- frame
+
+World::HookId World::AddFrameHook(FramePhase phase, std::function<void()> hook) {
+  hooks_.push_back({++nextHook_, phase, std::move(hook)});
+  return nextHook_;
+}
+
+void World::RemoveFrameHook(HookId id) {
+  for (auto& h : hooks_)
+    if (h.id == id) h.fn = nullptr;  // removed after the current pass
+}
+
+void World::RunHooks(FramePhase phase) {
+  for (std::size_t i = 0; i < hooks_.size(); ++i) {
+    if (hooks_[i].phase != phase || !hooks_[i].fn) continue;
+    auto fn = hooks_[i].fn;  // the hook may remove itself or add others
+    fn();
+  }
+}
+
+void World::RunStarts() {
+  std::vector<Component*> starting;
+  starting.swap(pendingStart_);
+  for (Component* c : starting) {
+    if (!c) continue;
+    c->startPending_ = false;
+    if (!c->live_) {
+      continue;  // started on its next activation
+    }
+    c->started_ = true;
+    c->OnStart();
+  }
+}
+
+void World::Step(float realSeconds) {
+  clock_.Advance(realSeconds);
+  UpdateLoads();
+  RunHooks(FramePhase::Early);
+  RunStarts();
+  RunUpdates(updaters_, false);
+  routines_->Pass(false);
+  RunHooks(FramePhase::Update);
+  RunUpdates(lateUpdaters_, true);
+  RunHooks(FramePhase::Late);
+  routines_->Pass(true);
+  RunHooks(FramePhase::EndOfFrame);
+  ProcessDestroyQueue();
+  CompactLists();
+  hooks_.erase(std::remove_if(hooks_.begin(), hooks_.end(), [](const Hook& h) { return !h.fn; }), hooks_.end());
+  input_.EndFrame();
+}
+
+void World::RunUpdates(std::vector<Component*>& list, bool late) {
+  // Components added during the loop wait for the next frame (they have not started yet).
+  for (std::size_t i = 0, n = list.size(); i < n; ++i) {
+    Component* c = list[i];
+    if (!c || !c->live_ || !c->started_) continue;
+    if (late) {
+      c->OnLateUpdate();
+      if (c->noLateUpdate_) list[i] = nullptr, listsDirty_ = true;
+    } else {
+      c->OnUpdate();
+      if (c->noUpdate_) list[i] = nullptr, listsDirty_ = true;
+    }
+  }
+}
+
+void World::RunFor(float seconds, float step) {
+  // Counted in whole steps so that float sums do not add or drop a frame.
+  const int frames = static_cast<int>(std::lround(seconds / step));
+  for (int i = 0; i < frames; ++i) Step(step);
+}
+
+}  // namespace engine

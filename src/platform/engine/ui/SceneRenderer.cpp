@@ -1,0 +1,24 @@
+// Fills the draw list by asking each enabled graphic to draw, in draw order, with the alpha
+// of the canvas groups above it.
+#include "platform/engine/ui/SceneRenderer.h"
+
+#include "platform/engine/ui/DrawOrder.h"
+#include "platform/engine/render/Graphic.h"
+#include "platform/engine/scene/World.h"
+
+namespace engine {
+
+void BuildDrawList(World& world, DrawList& list) {
+  list.Clear();
+  DrawContext ctx;
+  ctx.canvasSize = world.CanvasSize();
+  VisitInDrawOrder(world, [&](SceneObject& o, const GroupState& state) {
+    ctx.alpha = state.alpha;
+    for (const auto& c : o.Components()) {
+      if (!c->IsActiveAndEnabled()) continue;
+      if (const auto* g = dynamic_cast<const Graphic*>(c.get())) g->Draw(list, ctx);
+    }
+  });
+}
+
+}  // namespace engine

@@ -1,0 +1,47 @@
+// The engine's on/off toggle: a click flips it while interactable, its value-changed listeners
+// hear each change, and a graphic of its own (or a built-in mark) shows while it is on.
+// Leans on the event system's clicks, CanvasGroup for group interactability and DrawLocalRect.
+#pragma once
+
+#include <memory>
+
+#include "platform/engine/render/Graphic.h"
+#include "platform/engine/core/ListenerList.h"
+#include "platform/engine/ui/PointerHandlers.h"
+#include "platform/engine/render/Texture.h"
+
+namespace engine {
+
+class ToggleWidget : public Graphic, public PointerClickHandler {
+ public:
+  bool interactable = true;
+  // The box, drawn over the object's rect in `color`; none draws a plain rect.
+  std::shared_ptr<const Sprite> sprite;
+  // Shown while on and hidden while off (its enabled flag follows the state). When none is
+  // set the toggle draws a mark of its own, inset in its box, in `markColor`.
+  Ref<Graphic> graphic;
+  Color markColor = Color::Hex(0x2F80ED);
+  // Hears the new state after every change, in order of adding (see ListenerList).
+  ListenerList<bool> onValueChanged;
+
+  bool IsOn() const { return isOn_; }
+  // Changes the state; the listeners hear it only when it differs from the current one.
+  void SetIsOn(bool on);
+  void SetIsOnWithoutNotify(bool on);
+  // The toggle's own flag and that of the canvas groups above it.
+  bool IsInteractable() const;
+
+  void Draw(DrawList& list, const DrawContext& ctx) const override;
+  bool IsRaycastTarget() const override { return true; }
+  void Describe(Inspector& out) const override;
+  void OnPointerClick(PointerEventData& e) override;
+
+ protected:
+  void OnActivate() override { ShowGraphic(); }
+
+ private:
+  void ShowGraphic();
+  bool isOn_ = false;
+};
+
+}  // namespace engine
