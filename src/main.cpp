@@ -58,17 +58,18 @@ int main(int argc, char** argv) {
   sdl::SdlHost host;  // first: the world below must be gone before SDL shuts down
   if (!host.Open({"Lighter", o.windowWidth, o.windowHeight})) return 1;
 
-  engine::World world(o.seed);
-  world.SetStore(engine::OpenSettingsStore(o.dataDir.empty() ? engine::DefaultDataDir()
-                                                             : std::filesystem::path(o.dataDir)));
-  auto resources = std::make_unique<engine::Resources>(std::vector<std::filesystem::path>{
-      o.assetsDir.empty() ? std::filesystem::path(LIGHTER_ASSETS_DIR) : std::filesystem::path(o.assetsDir),
-      LIGHTER_GENERATED_DIR});
-  resources->SetImageDecoder(std::make_shared<sdl::SdlImageDecoder>());
-  world.SetResources(std::move(resources));
-  world.Service<engine::AudioOutput>().SetAudioDevice(sdl::SdlAudioDevice::Open(world.GetClock()));
+  // Everything the world stands on, filled once.
+  engine::Platform platform;
+  platform.store = engine::OpenSettingsStore(o.dataDir.empty() ? engine::DefaultDataDir()
+                                                                : std::filesystem::path(o.dataDir));
+  platform.assetRoots = {o.assetsDir.empty() ? std::filesystem::path(LIGHTER_ASSETS_DIR)
+                                             : std::filesystem::path(o.assetsDir),
+                         LIGHTER_GENERATED_DIR};
+  platform.imageDecoder = std::make_shared<sdl::SdlImageDecoder>();
+  platform.audioDevice = sdl::SdlAudioDevice::Open();
   // Without a rumble device the default on-screen shake stays.
-  if (auto rumble = sdl::SdlRumble::Open()) device::Devices::Of(world).vibration = std::move(rumble);
+  if (std::shared_ptr<device::Vibration> rumble = sdl::SdlRumble::Open()) platform.services.Provide(rumble);
+  engine::World world(std::move(platform), o.seed);
 
   device::SystemLanguage::Of(world).Set(o.lang.empty() ? sdl::PreferredLanguage() : o.lang);
 

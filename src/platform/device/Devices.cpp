@@ -6,9 +6,12 @@
 
 namespace device {
 
-Devices::Devices(engine::World&)
-    : vibration(std::make_shared<VisibleVibration>()),
-      camera(std::make_shared<DesktopCameraBridge>(std::make_unique<TorchLeds>())) {}
+Devices::Devices(engine::World& world)
+    : vibration(world.GetPlatform().services.Find<Vibration>()),
+      camera(world.GetPlatform().services.Find<CameraBridge>()) {
+  if (!vibration) vibration = std::make_shared<VisibleVibration>();
+  if (!camera) camera = std::make_shared<DesktopCameraBridge>(std::make_unique<TorchLeds>());
+}
 
 Devices& Devices::Of(engine::World& world) { return world.Service<Devices>(); }
 

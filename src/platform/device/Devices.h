@@ -1,6 +1,7 @@
 // The device services the app talks to, as one world service: each is an interface with a
-// desktop implementation and a fake for tests. Swap members freely before the scene starts;
-// components reach them through Devices::Of(world).
+// desktop implementation and a fake for tests. Each is the one the world's platform provides
+// (Platform::services), else the desktop stand-in; tests may swap members before the scene
+// starts. Components reach them through Devices::Of(world).
 #pragma once
 
 #include <memory>

@@ -18,6 +18,7 @@
 #include "platform/engine/scene/World.h"
 #include "platform/sdl/SdlHost.h"
 #include "platform/sdl/SdlMotion.h"
+#include "platform/engine/input/Input.h"
 
 namespace sdl {
 namespace {
@@ -134,7 +135,7 @@ TEST_F(SdlHostTest, AGamepadAccelerometerWinsOverTheKeyboardTilt) {
   ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
   Run(2);
   EXPECT_FALSE(world.Service<device::TiltKeys>().enabled);
-  const engine::Vec3 a = world.GetInput().Acceleration();
+  const engine::Vec3 a = engine::Input::Of(world).Acceleration();
   EXPECT_NEAR(a.x, 0, 1e-6);
   EXPECT_NEAR(a.y, 0, 1e-6);
   EXPECT_NEAR(a.z, -1, 1e-6);
