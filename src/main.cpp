@@ -1,4 +1,4 @@
-// Entry point: parses the flags, opens the SDL host, sets up the world's store and
+// Entry point: parses the flags, opens the SDL backend, sets up the world's store and
 // resources, builds the chosen scene and runs the frame loop.
 #include <algorithm>
 #include <chrono>
@@ -15,9 +15,10 @@
 #include "platform/engine/render/Resources.h"
 #include "platform/engine/store/SqliteStore.h"
 #include "platform/engine/scene/World.h"
+#include "platform/host/HostLoop.h"
 #include "platform/sdl/CommandLine.h"
 #include "platform/sdl/SdlAudioDevice.h"
-#include "platform/sdl/SdlHost.h"
+#include "platform/sdl/SdlBackend.h"
 #include "platform/sdl/SdlImageDecoder.h"
 #include "platform/sdl/SdlLocale.h"
 #include "platform/sdl/SdlRumble.h"
@@ -55,8 +56,8 @@ int main(int argc, char** argv) {
     }
   }
 
-  sdl::SdlHost host;  // first: the world below must be gone before SDL shuts down
-  if (!host.Open({"Lighter", o.windowWidth, o.windowHeight})) return 1;
+  sdl::SdlBackend backend;  // first: the world below must be gone before SDL shuts down
+  if (!backend.Open({"Lighter", o.windowWidth, o.windowHeight})) return 1;
 
   // Everything the world stands on, filled once.
   engine::Platform platform;
@@ -82,15 +83,16 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  sdl::RunOptions run;
+  host::RunOptions run;
   run.frames = o.frames;
   run.screenshot = o.screenshot;
   run.dump = o.dump;
   run.startedAt = startedAt;
   run.script = std::move(script);
   // The torch must not stay lit behind the user's back, nor after the app has gone.
-  host.onFocusLost = [&world] {
+  host::HostLoop loop(backend, world, std::move(run));
+  loop.onFocusLost = [&world] {
     for (const auto& torch : world.FindAll<app::FlashLight>(false)) torch.component->FlashDestroy();
   };
-  return host.Run(world, run);
+  return loop.Run();
 }

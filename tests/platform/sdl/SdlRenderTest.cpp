@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/sdl/SdlHost.h"
+#include "platform/sdl/SdlBackend.h"
 #include "platform/sdl/SdlImageDecoder.h"
 
 namespace sdl {
@@ -27,7 +27,7 @@ class SdlRenderTest : public testing::Test {
  protected:
   static void SetUpTestSuite() {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    host_ = new SdlHost();
+    host_ = new SdlBackend();
     ASSERT_TRUE(host_->Open({"render test", 400, 480}));
     host_->UpdateLetterbox({1080, 1920});
     dir_ = fs::temp_directory_path() / ("sdl_render_test_" + std::to_string(getpid()));
@@ -94,7 +94,7 @@ class SdlRenderTest : public testing::Test {
     return t;
   }
 
-  static inline SdlHost* host_ = nullptr;
+  static inline SdlBackend* host_ = nullptr;
   static inline fs::path dir_;
 };
 

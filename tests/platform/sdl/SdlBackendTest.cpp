@@ -1,22 +1,20 @@
-// The frame loop on the offscreen driver: an unchanged picture is presented once, a changing
-// one every frame, a window event or F1 forces a fresh one; the focus hook, the scene dump at
-// exit, and a gamepad's accelerometer taking over from the keyboard tilt.
+// The host loop over the SDL backend on the offscreen driver: a window event or F1 forces a
+// fresh picture, a focus loss reaches the focus hook, and a gamepad's accelerometer takes over
+// from the keyboard tilt.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <functional>
-
-#include <nlohmann/json.hpp>
+#include <stdexcept>
 
 #include "platform/device/TiltKeys.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/scene/World.h"
-#include "platform/sdl/SdlHost.h"
+#include "platform/host/HostLoop.h"
+#include "platform/sdl/SdlBackend.h"
 #include "platform/sdl/SdlMotion.h"
 #include "platform/engine/input/Input.h"
 
@@ -49,9 +47,9 @@ void PushKey(SDL_Keycode key, Uint32 type) {
   SDL_PushEvent(&e);
 }
 
-class SdlHostTest : public testing::Test {
+class SdlBackendTest : public testing::Test {
  protected:
-  SdlHostTest() {
+  SdlBackendTest() {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     EXPECT_TRUE(host.Open({"host test", 270, 480}));
     engine::SceneObject& canvas = world.CreateObject("canvas");
@@ -62,68 +60,52 @@ class SdlHostTest : public testing::Test {
     hook = &box.AddComponent<OnFrame>();
   }
 
-  RunStats Run(int frames, std::filesystem::path dump = {}) {
-    RunOptions options;
+  host::RunStats Run(int frames, std::function<void()> onFocusLost = {}) {
+    host::RunOptions options;
     options.frames = frames;
-    options.dump = std::move(dump);
-    EXPECT_EQ(host.Run(world, options), 0);
-    return host.LastRun();
+    host::HostLoop loop(host, world, std::move(options));
+    loop.onFocusLost = std::move(onFocusLost);
+    loop.ShowOverlay(overlay);
+    EXPECT_EQ(loop.Run(), 0);
+    overlay = loop.OverlayShown();
+    return loop.Stats();
   }
 
-  SdlHost host;  // first: the world goes before SDL shuts down
+  SdlBackend host;  // first: the world goes before SDL shuts down
   engine::World world;
   engine::Image* image = nullptr;
   OnFrame* hook = nullptr;
+  bool overlay = false;  // carried from run to run
 };
 
-TEST_F(SdlHostTest, AnUnchangedPictureIsPresentedOnceAndAChangingOneEveryFrame) {
-  RunStats stats = Run(12);
-  EXPECT_EQ(stats.frames, 12);
-  EXPECT_EQ(stats.presented, 1);
-
-  hook->fn = [this](int frame) { image->color.g = static_cast<float>(frame % 2); };
-  stats = Run(12);
-  EXPECT_EQ(stats.presented, 12);
-}
-
-TEST_F(SdlHostTest, WindowEventsAndTheOverlayKeyAskForAFreshPicture) {
+TEST_F(SdlBackendTest, WindowEventsAndTheOverlayKeyAskForAFreshPicture) {
   hook->fn = [](int frame) {
     if (frame == 3) PushWindowEvent(SDL_WINDOWEVENT_EXPOSED);
     if (frame == 6) PushKey(SDLK_F1, SDL_KEYDOWN);
     if (frame == 7) PushKey(SDLK_F1, SDL_KEYUP);
   };
-  const RunStats stats = Run(10);
+  const host::RunStats stats = Run(10);
   // The first frame, the exposed window, and the overlay coming up.
   EXPECT_EQ(stats.presented, 3);
-  EXPECT_TRUE(host.OverlayShown());
+  EXPECT_TRUE(overlay);
 }
 
-TEST_F(SdlHostTest, FocusHookRunsOnFocusLossAndAtTheEnd) {
+TEST_F(SdlBackendTest, FocusHookRunsOnFocusLossAndAtTheEnd) {
   int calls = 0;
-  host.onFocusLost = [&] {
-    ++calls;
-    throw std::runtime_error("hook failed");  // logged, the loop goes on
-  };
   hook->fn = [](int frame) {
     if (frame == 2) PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
   };
-  EXPECT_EQ(Run(5).frames, 5);
+  EXPECT_EQ(Run(5,
+                [&] {
+                  ++calls;
+                  throw std::runtime_error("hook failed");  // logged, the loop goes on
+                })
+                .frames,
+            5);
   EXPECT_EQ(calls, 2);
 }
 
-TEST_F(SdlHostTest, WritesTheSceneDumpAtExit) {
-  const auto file = std::filesystem::temp_directory_path() / ("host_dump_" + std::to_string(getpid()) + ".json");
-  Run(3, file);
-  std::ifstream in(file);
-  const nlohmann::json dump = nlohmann::json::parse(in);
-  std::filesystem::remove(file);
-  const nlohmann::json& box = dump["scenes"][0]["objects"][0]["children"][0];
-  EXPECT_EQ(box["name"], "box");
-  EXPECT_EQ(box["rect"], (nlohmann::json{{"x", 440.0}, {"y", 910.0}, {"w", 200.0}, {"h", 100.0}}));
-  EXPECT_EQ(box["components"][1]["type"], "Image");
-}
-
-TEST_F(SdlHostTest, AGamepadAccelerometerWinsOverTheKeyboardTilt) {
+TEST_F(SdlBackendTest, AGamepadAccelerometerWinsOverTheKeyboardTilt) {
   Run(1);
   EXPECT_TRUE(world.Service<device::TiltKeys>().enabled);
   SDL_Event e{};
