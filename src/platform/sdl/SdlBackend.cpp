@@ -119,7 +119,7 @@ bool SdlBackend::UpdateLetterbox(engine::Vec2 canvas) {
   int ow = 0, oh = 0, ww = 0, wh = 0;
   SDL_GetRendererOutputSize(sdlRenderer_, &ow, &oh);
   SDL_GetWindowSize(window_, &ww, &wh);
-  const Letterbox box = Letterbox::Fit(canvas, {static_cast<float>(ow), static_cast<float>(oh)},
+  const soft::Letterbox box = soft::Letterbox::Fit(canvas, {static_cast<float>(ow), static_cast<float>(oh)},
                                        {static_cast<float>(ww), static_cast<float>(wh)});
   const bool moved = !(box == box_);
   box_ = box;
@@ -165,11 +165,11 @@ bool SdlBackend::SaveScreenshot(const std::filesystem::path& file) { return rend
 void SdlBackend::Present() {
   // After a repaint of only what changed, only those pixels need to go to the screen.
   if (renderer_->LastDrawPartial()) {
-    const std::vector<PixelRect>& rects = renderer_->LastRepaintedRects();
+    const std::vector<soft::PixelRect>& rects = renderer_->LastRepaintedRects();
     if (rects.empty()) return;
     std::vector<SDL_Rect> changed;
     changed.reserve(rects.size());
-    for (const PixelRect& r : rects) changed.push_back({r.x0, r.y0, r.Width(), r.Height()});
+    for (const soft::PixelRect& r : rects) changed.push_back({r.x0, r.y0, r.Width(), r.Height()});
     if (SDL_UpdateWindowSurfaceRects(window_, changed.data(), static_cast<int>(changed.size())) == 0) return;
   }
   SDL_RenderPresent(sdlRenderer_);

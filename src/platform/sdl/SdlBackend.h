@@ -10,7 +10,7 @@
 
 #include "platform/engine/render/DrawList.h"
 #include "platform/host/HostBackend.h"
-#include "platform/sdl/Letterbox.h"
+#include "platform/soft/Letterbox.h"
 #include "platform/sdl/SdlInputMapper.h"
 #include "platform/sdl/SdlMotion.h"
 #include "platform/sdl/SdlRenderer.h"
@@ -44,7 +44,7 @@ class SdlBackend : public host::HostBackend {
   bool VsyncPaces() const override { return vsync_; }
 
   SdlRenderer& Renderer() { return *renderer_; }
-  const Letterbox& Box() const { return box_; }
+  const soft::Letterbox& Box() const { return box_; }
   // Re-reads the window and output sizes (after a resize); true when the letterbox moved.
   bool UpdateLetterbox(engine::Vec2 canvas);
   std::string VideoDriver() const;
@@ -61,7 +61,7 @@ class SdlBackend : public host::HostBackend {
   std::unique_ptr<SdlRenderer> renderer_;
   SdlInputMapper mapper_;
   std::shared_ptr<SdlMotion> motion_;
-  Letterbox box_;
+  soft::Letterbox box_;
   bool sdlStarted_ = false;
   bool vsync_ = false;
 };

@@ -11,8 +11,8 @@
 #include <unordered_map>
 
 #include "platform/engine/render/DrawList.h"
-#include "platform/sdl/Letterbox.h"
-#include "platform/sdl/PixelRect.h"
+#include "platform/soft/Letterbox.h"
+#include "platform/soft/PixelRect.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -31,9 +31,9 @@ class SdlText {
   SdlText(const SdlText&) = delete;
   SdlText& operator=(const SdlText&) = delete;
 
-  void Draw(const engine::TextItem& text, const Letterbox& box);
+  void Draw(const engine::TextItem& text, const soft::Letterbox& box);
   // The pixels Draw would cover; nothing when it draws nothing.
-  std::optional<PixelRect> Bounds(const engine::TextItem& text, const Letterbox& box);
+  std::optional<soft::PixelRect> Bounds(const engine::TextItem& text, const soft::Letterbox& box);
   // Drops textures and fonts not used for a while; call once per frame.
   void EndFrame();
   std::size_t CachedTextures() const { return cache_.size(); }
@@ -50,7 +50,7 @@ class SdlText {
   };
 
   // The rendered text and where it goes; null when nothing is drawn.
-  Cached* Layout(const engine::TextItem& text, const Letterbox& box, SDL_Rect& dst);
+  Cached* Layout(const engine::TextItem& text, const soft::Letterbox& box, SDL_Rect& dst);
   TTF_Font* Font(bool bold, int pixels);
   Cached Render(const engine::TextItem& text, int pixels, int wrapWidth);
 
