@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "AppOptions.h"
 #include "app/lighter/FlashLight.h"
 #include "app/scene/Scenes.h"
 #include "platform/device/Devices.h"
@@ -16,7 +17,6 @@
 #include "platform/engine/store/SqliteStore.h"
 #include "platform/engine/scene/World.h"
 #include "platform/host/HostLoop.h"
-#include "platform/sdl/CommandLine.h"
 #include "platform/sdl/SdlAudioDevice.h"
 #include "platform/sdl/SdlBackend.h"
 #include "platform/sdl/SdlImageDecoder.h"
@@ -26,14 +26,14 @@
 int main(int argc, char** argv) {
   const auto startedAt = std::chrono::steady_clock::now();
   const std::string program = argc > 0 ? argv[0] : "lighter";
-  const sdl::ParseResult parsed = sdl::ParseCommandLine(argc, argv);
+  const options::ParseResult parsed = options::ParseCommandLine(argc, argv);
   if (!parsed.options) {
     std::fprintf(stderr, "lighter: %s (try --help)\n", parsed.error.c_str());
     return 2;
   }
-  const sdl::AppOptions& o = *parsed.options;
+  const options::AppOptions& o = *parsed.options;
   if (o.help) {
-    std::fputs(sdl::UsageText(program).c_str(), stdout);
+    std::fputs(options::UsageText(program).c_str(), stdout);
     return 0;
   }
 
