@@ -10,8 +10,10 @@
 #include "app/scene/Scenes.h"
 #include "platform/device/Devices.h"
 #include "platform/device/SystemLanguage.h"
+#include "platform/device/TiltKeys.h"
 #include "platform/engine/audio/AudioOutput.h"
 #include "platform/engine/input/InputScript.h"
+#include "platform/engine/input/MotionSource.h"
 #include "platform/engine/core/Log.h"
 #include "platform/engine/render/Resources.h"
 #include "platform/engine/store/SqliteStore.h"
@@ -68,10 +70,12 @@ int main(int argc, char** argv) {
                          LIGHTER_GENERATED_DIR};
   platform.imageDecoder = std::make_shared<sdl::SdlImageDecoder>();
   platform.audioDevice = sdl::SdlAudioDevice::Open();
+  platform.services.Provide<engine::MotionSource>(backend.Motion());
   // Without a rumble device the default on-screen shake stays.
   if (std::shared_ptr<device::Vibration> rumble = sdl::SdlRumble::Open()) platform.services.Provide(rumble);
   engine::World world(std::move(platform), o.seed);
 
+  world.Service<device::TiltKeys>();  // the arrow keys tilt the phone while no sensor speaks
   device::SystemLanguage::Of(world).Set(o.lang.empty() ? sdl::PreferredLanguage() : o.lang);
 
   app::SceneOptions scene;

@@ -10,6 +10,7 @@
 #include "platform/engine/core/Log.h"
 #include "platform/engine/diag/InspectorOverlay.h"
 #include "platform/engine/diag/SceneDump.h"
+#include "platform/engine/input/AccelerometerFeed.h"
 #include "platform/engine/input/Input.h"
 #include "platform/engine/scene/World.h"
 #include "platform/engine/ui/SceneRenderer.h"
@@ -47,17 +48,9 @@ bool Guarded(const char* what, Fn&& fn) {
 HostLoop::HostLoop(HostBackend& backend, engine::World& world, RunOptions options)
     : backend_(backend), world_(world), options_(std::move(options)) {
   loopStart_ = last_ = nextSlot_ = backend_.Now();
-  if (options_.script) {
-    player_.emplace(*options_.script);
-    // Runs after the devices' own early hooks, so a scripted reading wins over the keyboard's.
-    accelHook_ = world_.AddFrameHook(engine::FramePhase::Early, [this] {
-      if (auto a = player_->Acceleration()) engine::Input::Of(world_).SetAcceleration(*a);
-    });
-  }
-}
-
-HostLoop::~HostLoop() {
-  if (accelHook_) world_.RemoveFrameHook(accelHook_);
+  // The platform's sensor reaches the input whatever the scene asked for.
+  world_.Service<engine::AccelerometerFeed>();
+  if (options_.script) player_.emplace(*options_.script);
 }
 
 void HostLoop::FocusLost() {
@@ -132,7 +125,7 @@ int HostLoop::Finish() {
   if (finished_) return result_;
   finished_ = true;
   FocusLost();
-  if (accelHook_) world_.RemoveFrameHook(std::exchange(accelHook_, 0));
+  if (player_) world_.Service<engine::AccelerometerFeed>().SetScripted(std::nullopt);
   if (options_.frames > 0 && stats_.frames < options_.frames && !options_.screenshot.empty()) {
     engine::Log::Warning("screenshot: the window closed after " + std::to_string(stats_.frames) + " of " +
                          std::to_string(options_.frames) + " frames; none saved");

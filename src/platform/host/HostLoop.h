@@ -7,7 +7,6 @@
 #pragma once
 
 #include <chrono>
-#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -45,7 +44,6 @@ struct RunStats {
 class HostLoop {
  public:
   HostLoop(HostBackend& backend, engine::World& world, RunOptions options = {});
-  ~HostLoop();
   HostLoop(const HostLoop&) = delete;
   HostLoop& operator=(const HostLoop&) = delete;
 
@@ -80,7 +78,6 @@ class HostLoop {
   engine::DrawList list_;   // the frame being made
   engine::DrawList shown_;  // the frame on screen
   RunStats stats_;
-  std::uint64_t accelHook_ = 0;
   Clock::time_point loopStart_, last_, nextSlot_;
   std::optional<Clock::time_point> wakeAt_;
   double workMs_ = 0;

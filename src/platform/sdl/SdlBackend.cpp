@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/device/TiltKeys.h"
 #include "platform/engine/core/Log.h"
 #include "platform/engine/input/Input.h"
 #include "platform/engine/scene/World.h"
@@ -126,13 +125,6 @@ bool SdlBackend::UpdateLetterbox(engine::Vec2 canvas) {
   return moved;
 }
 
-// A real accelerometer, once it has spoken, wins over the keyboard's tilt.
-void SdlBackend::ApplyMotion(engine::World& world) {
-  const std::optional<engine::Vec3> reading = motion_->Reading();
-  world.Service<device::TiltKeys>().enabled = !reading;
-  if (reading) engine::Input::Of(world).SetAcceleration(*reading);
-}
-
 host::PollResult SdlBackend::Poll(engine::World& world) {
   host::PollResult result;
   result.repaint = UpdateLetterbox(world.CanvasSize());
@@ -151,7 +143,6 @@ host::PollResult SdlBackend::Poll(engine::World& world) {
     }
   }
   mapper_.EndEvents(engine::Input::Of(world));
-  ApplyMotion(world);
   return result;
 }
 

@@ -54,8 +54,6 @@ class SdlBackend : public host::HostBackend {
   const std::shared_ptr<SdlMotion>& Motion() const { return motion_; }
 
  private:
-  void ApplyMotion(engine::World& world);
-
   SDL_Window* window_ = nullptr;
   SDL_Renderer* sdlRenderer_ = nullptr;
   std::unique_ptr<SdlRenderer> renderer_;

@@ -9,6 +9,8 @@
 #include <stdexcept>
 
 #include "platform/device/TiltKeys.h"
+#include "platform/engine/input/AccelerometerFeed.h"
+#include "platform/engine/input/MotionSource.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/RectTransform.h"
@@ -71,8 +73,14 @@ class SdlBackendTest : public testing::Test {
     return loop.Stats();
   }
 
+  static engine::Platform WithSensor(const SdlBackend& backend) {
+    engine::Platform platform;
+    platform.services.Provide<engine::MotionSource>(backend.Motion());
+    return platform;
+  }
+
   SdlBackend host;  // first: the world goes before SDL shuts down
-  engine::World world;
+  engine::World world{WithSensor(host)};
   engine::Image* image = nullptr;
   OnFrame* hook = nullptr;
   bool overlay = false;  // carried from run to run
@@ -106,8 +114,10 @@ TEST_F(SdlBackendTest, FocusHookRunsOnFocusLossAndAtTheEnd) {
 }
 
 TEST_F(SdlBackendTest, AGamepadAccelerometerWinsOverTheKeyboardTilt) {
+  using Source = engine::AccelerometerFeed::Source;
+  world.Service<device::TiltKeys>();
   Run(1);
-  EXPECT_TRUE(world.Service<device::TiltKeys>().enabled);
+  EXPECT_EQ(world.Service<engine::AccelerometerFeed>().Current(), Source::Keys);
   SDL_Event e{};
   e.type = SDL_CONTROLLERSENSORUPDATE;
   e.csensor.sensor = SDL_SENSOR_ACCEL;
@@ -116,7 +126,7 @@ TEST_F(SdlBackendTest, AGamepadAccelerometerWinsOverTheKeyboardTilt) {
   e.csensor.data[2] = SDL_STANDARD_GRAVITY;  // lying face up
   ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
   Run(2);
-  EXPECT_FALSE(world.Service<device::TiltKeys>().enabled);
+  EXPECT_EQ(world.Service<engine::AccelerometerFeed>().Current(), Source::Sensor);
   const engine::Vec3 a = engine::Input::Of(world).Acceleration();
   EXPECT_NEAR(a.x, 0, 1e-6);
   EXPECT_NEAR(a.y, 0, 1e-6);
