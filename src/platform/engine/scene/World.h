@@ -131,6 +131,12 @@ class World {
   HookId AddFrameHook(FramePhase phase, std::function<void()> hook);
   void RemoveFrameHook(HookId id);
 
+  // ---- focus ----
+  // Whether the app has the focus; it starts with it. A change is delivered to every live
+  // component in creation order; setting the same value again delivers nothing.
+  void SetFocus(bool hasFocus);
+  bool HasFocus() const { return hasFocus_; }
+
   // A world-wide instance of T, made on first use as T(World&) and destroyed with the world
   // after every object. References stay valid for the world's life.
   template <class T>
@@ -181,6 +187,7 @@ class World {
   std::unique_ptr<SettingsStore> store_;
   std::unique_ptr<Resources> resources_;
   Vec2 canvasSize_{1080, 1920};
+  bool hasFocus_ = true;
 
   std::vector<std::unique_ptr<SceneObject>> objects_;
   std::vector<Component*> components_;  // creation order; null where destroyed
