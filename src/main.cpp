@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <memory>
 
-#include "app/lighter/FlashLight.h"
 #include "app/scene/Scenes.h"
 #include "platform/device/Devices.h"
 #include "platform/device/SystemLanguage.h"
@@ -87,9 +86,5 @@ int main(int argc, char** argv) {
   run.dump = o.dump;
   run.startedAt = startedAt;
   run.script = std::move(script);
-  // The torch must not stay lit behind the user's back, nor after the app has gone.
-  host.onFocusLost = [&world] {
-    for (const auto& torch : world.FindAll<app::FlashLight>(false)) torch.component->FlashDestroy();
-  };
   return host.Run(world, run);
 }

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/device/Focus.h"
 #include "platform/device/TiltKeys.h"
 #include "platform/engine/diag/InspectorOverlay.h"
 #include "platform/engine/core/Log.h"
@@ -143,7 +144,8 @@ void SdlHost::UpdateLetterbox(engine::Vec2 canvas) {
 void SdlHost::ShowOverlay(bool shown) { overlay_ = shown; }
 
 // Whatever the hook throws is logged: it runs inside the frame loop.
-void SdlHost::FocusLost() {
+void SdlHost::FocusLost(engine::World& world) {
+  device::Focus::Of(world).SetWindowFocus(false);
   if (!onFocusLost) return;
   try {
     onFocusLost();
@@ -174,7 +176,8 @@ bool SdlHost::PumpEvents(engine::World& world) {
         stale_ = true;
         break;
       case SdlInputMapper::Outcome::Exposed: stale_ = true; break;
-      case SdlInputMapper::Outcome::FocusLost: FocusLost(); break;
+      case SdlInputMapper::Outcome::FocusLost: FocusLost(world); break;
+      case SdlInputMapper::Outcome::FocusGained: device::Focus::Of(world).SetWindowFocus(true); break;
       case SdlInputMapper::Outcome::None: break;
     }
   }
@@ -221,6 +224,7 @@ int SdlHost::Run(engine::World& world, const RunOptions& options) {
   std::optional<engine::ScriptPlayer> player;
   engine::World::HookId accelHook = 0;
   world.Service<device::TiltKeys>();  // its hook first, so the script's below runs after it
+  device::Focus::Of(world).SetWindowFocus(true);  // back after an earlier run's end
   if (options.script) {
     player.emplace(*options.script);
     // Runs after the devices' own early hooks, so a scripted reading wins over the keyboard's.
@@ -280,7 +284,7 @@ int SdlHost::Run(engine::World& world, const RunOptions& options) {
     if (vsync_ && presented) nextSlot = now;
     else std::this_thread::sleep_until(nextSlot);
   }
-  FocusLost();
+  FocusLost(world);
   if (accelHook) world.RemoveFrameHook(accelHook);
   if (options.frames > 0 && stats_.frames < options.frames && !options.screenshot.empty()) {
     engine::Log::Warning("screenshot: the window closed after " + std::to_string(stats_.frames) + " of " +

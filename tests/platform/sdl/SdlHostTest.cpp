@@ -1,6 +1,7 @@
 // The frame loop on the offscreen driver: an unchanged picture is presented once, a changing
-// one every frame, a window event or F1 forces a fresh one; the focus hook, the scene dump at
-// exit, and a gamepad's accelerometer taking over from the keyboard tilt.
+// one every frame, a window event or F1 forces a fresh one; the focus hook and the window's
+// focus reaching components, the scene dump at exit, and a gamepad's
+// accelerometer taking over from the keyboard tilt.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -108,6 +109,27 @@ TEST_F(SdlHostTest, FocusHookRunsOnFocusLossAndAtTheEnd) {
   };
   EXPECT_EQ(Run(5).frames, 5);
   EXPECT_EQ(calls, 2);
+}
+
+class FocusRecorder : public engine::Component {
+ public:
+  std::vector<bool> heard;
+
+ protected:
+  void OnFocusChanged(bool hasFocus) override { heard.push_back(hasFocus); }
+};
+
+TEST_F(SdlHostTest, TheWindowsFocusReachesComponentsAndIsLostAsTheLoopEnds) {
+  auto& recorder = world.CreateObject("recorder").AddComponent<FocusRecorder>();
+  hook->fn = [](int frame) {
+    if (frame == 2) PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    if (frame == 4) PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+  };
+  Run(6);
+  EXPECT_EQ(recorder.heard, (std::vector<bool>{false, true, false}));
+  hook->fn = nullptr;
+  Run(1);
+  EXPECT_EQ(recorder.heard, (std::vector<bool>{false, true, false, true, false})) << "a new run starts focused";
 }
 
 TEST_F(SdlHostTest, WritesTheSceneDumpAtExit) {
