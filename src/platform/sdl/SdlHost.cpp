@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/device/Focus.h"
+#include "platform/device/Quit.h"
 #include "platform/device/TiltKeys.h"
 #include "platform/engine/diag/InspectorOverlay.h"
 #include "platform/engine/core/Log.h"
@@ -276,7 +277,7 @@ int SdlHost::Run(engine::World& world, const RunOptions& options) {
     workMs += thisMs;
     if (stats_.frames == 0) engine::Log::Info("first frame after " + Fixed(MillisecondsSince(options.startedAt), 1) + " ms");
     ++stats_.frames;
-    if (lastFrame) break;
+    if (lastFrame || device::Quit::Of(world).Requested()) break;
     // Vsync paces a presented frame; anything else sleeps to the start of its next slot. Slots
     // are counted from the last, so the pace holds at 60 a second; a late frame is not caught up.
     const auto now = Clock::now();

@@ -1,6 +1,6 @@
 // The frame loop on the offscreen driver: an unchanged picture is presented once, a changing
 // one every frame, a window event or F1 forces a fresh one; the focus hook and the window's
-// focus reaching components, the scene dump at exit, and a gamepad's
+// focus reaching components, a quit request, the scene dump at exit, and a gamepad's
 // accelerometer taking over from the keyboard tilt.
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -12,7 +12,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "common/TempDir.h"
+#include "platform/device/Quit.h"
 #include "platform/device/TiltKeys.h"
+#include "platform/engine/store/SqliteStore.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/RectTransform.h"
@@ -130,6 +133,26 @@ TEST_F(SdlHostTest, TheWindowsFocusReachesComponentsAndIsLostAsTheLoopEnds) {
   hook->fn = nullptr;
   Run(1);
   EXPECT_EQ(recorder.heard, (std::vector<bool>{false, true, false, true, false})) << "a new run starts focused";
+}
+
+TEST(SdlHostQuit, AQuitRequestEndsTheLoopAfterThatFrameWithCodeZeroAndTheStoreClosesWithTheWorld) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  engine::TempDir dir("host-quit");
+  SdlHost host;
+  ASSERT_TRUE(host.Open({"quit test", 270, 480}));
+  auto world = std::make_unique<engine::World>();
+  world->SetStore(engine::OpenSettingsStore(dir.Path()));
+  auto& quitter = world->CreateObject("quitter").AddComponent<OnFrame>();
+  quitter.fn = [&](int frame) {
+    if (frame != 3) return;
+    world->Store().SetInt("coin", 7);
+    device::Quit::Of(*world).Request();
+  };
+  EXPECT_EQ(host.Run(*world, {}), 0);
+  EXPECT_EQ(host.LastRun().frames, 3);
+  world.reset();
+  EXPECT_FALSE(std::filesystem::exists(dir.Path() / "settings.db-wal")) << "closed, its log folded in";
+  EXPECT_EQ(engine::OpenSettingsStore(dir.Path())->GetInt("coin"), 7);
 }
 
 TEST_F(SdlHostTest, WritesTheSceneDumpAtExit) {
