@@ -7,6 +7,7 @@
 
 #include "app/scene/Scenes.h"
 #include "platform/device/Devices.h"
+#include "platform/device/FileAnalytics.h"
 #include "platform/device/SystemLanguage.h"
 #include "platform/engine/audio/AudioOutput.h"
 #include "platform/engine/input/InputScript.h"
@@ -20,6 +21,8 @@
 #include "platform/sdl/SdlImageDecoder.h"
 #include "platform/sdl/SdlLocale.h"
 #include "platform/sdl/SdlRumble.h"
+#include "platform/sdl/SdlScreenSleep.h"
+#include "platform/sdl/SdlUrlOpener.h"
 
 int main(int argc, char** argv) {
   const auto startedAt = std::chrono::steady_clock::now();
@@ -58,8 +61,8 @@ int main(int argc, char** argv) {
   if (!host.Open({"Lighter", o.windowWidth, o.windowHeight})) return 1;
 
   engine::World world(o.seed);
-  world.SetStore(engine::OpenSettingsStore(o.dataDir.empty() ? engine::DefaultDataDir()
-                                                             : std::filesystem::path(o.dataDir)));
+  const std::filesystem::path dataDir = o.dataDir.empty() ? engine::DefaultDataDir() : std::filesystem::path(o.dataDir);
+  world.SetStore(engine::OpenSettingsStore(dataDir));
   auto resources = std::make_unique<engine::Resources>(std::vector<std::filesystem::path>{
       o.assetsDir.empty() ? std::filesystem::path(LIGHTER_ASSETS_DIR) : std::filesystem::path(o.assetsDir),
       LIGHTER_GENERATED_DIR});
@@ -70,6 +73,15 @@ int main(int argc, char** argv) {
   if (auto rumble = sdl::SdlRumble::Open()) device::Devices::Of(world).vibration = std::move(rumble);
 
   device::SystemLanguage::Of(world).Set(o.lang.empty() ? sdl::PreferredLanguage() : o.lang);
+
+  // The desktop's links, screen sleep and analytics (beside the settings). Focus and quitting
+  // need nothing here: the host drives them.
+  {
+    device::Devices& devices = device::Devices::Of(world);
+    devices.urls = std::make_shared<sdl::SdlUrlOpener>();
+    devices.screenSleep = std::make_shared<sdl::SdlScreenSleep>();
+    devices.analytics = std::make_shared<device::FileAnalytics>(dataDir);
+  }
 
   app::SceneOptions scene;
   scene.name = o.scene;
@@ -86,5 +98,6 @@ int main(int argc, char** argv) {
   run.dump = o.dump;
   run.startedAt = startedAt;
   run.script = std::move(script);
+  // Leaving the loop (device::Quit included) returns here; the world then closes the store.
   return host.Run(world, run);
 }

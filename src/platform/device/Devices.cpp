@@ -1,4 +1,4 @@
-// Default devices: the desktop stand-ins.
+// Default devices: the desktop stand-ins, and recording fakes where only the host knows the real one.
 #include "platform/device/Devices.h"
 
 #include "platform/device/DesktopCamera.h"
@@ -8,7 +8,10 @@ namespace device {
 
 Devices::Devices(engine::World&)
     : vibration(std::make_shared<VisibleVibration>()),
-      camera(std::make_shared<DesktopCameraBridge>(std::make_unique<TorchLeds>())) {}
+      camera(std::make_shared<DesktopCameraBridge>(std::make_unique<TorchLeds>())),
+      urls(std::make_shared<RecordingUrlOpener>()),
+      screenSleep(std::make_shared<RecordingScreenSleep>()),
+      analytics(std::make_shared<RecordingAnalytics>()) {}
 
 Devices& Devices::Of(engine::World& world) { return world.Service<Devices>(); }
 

@@ -1,11 +1,15 @@
 // The device services the app talks to, as one world service: each is an interface with a
 // desktop implementation and a fake for tests. Swap members freely before the scene starts;
-// components reach them through Devices::Of(world).
+// components reach them through Devices::Of(world). Until the host sets its own, links,
+// screen sleep and analytics are the recording fakes, so a headless world touches nothing.
 #pragma once
 
 #include <memory>
 
+#include "platform/device/Analytics.h"
 #include "platform/device/CameraBridge.h"
+#include "platform/device/ScreenSleep.h"
+#include "platform/device/UrlOpener.h"
 #include "platform/device/Vibration.h"
 
 namespace engine {
@@ -21,6 +25,9 @@ class Devices {
 
   std::shared_ptr<Vibration> vibration;
   std::shared_ptr<CameraBridge> camera;
+  std::shared_ptr<UrlOpener> urls;
+  std::shared_ptr<ScreenSleep> screenSleep;
+  std::shared_ptr<Analytics> analytics;
 };
 
 }  // namespace device
