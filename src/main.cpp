@@ -60,28 +60,25 @@ int main(int argc, char** argv) {
   sdl::SdlHost host;  // first: the world below must be gone before SDL shuts down
   if (!host.Open({"Lighter", o.windowWidth, o.windowHeight})) return 1;
 
-  engine::World world(o.seed);
+  // Everything the world stands on, filled once.
+  engine::Platform platform;
   const std::filesystem::path dataDir = o.dataDir.empty() ? engine::DefaultDataDir() : std::filesystem::path(o.dataDir);
-  world.SetStore(engine::OpenSettingsStore(dataDir));
-  auto resources = std::make_unique<engine::Resources>(std::vector<std::filesystem::path>{
-      o.assetsDir.empty() ? std::filesystem::path(LIGHTER_ASSETS_DIR) : std::filesystem::path(o.assetsDir),
-      LIGHTER_GENERATED_DIR});
-  resources->SetImageDecoder(std::make_shared<sdl::SdlImageDecoder>());
-  world.SetResources(std::move(resources));
-  world.Service<engine::AudioOutput>().SetAudioDevice(sdl::SdlAudioDevice::Open(world.GetClock()));
+  platform.store = engine::OpenSettingsStore(dataDir);
+  platform.assetRoots = {o.assetsDir.empty() ? std::filesystem::path(LIGHTER_ASSETS_DIR)
+                                             : std::filesystem::path(o.assetsDir),
+                         LIGHTER_GENERATED_DIR};
+  platform.imageDecoder = std::make_shared<sdl::SdlImageDecoder>();
+  platform.audioDevice = sdl::SdlAudioDevice::Open();
   // Without a rumble device the default on-screen shake stays.
-  if (auto rumble = sdl::SdlRumble::Open()) device::Devices::Of(world).vibration = std::move(rumble);
-
-  device::SystemLanguage::Of(world).Set(o.lang.empty() ? sdl::PreferredLanguage() : o.lang);
-
+  if (std::shared_ptr<device::Vibration> rumble = sdl::SdlRumble::Open()) platform.services.Provide(rumble);
   // The desktop's links, screen sleep and analytics (beside the settings). Focus and quitting
   // need nothing here: the host drives them.
-  {
-    device::Devices& devices = device::Devices::Of(world);
-    devices.urls = std::make_shared<sdl::SdlUrlOpener>();
-    devices.screenSleep = std::make_shared<sdl::SdlScreenSleep>();
-    devices.analytics = std::make_shared<device::FileAnalytics>(dataDir);
-  }
+  platform.services.Provide<device::UrlOpener>(std::make_shared<sdl::SdlUrlOpener>());
+  platform.services.Provide<device::ScreenSleep>(std::make_shared<sdl::SdlScreenSleep>());
+  platform.services.Provide<device::Analytics>(std::make_shared<device::FileAnalytics>(dataDir));
+  engine::World world(std::move(platform), o.seed);
+
+  device::SystemLanguage::Of(world).Set(o.lang.empty() ? sdl::PreferredLanguage() : o.lang);
 
   app::SceneOptions scene;
   scene.name = o.scene;

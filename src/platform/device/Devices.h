@@ -1,7 +1,8 @@
 // The device services the app talks to, as one world service: each is an interface with a
-// desktop implementation and a fake for tests. Swap members freely before the scene starts;
-// components reach them through Devices::Of(world). Until the host sets its own, links,
-// screen sleep and analytics are the recording fakes, so a headless world touches nothing.
+// desktop implementation and a fake for tests. Each is the one the world's platform provides
+// (Platform::services), else a stand-in: the desktop's for vibration and the camera, the
+// recording fakes for links, screen sleep and analytics, so a headless world touches nothing.
+// Tests may swap members before the scene starts. Components reach them through Devices::Of(world).
 #pragma once
 
 #include <memory>

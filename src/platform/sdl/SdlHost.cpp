@@ -22,6 +22,7 @@
 #include "platform/engine/diag/SceneDump.h"
 #include "platform/engine/ui/SceneRenderer.h"
 #include "platform/engine/scene/World.h"
+#include "platform/engine/input/Input.h"
 
 namespace sdl {
 namespace {
@@ -161,7 +162,7 @@ void SdlHost::FocusLost(engine::World& world) {
 void SdlHost::ApplyMotion(engine::World& world) {
   const std::optional<engine::Vec3> reading = motion_.Reading();
   world.Service<device::TiltKeys>().enabled = !reading;
-  if (reading) world.GetInput().SetAcceleration(*reading);
+  if (reading) engine::Input::Of(world).SetAcceleration(*reading);
 }
 
 bool SdlHost::PumpEvents(engine::World& world) {
@@ -170,7 +171,7 @@ bool SdlHost::PumpEvents(engine::World& world) {
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     motion_.Handle(e);
-    switch (mapper_.Apply(e, box_, world.GetInput())) {
+    switch (mapper_.Apply(e, box_, engine::Input::Of(world))) {
       case SdlInputMapper::Outcome::Quit: running = false; break;
       case SdlInputMapper::Outcome::Resized:
         UpdateLetterbox(world.CanvasSize());
@@ -182,15 +183,15 @@ bool SdlHost::PumpEvents(engine::World& world) {
       case SdlInputMapper::Outcome::None: break;
     }
   }
-  mapper_.EndEvents(world.GetInput());
+  mapper_.EndEvents(engine::Input::Of(world));
   ApplyMotion(world);
-  if (world.GetInput().KeyPressedThisFrame(engine::Key::F1)) ShowOverlay(!overlay_);
+  if (engine::Input::Of(world).KeyPressedThisFrame(engine::Key::F1)) ShowOverlay(!overlay_);
   return running;
 }
 
 void SdlHost::BuildFrame(engine::World& world) {
   engine::BuildDrawList(world, list_);
-  if (overlay_) engine::DrawInspectorOverlay(world, list_, world.GetInput().PointerPosition());
+  if (overlay_) engine::DrawInspectorOverlay(world, list_, engine::Input::Of(world).PointerPosition());
 }
 
 void SdlHost::DrawFrame(engine::World& world) {
@@ -230,7 +231,7 @@ int SdlHost::Run(engine::World& world, const RunOptions& options) {
     player.emplace(*options.script);
     // Runs after the devices' own early hooks, so a scripted reading wins over the keyboard's.
     accelHook = world.AddFrameHook(engine::FramePhase::Early, [&] {
-      if (auto a = player->Acceleration()) world.GetInput().SetAcceleration(*a);
+      if (auto a = player->Acceleration()) engine::Input::Of(world).SetAcceleration(*a);
     });
   }
   auto saveShot = [&](const std::filesystem::path& file) {

@@ -22,6 +22,7 @@
 #include "platform/engine/scene/World.h"
 #include "platform/sdl/SdlHost.h"
 #include "platform/sdl/SdlMotion.h"
+#include "platform/engine/input/Input.h"
 
 namespace sdl {
 namespace {
@@ -140,8 +141,9 @@ TEST(SdlHostQuit, AQuitRequestEndsTheLoopAfterThatFrameWithCodeZeroAndTheStoreCl
   engine::TempDir dir("host-quit");
   SdlHost host;
   ASSERT_TRUE(host.Open({"quit test", 270, 480}));
-  auto world = std::make_unique<engine::World>();
-  world->SetStore(engine::OpenSettingsStore(dir.Path()));
+  engine::Platform platform;
+  platform.store = engine::OpenSettingsStore(dir.Path());
+  auto world = std::make_unique<engine::World>(std::move(platform));
   auto& quitter = world->CreateObject("quitter").AddComponent<OnFrame>();
   quitter.fn = [&](int frame) {
     if (frame != 3) return;
@@ -179,7 +181,7 @@ TEST_F(SdlHostTest, AGamepadAccelerometerWinsOverTheKeyboardTilt) {
   ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
   Run(2);
   EXPECT_FALSE(world.Service<device::TiltKeys>().enabled);
-  const engine::Vec3 a = world.GetInput().Acceleration();
+  const engine::Vec3 a = engine::Input::Of(world).Acceleration();
   EXPECT_NEAR(a.x, 0, 1e-6);
   EXPECT_NEAR(a.y, 0, 1e-6);
   EXPECT_NEAR(a.z, -1, 1e-6);

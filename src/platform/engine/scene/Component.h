@@ -93,10 +93,7 @@ class Component : public Object {
 
   // Brings live_ in line with the object's state, calling OnActivate or OnDeactivate.
   void SyncLive();
-  void RunCreate() {
-    created_ = true;
-    OnCreate();
-  }
+  void RunCreate();
   void NotifyListeners(bool destroyed);
   ListenerId AddListener(bool onDestroy, std::function<void()> fn);
 

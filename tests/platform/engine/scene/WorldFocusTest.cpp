@@ -64,7 +64,7 @@ TEST_F(FocusTest, AThrowingComponentIsLoggedAndTheOthersStillHear) {
   LogCapture log;
   world.SetFocus(false);
   EXPECT_EQ(Take(), (Heard{"a.lost", "b.lost"}));
-  EXPECT_TRUE(log.Has(LogLevel::Error, "a: OnFocusChanged threw: boom"));
+  EXPECT_TRUE(log.Has(LogLevel::Error, "OnFocusChanged on a failed: boom"));
 }
 
 TEST_F(FocusTest, ASceneLoadedDuringDeliverySkipsTheDestroyedAndTheNewHearTheNextChange) {
