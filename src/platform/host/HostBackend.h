@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <thread>
+#include <vector>
 
 namespace engine {
 class World;
@@ -20,7 +21,7 @@ using Clock = std::chrono::steady_clock;
 struct PollResult {
   bool quit = false;       // the user or the system asked to end
   bool repaint = false;    // the screen lost or moved its picture (exposed, resized)
-  bool focusLost = false;  // the app went to the background
+  std::vector<bool> focus{};  // the window's focus changes, in order: false lost, true gained
 };
 
 // The loop borrows its backend for the whole run.

@@ -53,8 +53,8 @@ HostLoop::HostLoop(HostBackend& backend, engine::World& world, RunOptions option
   if (options_.script) player_.emplace(*options_.script);
 }
 
-void HostLoop::FocusLost() {
-  if (onFocusLost) Guarded("focus lost", onFocusLost);
+void HostLoop::FocusChanged(bool hasFocus) {
+  if (onFocusChanged) Guarded(hasFocus ? "focus gained" : "focus lost", [&] { onFocusChanged(hasFocus); });
 }
 
 void HostLoop::SaveShot(const std::filesystem::path& file) {
@@ -70,9 +70,13 @@ int HostLoop::Run() {
 
 bool HostLoop::Tick() {
   wakeAt_.reset();
+  if (!started_) {
+    started_ = true;
+    FocusChanged(true);
+  }
   PollResult polled;
   if (!Guarded("events", [&] { polled = backend_.Poll(world_); })) polled = {};
-  if (polled.focusLost) FocusLost();
+  for (bool hasFocus : polled.focus) FocusChanged(hasFocus);
   if (polled.repaint) stale_ = true;
   if (polled.quit) return false;
   if (engine::Input::Of(world_).KeyPressedThisFrame(engine::Key::F1)) overlay_ = !overlay_;
@@ -112,7 +116,9 @@ bool HostLoop::Tick() {
   if (stats_.frames == 0)
     engine::Log::Info("first frame after " + Fixed(Milliseconds(frameEnd - options_.startedAt), 1) + " ms");
   ++stats_.frames;
-  if (lastFrame) return false;
+  bool quit = false;
+  if (quitRequested) Guarded("quit", [&] { quit = quitRequested(); });
+  if (lastFrame || quit) return false;
   // Vsync paces a presented frame; anything else sleeps to the start of its next slot.
   const Clock::time_point now = backend_.Now();
   nextSlot_ = std::max(nextSlot_ + kPace, now);
@@ -124,7 +130,7 @@ bool HostLoop::Tick() {
 int HostLoop::Finish() {
   if (finished_) return result_;
   finished_ = true;
-  FocusLost();
+  FocusChanged(false);
   if (player_) world_.Service<engine::AccelerometerFeed>().SetScripted(std::nullopt);
   if (options_.frames > 0 && stats_.frames < options_.frames && !options_.screenshot.empty()) {
     engine::Log::Warning("screenshot: the window closed after " + std::to_string(stats_.frames) + " of " +

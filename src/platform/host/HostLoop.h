@@ -2,7 +2,8 @@
 // under a script), builds the draw list with the inspector overlay (F1), draws and presents
 // only a picture that differs from the one on screen, takes screenshots, paces to 60 frames a
 // second, writes the scene dump and the frame statistics at the end. Whatever the backend or a
-// hook throws is logged and the loop goes on. Run blocks; a browser's main-loop callback calls
+// hook throws is logged and the loop goes on. It ends on the backend's quit, after `frames`,
+// after a script's last event, or after the frame in which the app asked to quit. Run blocks; a browser's main-loop callback calls
 // Tick once per frame instead and Finish after the last.
 #pragma once
 
@@ -63,12 +64,15 @@ class HostLoop {
   bool OverlayShown() const { return overlay_; }
   void ShowOverlay(bool shown) { overlay_ = shown; }
 
-  // Called when the app loses the focus and once as the run ends (going to the background or
-  // quitting), on the loop's thread. Set before the first frame.
-  std::function<void()> onFocusLost;
+  // The window's focus: true as the run begins (back after an earlier run's end), then each
+  // change the backend reports, and false as the run ends (quitting counts as losing it). On
+  // the loop's thread; whatever it throws is logged. Set before the first frame.
+  std::function<void(bool hasFocus)> onFocusChanged;
+  // Asked after each frame: true ends the run after that frame, as a normal end.
+  std::function<bool()> quitRequested;
 
  private:
-  void FocusLost();
+  void FocusChanged(bool hasFocus);
   void SaveShot(const std::filesystem::path& file);
 
   HostBackend& backend_;
@@ -84,6 +88,7 @@ class HostLoop {
   int result_ = 0;
   bool overlay_ = false;
   bool stale_ = true;  // the screen must be drawn afresh whatever the draw list says
+  bool started_ = false;
   bool finished_ = false;
 };
 

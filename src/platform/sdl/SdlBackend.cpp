@@ -138,7 +138,8 @@ host::PollResult SdlBackend::Poll(engine::World& world) {
         result.repaint = true;
         break;
       case SdlInputMapper::Outcome::Exposed: result.repaint = true; break;
-      case SdlInputMapper::Outcome::FocusLost: result.focusLost = true; break;
+      case SdlInputMapper::Outcome::FocusLost: result.focus.push_back(false); break;
+      case SdlInputMapper::Outcome::FocusGained: result.focus.push_back(true); break;
       case SdlInputMapper::Outcome::None: break;
     }
   }

@@ -204,18 +204,42 @@ TEST_F(HostLoopTest, WritesTheSceneDumpAtExit) {
   EXPECT_EQ(box["components"][1]["type"], "Image");
 }
 
-TEST_F(HostLoopTest, AQuitEndsTheRunWithTheFocusHookAndTheDump) {
+TEST_F(HostLoopTest, TheWindowsFocusIsHeldFromTheStartPassedOnInOrderAndLostAtTheEnd) {
+  backend.onPoll = [](int poll) {
+    PollResult r;
+    if (poll == 2) r.focus = {false, true, false};  // a blip within one frame is kept
+    if (poll == 3) r.focus = {true};
+    return r;
+  };
+  HostLoop loop(backend, world, Frames(4));
+  std::vector<bool> heard;
+  loop.onFocusChanged = [&](bool hasFocus) { heard.push_back(hasFocus); };
+  loop.Run();
+  EXPECT_EQ(heard, (std::vector<bool>{true, false, true, false, true, false}));
+}
+
+TEST_F(HostLoopTest, AQuitEndsTheRunWithTheFocusLostAndTheDumpWritten) {
   engine::TempDir dir("host-quit");
   RunOptions options = Frames(0);
   options.dump = dir.Path() / "dump.json";
-  backend.onPoll = [](int poll) { return PollResult{.quit = poll == 4, .focusLost = poll == 2}; };
+  backend.onPoll = [](int poll) { return PollResult{.quit = poll == 4}; };
   HostLoop loop(backend, world, options);
-  int focusLost = 0;
-  loop.onFocusLost = [&] { ++focusLost; };
+  std::vector<bool> heard;
+  loop.onFocusChanged = [&](bool hasFocus) { heard.push_back(hasFocus); };
   EXPECT_EQ(loop.Run(), 0);
   EXPECT_EQ(loop.Stats().frames, 3);
-  EXPECT_EQ(focusLost, 2) << "the focus loss, then the end";
+  EXPECT_EQ(heard, (std::vector<bool>{true, false}));
   EXPECT_TRUE(std::filesystem::exists(options.dump));
+}
+
+TEST_F(HostLoopTest, TheAppsQuitRequestEndsTheRunAfterThatFrame) {
+  bool asked = false;
+  hook->fn = [&](int frame) { asked = frame == 3; };
+  HostLoop loop(backend, world, Frames(10));
+  loop.quitRequested = [&] { return asked; };
+  EXPECT_EQ(loop.Run(), 0);
+  EXPECT_EQ(loop.Stats().frames, 3);
+  EXPECT_EQ(backend.polls, 3) << "no poll after the request";
 }
 
 TEST_F(HostLoopTest, WhatTheBackendOrAComponentThrowsIsLoggedAndTheLoopGoesOn) {
@@ -233,7 +257,9 @@ TEST_F(HostLoopTest, WhatTheBackendOrAComponentThrowsIsLoggedAndTheLoopGoesOn) {
   };
   engine::LogCapture log;
   HostLoop loop(backend, world, Frames(7));
-  loop.onFocusLost = [] { throw std::runtime_error("focus hook failed"); };
+  loop.onFocusChanged = [](bool hasFocus) {
+    if (!hasFocus) throw std::runtime_error("focus hook failed");
+  };
   EXPECT_EQ(loop.Run(), 0);
   EXPECT_EQ(loop.Stats().frames, 7);
   EXPECT_EQ(loop.Stats().presented, 6) << "all but the frame whose draw threw";
@@ -259,7 +285,7 @@ TEST_F(HostLoopTest, LogsTheFirstFrameAndTheRunsStatistics) {
 TEST_F(HostLoopTest, RunsOneFrameATimeForACallerThatPacesItself) {
   HostLoop loop(backend, world, Frames(3));
   int focusLost = 0;
-  loop.onFocusLost = [&] { ++focusLost; };
+  loop.onFocusChanged = [&](bool hasFocus) { focusLost += !hasFocus; };
   EXPECT_TRUE(loop.Tick());
   EXPECT_TRUE(loop.WakeAt().has_value());
   EXPECT_TRUE(loop.Tick());

@@ -1,5 +1,6 @@
-// The host loop over the SDL backend on the offscreen driver: a window event or F1 forces a
-// fresh picture, a focus loss reaches the focus hook, and a gamepad's accelerometer takes over
+// The host loop over the SDL backend on the offscreen driver, wired to the device services
+// as main.cpp wires it: a window event or F1 forces a fresh picture, the window's focus
+// reaches components, a quit request ends the run, and a gamepad's accelerometer takes over
 // from the keyboard tilt.
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -8,9 +9,13 @@
 #include <functional>
 #include <stdexcept>
 
+#include "common/TempDir.h"
+#include "platform/device/Focus.h"
+#include "platform/device/Quit.h"
 #include "platform/device/TiltKeys.h"
 #include "platform/engine/input/AccelerometerFeed.h"
 #include "platform/engine/input/MotionSource.h"
+#include "platform/engine/store/SqliteStore.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/RectTransform.h"
@@ -49,6 +54,12 @@ void PushKey(SDL_Keycode key, Uint32 type) {
   SDL_PushEvent(&e);
 }
 
+// The loop's focus and quit, as main.cpp connects them.
+void ConnectDevices(host::HostLoop& loop, engine::World& world) {
+  loop.onFocusChanged = [&world](bool hasFocus) { device::Focus::Of(world).SetWindowFocus(hasFocus); };
+  loop.quitRequested = [&world] { return device::Quit::Of(world).Requested(); };
+}
+
 class SdlBackendTest : public testing::Test {
  protected:
   SdlBackendTest() {
@@ -66,7 +77,12 @@ class SdlBackendTest : public testing::Test {
     host::RunOptions options;
     options.frames = frames;
     host::HostLoop loop(host, world, std::move(options));
-    loop.onFocusLost = std::move(onFocusLost);
+    ConnectDevices(loop, world);
+    if (onFocusLost)
+      loop.onFocusChanged = [this, onFocusLost](bool hasFocus) {
+        device::Focus::Of(world).SetWindowFocus(hasFocus);
+        if (!hasFocus) onFocusLost();
+      };
     loop.ShowOverlay(overlay);
     EXPECT_EQ(loop.Run(), 0);
     overlay = loop.OverlayShown();
@@ -111,6 +127,50 @@ TEST_F(SdlBackendTest, FocusHookRunsOnFocusLossAndAtTheEnd) {
                 .frames,
             5);
   EXPECT_EQ(calls, 2);
+}
+
+class FocusRecorder : public engine::Component {
+ public:
+  std::vector<bool> heard;
+
+ protected:
+  void OnFocusChanged(bool hasFocus) override { heard.push_back(hasFocus); }
+};
+
+TEST_F(SdlBackendTest, TheWindowsFocusReachesComponentsAndIsLostAsTheLoopEnds) {
+  auto& recorder = world.CreateObject("recorder").AddComponent<FocusRecorder>();
+  hook->fn = [](int frame) {
+    if (frame == 2) PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    if (frame == 4) PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+  };
+  Run(6);
+  EXPECT_EQ(recorder.heard, (std::vector<bool>{false, true, false}));
+  hook->fn = nullptr;
+  Run(1);
+  EXPECT_EQ(recorder.heard, (std::vector<bool>{false, true, false, true, false})) << "a new run starts focused";
+}
+
+TEST(SdlBackendQuit, AQuitRequestEndsTheLoopAfterThatFrameWithCodeZeroAndTheStoreClosesWithTheWorld) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  engine::TempDir dir("host-quit");
+  SdlBackend host;
+  ASSERT_TRUE(host.Open({"quit test", 270, 480}));
+  engine::Platform platform;
+  platform.store = engine::OpenSettingsStore(dir.Path());
+  auto world = std::make_unique<engine::World>(std::move(platform));
+  auto& quitter = world->CreateObject("quitter").AddComponent<OnFrame>();
+  quitter.fn = [&](int frame) {
+    if (frame != 3) return;
+    world->Store().SetInt("coin", 7);
+    device::Quit::Of(*world).Request();
+  };
+  host::HostLoop loop(host, *world);
+  ConnectDevices(loop, *world);
+  EXPECT_EQ(loop.Run(), 0);
+  EXPECT_EQ(loop.Stats().frames, 3);
+  world.reset();
+  EXPECT_FALSE(std::filesystem::exists(dir.Path() / "settings.db-wal")) << "closed, its log folded in";
+  EXPECT_EQ(engine::OpenSettingsStore(dir.Path())->GetInt("coin"), 7);
 }
 
 TEST_F(SdlBackendTest, AGamepadAccelerometerWinsOverTheKeyboardTilt) {
