@@ -47,7 +47,6 @@ bool Guarded(const char* what, Fn&& fn) {
 
 HostLoop::HostLoop(HostBackend& backend, engine::World& world, RunOptions options)
     : backend_(backend), world_(world), options_(std::move(options)) {
-  loopStart_ = last_ = nextSlot_ = backend_.Now();
   // The platform's sensor reaches the input whatever the scene asked for.
   world_.Service<engine::AccelerometerFeed>();
   if (options_.script) player_.emplace(*options_.script);
@@ -71,7 +70,9 @@ int HostLoop::Run() {
 bool HostLoop::Tick() {
   wakeAt_.reset();
   if (!started_) {
+    // The run's clock starts with its first frame, however long after construction that is.
     started_ = true;
+    loopStart_ = last_ = nextSlot_ = backend_.Now();
     FocusChanged(true);
   }
   PollResult polled;

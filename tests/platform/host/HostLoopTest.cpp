@@ -286,7 +286,9 @@ TEST_F(HostLoopTest, RunsOneFrameATimeForACallerThatPacesItself) {
   HostLoop loop(backend, world, Frames(3));
   int focusLost = 0;
   loop.onFocusChanged = [&](bool hasFocus) { focusLost += !hasFocus; };
+  backend.now += 5s;  // the caller's first frame comes a while after the loop was made
   EXPECT_TRUE(loop.Tick());
+  EXPECT_FLOAT_EQ(hook->steps.at(0), 0.f) << "the run's clock starts with its first frame";
   EXPECT_TRUE(loop.WakeAt().has_value());
   EXPECT_TRUE(loop.Tick());
   EXPECT_FALSE(loop.Tick()) << "the last frame";
