@@ -70,6 +70,7 @@ int main(int argc, char** argv) {
   // Without a rumble device the default on-screen shake stays.
   if (std::shared_ptr<device::Vibration> rumble = sdl::SdlRumble::Open()) platform.services.Provide(rumble);
   engine::World world(std::move(platform), o.seed);
+  host.Renderer().Text().SetFonts(engine::Resources::Of(world));
 
   device::SystemLanguage::Of(world).Set(o.lang.empty() ? sdl::PreferredLanguage() : o.lang);
 
