@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <memory>
 
-#include "app/lighter/FlashLight.h"
 #include "app/scene/Scenes.h"
 #include "platform/device/Devices.h"
+#include "platform/device/FileAnalytics.h"
 #include "platform/device/SystemLanguage.h"
 #include "platform/engine/audio/AudioOutput.h"
 #include "platform/engine/input/InputScript.h"
@@ -21,6 +21,8 @@
 #include "platform/sdl/SdlImageDecoder.h"
 #include "platform/sdl/SdlLocale.h"
 #include "platform/sdl/SdlRumble.h"
+#include "platform/sdl/SdlScreenSleep.h"
+#include "platform/sdl/SdlUrlOpener.h"
 
 int main(int argc, char** argv) {
   const auto startedAt = std::chrono::steady_clock::now();
@@ -60,8 +62,8 @@ int main(int argc, char** argv) {
 
   // Everything the world stands on, filled once.
   engine::Platform platform;
-  platform.store = engine::OpenSettingsStore(o.dataDir.empty() ? engine::DefaultDataDir()
-                                                                : std::filesystem::path(o.dataDir));
+  const std::filesystem::path dataDir = o.dataDir.empty() ? engine::DefaultDataDir() : std::filesystem::path(o.dataDir);
+  platform.store = engine::OpenSettingsStore(dataDir);
   platform.assetRoots = {o.assetsDir.empty() ? std::filesystem::path(LIGHTER_ASSETS_DIR)
                                              : std::filesystem::path(o.assetsDir),
                          LIGHTER_GENERATED_DIR};
@@ -69,6 +71,11 @@ int main(int argc, char** argv) {
   platform.audioDevice = sdl::SdlAudioDevice::Open();
   // Without a rumble device the default on-screen shake stays.
   if (std::shared_ptr<device::Vibration> rumble = sdl::SdlRumble::Open()) platform.services.Provide(rumble);
+  // The desktop's links, screen sleep and analytics (beside the settings). Focus and quitting
+  // need nothing here: the host drives them.
+  platform.services.Provide<device::UrlOpener>(std::make_shared<sdl::SdlUrlOpener>());
+  platform.services.Provide<device::ScreenSleep>(std::make_shared<sdl::SdlScreenSleep>());
+  platform.services.Provide<device::Analytics>(std::make_shared<device::FileAnalytics>(dataDir));
   engine::World world(std::move(platform), o.seed);
   host.Renderer().Text().SetFonts(engine::Resources::Of(world));
 
@@ -89,9 +96,6 @@ int main(int argc, char** argv) {
   run.dump = o.dump;
   run.startedAt = startedAt;
   run.script = std::move(script);
-  // The torch must not stay lit behind the user's back, nor after the app has gone.
-  host.onFocusLost = [&world] {
-    for (const auto& torch : world.FindAll<app::FlashLight>(false)) torch.component->FlashDestroy();
-  };
+  // Leaving the loop (device::Quit included) returns here; the world then closes the store.
   return host.Run(world, run);
 }

@@ -14,6 +14,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/device/Focus.h"
+#include "platform/device/Quit.h"
 #include "platform/device/TiltKeys.h"
 #include "platform/engine/diag/InspectorOverlay.h"
 #include "platform/engine/core/Log.h"
@@ -144,7 +146,8 @@ void SdlHost::UpdateLetterbox(engine::Vec2 canvas) {
 void SdlHost::ShowOverlay(bool shown) { overlay_ = shown; }
 
 // Whatever the hook throws is logged: it runs inside the frame loop.
-void SdlHost::FocusLost() {
+void SdlHost::FocusLost(engine::World& world) {
+  device::Focus::Of(world).SetWindowFocus(false);
   if (!onFocusLost) return;
   try {
     onFocusLost();
@@ -175,7 +178,8 @@ bool SdlHost::PumpEvents(engine::World& world) {
         stale_ = true;
         break;
       case SdlInputMapper::Outcome::Exposed: stale_ = true; break;
-      case SdlInputMapper::Outcome::FocusLost: FocusLost(); break;
+      case SdlInputMapper::Outcome::FocusLost: FocusLost(world); break;
+      case SdlInputMapper::Outcome::FocusGained: device::Focus::Of(world).SetWindowFocus(true); break;
       case SdlInputMapper::Outcome::None: break;
     }
   }
@@ -222,6 +226,7 @@ int SdlHost::Run(engine::World& world, const RunOptions& options) {
   std::optional<engine::ScriptPlayer> player;
   engine::World::HookId accelHook = 0;
   world.Service<device::TiltKeys>();  // its hook first, so the script's below runs after it
+  device::Focus::Of(world).SetWindowFocus(true);  // back after an earlier run's end
   if (options.script) {
     player.emplace(*options.script);
     // Runs after the devices' own early hooks, so a scripted reading wins over the keyboard's.
@@ -273,7 +278,7 @@ int SdlHost::Run(engine::World& world, const RunOptions& options) {
     workMs += thisMs;
     if (stats_.frames == 0) engine::Log::Info("first frame after " + Fixed(MillisecondsSince(options.startedAt), 1) + " ms");
     ++stats_.frames;
-    if (lastFrame) break;
+    if (lastFrame || device::Quit::Of(world).Requested()) break;
     // Vsync paces a presented frame; anything else sleeps to the start of its next slot. Slots
     // are counted from the last, so the pace holds at 60 a second; a late frame is not caught up.
     const auto now = Clock::now();
@@ -281,7 +286,7 @@ int SdlHost::Run(engine::World& world, const RunOptions& options) {
     if (vsync_ && presented) nextSlot = now;
     else std::this_thread::sleep_until(nextSlot);
   }
-  FocusLost();
+  FocusLost(world);
   if (accelHook) world.RemoveFrameHook(accelHook);
   if (options.frames > 0 && stats_.frames < options.frames && !options.screenshot.empty()) {
     engine::Log::Warning("screenshot: the window closed after " + std::to_string(stats_.frames) + " of " +

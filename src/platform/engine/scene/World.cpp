@@ -433,6 +433,17 @@ void World::RunUpdates(std::vector<Component*>& list, bool late) {
   }
 }
 
+void World::SetFocus(bool hasFocus) {
+  if (hasFocus == hasFocus_) return;
+  hasFocus_ = hasFocus;
+  // Components made while it is delivered hear the next change; destroyed ones leave null.
+  for (std::size_t i = 0, n = components_.size(); i < n; ++i) {
+    Component* c = components_[i];
+    if (!c || !c->live_) continue;
+    Guard("OnFocusChanged", c, [c, hasFocus] { c->OnFocusChanged(hasFocus); });
+  }
+}
+
 void World::RunFor(float seconds, float step) {
   // Counted in whole steps so that float sums do not add or drop a frame.
   const int frames = static_cast<int>(std::lround(seconds / step));

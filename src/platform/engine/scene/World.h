@@ -130,6 +130,12 @@ class World {
   HookId AddFrameHook(FramePhase phase, std::function<void()> hook);
   void RemoveFrameHook(HookId id);
 
+  // ---- focus ----
+  // Whether the app has the focus; it starts with it. A change is delivered to every live
+  // component in creation order; setting the same value again delivers nothing.
+  void SetFocus(bool hasFocus);
+  bool HasFocus() const { return hasFocus_; }
+
   // A world-wide instance of T, made on first use as T(World&) and destroyed with the world
   // after every object. References stay valid for the world's life.
   template <class T>
@@ -195,6 +201,7 @@ class World {
   Clock clock_;
   Random random_;
   Vec2 canvasSize_{1080, 1920};
+  bool hasFocus_ = true;
 
   std::vector<std::unique_ptr<SceneObject>> objects_;
   std::vector<Component*> components_;  // creation order; null where destroyed
