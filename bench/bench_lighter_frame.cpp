@@ -37,6 +37,7 @@ std::unique_ptr<sdl::SdlBackend> OpenHost() {
   auto host = std::make_unique<sdl::SdlBackend>();
   if (!host->Open({"bench", 720, 1280})) return nullptr;
   host->UpdateLetterbox({1080, 1920});
+  host->Renderer().Text().SetFonts(engine::Resources({LIGHTER_GENERATED_DIR}));
   return host;
 }
 

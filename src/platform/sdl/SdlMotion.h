@@ -41,6 +41,7 @@ class SdlMotion : public engine::MotionSource {
  private:
   void OpenPad(int deviceIndex);
   void ClosePad(std::int32_t instanceId);
+  void Take(engine::Vec3 reading);
 
   struct Pad {
     _SDL_GameController* controller;
