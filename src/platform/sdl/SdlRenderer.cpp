@@ -52,12 +52,27 @@ void DropExpired(Map& map, void (*release)(typename Map::mapped_type&)) {
 }
 
 bool HasPixels(const engine::Texture& t) {
-  const std::size_t need =
-      static_cast<std::size_t>(std::max(t.width, 0)) * static_cast<std::size_t>(std::max(t.height, 0)) * 4;
-  if (t.width > 0 && t.height > 0 && t.rgba.size() >= need) return true;
+  if (t.HasPixels()) return true;
   engine::Log::Error("renderer: texture '" + t.name + "' has no pixels for its size " + std::to_string(t.width) +
                      "x" + std::to_string(t.height) + "; drawn untextured");
   return false;
+}
+
+// Straight RGBA bytes for an upload; premultiplied texels are divided back out.
+std::vector<std::uint8_t> StraightBytes(const engine::Texture& t) {
+  if (t.premultiplied.empty()) return t.rgba;
+  std::vector<std::uint8_t> out(static_cast<std::size_t>(t.width) * static_cast<std::size_t>(t.height) * 4);
+  for (std::size_t i = 0; i * 4 < out.size(); ++i) {
+    const std::uint32_t p = t.premultiplied[i], a = p >> 24;
+    auto straight = [&](int shift) {
+      return static_cast<std::uint8_t>(a == 0 ? 0 : std::min(255u, ((p >> shift & 255u) * 255u + a / 2) / a));
+    };
+    out[i * 4] = straight(16);
+    out[i * 4 + 1] = straight(8);
+    out[i * 4 + 2] = straight(0);
+    out[i * 4 + 3] = static_cast<std::uint8_t>(a);
+  }
+  return out;
 }
 
 }  // namespace
@@ -81,7 +96,12 @@ SDL_Texture* SdlRenderer::Upload(const std::shared_ptr<engine::Texture>& t) {
   if (HasPixels(*t)) {
     tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, t->width, t->height);
     if (tex) {
-      SDL_UpdateTexture(tex, nullptr, t->rgba.data(), t->width * 4);
+      if (t->premultiplied.empty()) {
+        SDL_UpdateTexture(tex, nullptr, t->rgba.data(), t->width * 4);
+      } else {
+        const std::vector<std::uint8_t> bytes = StraightBytes(*t);
+        SDL_UpdateTexture(tex, nullptr, bytes.data(), t->width * 4);
+      }
       SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
     } else {
       engine::Log::Error("renderer: cannot upload texture '" + t->name + "': " + SDL_GetError());
@@ -99,9 +119,9 @@ SdlRenderer::SoftTexture& SdlRenderer::SoftImage(const std::shared_ptr<engine::T
   s.source = t;
   SoftTexture::Level& full = s.levels.emplace_back();
   if (HasPixels(*t)) {
-    full.pixels = soft::Premultiply(t->rgba.data(), t->width, t->height);
-    full.image = {full.pixels.data(), t->width, t->height};
-    s.opaque = std::all_of(full.pixels.begin(), full.pixels.end(), [](std::uint32_t p) { return p >> 24 == 255; });
+    t->Premultiply();
+    full.image = {t->premultiplied.data(), t->width, t->height};
+    s.opaque = std::all_of(t->premultiplied.begin(), t->premultiplied.end(), [](std::uint32_t p) { return p >> 24 == 255; });
   }
   return s;
 }

@@ -60,10 +60,11 @@ class SdlRenderer {
     std::weak_ptr<engine::Texture> source;
   };
   // A texture's texels for drawing on the CPU, and its halvings as they are asked for;
-  // levels[0].pixels is null when it has none.
+  // levels[0].image.pixels is null when it has none. Level 0 reads the texture's own
+  // premultiplied pixels (the texture is turned into that form), so no second copy is kept.
   struct SoftTexture {
     struct Level {
-      std::vector<std::uint32_t> pixels;
+      std::vector<std::uint32_t> pixels;  // empty for level 0
       soft::Image image;
     };
     std::weak_ptr<engine::Texture> source;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/render/Texture.h"
 #include "platform/soft/SoftPixels.h"
 
 namespace soft {
@@ -332,3 +333,27 @@ TEST(SoftPixelsTest, BadGeometryDrawsNothingOutsideTheClip) {
 
 }  // namespace
 }  // namespace soft
+
+// Rasters premultiplied ahead (the sprite cache) must draw exactly as those premultiplied here.
+TEST(TexturePremultiply, MatchesTheCompositorsOwnForEveryColourAndAlpha) {
+  engine::Texture t;
+  t.width = 256;
+  t.height = 256;
+  for (int a = 0; a < 256; ++a)
+    for (int c = 0; c < 256; ++c)
+      t.rgba.insert(t.rgba.end(), {static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(255 - c),
+                                   static_cast<std::uint8_t>(c / 2), static_cast<std::uint8_t>(a)});
+  const std::vector<std::uint32_t> expected = soft::Premultiply(t.rgba.data(), 256, 256);
+  t.Premultiply();
+  EXPECT_TRUE(t.rgba.empty());
+  EXPECT_TRUE(t.premultiplied == expected);
+  // Read back straight: alpha exact, colour as near as the premultiplied texel keeps it.
+  const auto opaque = t.Pixel(200, 255);
+  ASSERT_TRUE(opaque);
+  EXPECT_FLOAT_EQ(opaque->r, 200 / 255.f);
+  EXPECT_FLOAT_EQ(opaque->a, 1.f);
+  const auto faint = t.Pixel(200, 3);
+  ASSERT_TRUE(faint);
+  EXPECT_FLOAT_EQ(faint->a, 3 / 255.f);
+  EXPECT_EQ(t.Pixel(200, 0)->r, 0.f);  // transparent: no colour left
+}

@@ -1,7 +1,9 @@
-// Pixels and sprites. A Texture is decoded RGBA owned by shared_ptr; the renderer uploads it
-// lazily and keys its copy on the texture's id. A Sprite is a rectangle of a texture.
+// Pixels and sprites. A Texture is decoded pixels owned by shared_ptr, held once: straight
+// RGBA bytes or premultiplied words; the renderer uploads it lazily and keys its copy on the
+// texture's id. A Sprite is a rectangle of a texture.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -16,13 +18,23 @@ struct Texture {
   std::string name;
   int width = 0;
   int height = 0;
-  std::vector<std::uint8_t> rgba;  // width * height * 4, rows top to bottom
+  // The pixels, rows top to bottom, in one of two forms (the other is empty): straight RGBA
+  // bytes (width * height * 4), or width * height words 0xAARRGGBB with the colour already
+  // multiplied by alpha, as the CPU compositor draws them. Premultiply turns the first into the
+  // second; a pointer into either stays valid until the texture changes form or is freed.
+  std::vector<std::uint8_t> rgba;
+  std::vector<std::uint32_t> premultiplied;
   // Whether app code may read pixels back (the shaped hit filter needs it).
   bool readable = true;
   std::uint64_t id = NextId();
 
   // The pixel at (x, y) counted from the top left; none when unreadable or outside.
   std::optional<Color> Pixel(int x, int y) const;
+  // Whether either form holds a pixel for every (x, y) of the size.
+  bool HasPixels() const;
+  // Moves the straight bytes into the premultiplied form (rounded as the compositor blends),
+  // freeing them; nothing when already premultiplied or short of pixels.
+  void Premultiply();
 
   static std::shared_ptr<Texture> Solid(int w, int h, Color c, std::string name = "solid");
 
@@ -46,9 +58,43 @@ struct Sprite {
 
 inline std::optional<Color> Texture::Pixel(int x, int y) const {
   if (!readable || x < 0 || y < 0 || x >= width || y >= height) return std::nullopt;
-  const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
+  const std::size_t at = static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);
+  if (!premultiplied.empty()) {
+    if (at >= premultiplied.size()) return std::nullopt;
+    const std::uint32_t p = premultiplied[at];
+    const std::uint32_t a = p >> 24;
+    // Back to straight colour; transparent texels have none.
+    auto channel = [&](int shift) {
+      return a == 0 ? 0.f : static_cast<float>(std::min(255u, ((p >> shift & 255u) * 255u + a / 2) / a)) / 255.f;
+    };
+    return Color{channel(16), channel(8), channel(0), static_cast<float>(a) / 255.f};
+  }
+  const std::size_t i = at * 4;
   if (i + 3 >= rgba.size()) return std::nullopt;
   return Color{rgba[i] / 255.f, rgba[i + 1] / 255.f, rgba[i + 2] / 255.f, rgba[i + 3] / 255.f};
+}
+
+inline bool Texture::HasPixels() const {
+  if (width <= 0 || height <= 0) return false;
+  const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+  return premultiplied.size() >= count || rgba.size() >= count * 4;
+}
+
+inline void Texture::Premultiply() {
+  if (!premultiplied.empty() || !HasPixels()) return;
+  const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+  // x / 255 rounded, exact for every product of two bytes.
+  auto div255 = [](std::uint32_t x) {
+    x += 128;
+    return (x + (x >> 8)) >> 8;
+  };
+  premultiplied.resize(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::uint8_t* p = rgba.data() + i * 4;
+    const std::uint32_t a = p[3];
+    premultiplied[i] = a << 24 | div255(p[0] * a) << 16 | div255(p[1] * a) << 8 | div255(p[2] * a);
+  }
+  std::vector<std::uint8_t>().swap(rgba);
 }
 
 inline std::shared_ptr<Texture> Texture::Solid(int w, int h, Color c, std::string name) {
