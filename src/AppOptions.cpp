@@ -33,7 +33,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       o.testMode = true;
       continue;
     }
-    const bool takesValue = flag == "--data-dir" || flag == "--assets" || flag == "--lang" ||
+    const bool takesValue = flag == "--data-dir" || flag == "--cache-dir" || flag == "--assets" || flag == "--lang" ||
                             flag == "--frames" || flag == "--screenshot" || flag == "--dump" || flag == "--seed" ||
                             flag == "--scene" || flag == "--size" || flag == "--script" || flag == "--skin";
     if (!takesValue) return Fail("unknown argument '" + flag + "'");
@@ -43,6 +43,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
 
     if (flag == "--data-dir") {
       o.dataDir = value;
+    } else if (flag == "--cache-dir") {
+      o.cacheDir = value;
     } else if (flag == "--assets") {
       o.assetsDir = value;
     } else if (flag == "--lang") {
@@ -89,6 +91,7 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
 std::string UsageText(const std::string& program) {
   return "usage: " + program + " [flags]\n"
          "  --data-dir DIR     folder for settings and analytics (default: the user's data folder)\n"
+         "  --cache-dir DIR    folder for rasterised sprites (default: the user's cache folder)\n"
          "  --assets DIR       assets folder (default: the build tree's assets)\n"
          "  --lang en|ru       language of the texts (default: the system's)\n"
          "  --test-mode        short splash and test tuning\n"

@@ -11,6 +11,7 @@ namespace options {
 
 struct AppOptions {
   std::string dataDir;     // empty: the platform's default data folder
+  std::string cacheDir;    // empty: the platform's default cache folder
   std::string assetsDir;   // empty: the build tree's assets
   std::string lang;        // "en", "ru" or empty (the system's language)
   bool testMode = false;

@@ -17,6 +17,7 @@
 #include "platform/engine/input/InputScript.h"
 #include "platform/engine/input/MotionSource.h"
 #include "platform/engine/core/Log.h"
+#include "platform/engine/render/CachingImageDecoder.h"
 #include "platform/engine/render/Resources.h"
 #include "platform/engine/store/SqliteStore.h"
 #include "platform/engine/scene/World.h"
@@ -72,7 +73,10 @@ int main(int argc, char** argv) {
   platform.assetRoots = {o.assetsDir.empty() ? std::filesystem::path(LIGHTER_ASSETS_DIR)
                                              : std::filesystem::path(o.assetsDir),
                          LIGHTER_GENERATED_DIR};
-  platform.imageDecoder = std::make_shared<sdl::SdlImageDecoder>();
+  // Rasterising the vector art dominates a start; later runs read the rasters back.
+  platform.imageDecoder = std::make_shared<engine::CachingImageDecoder>(
+      std::make_shared<sdl::SdlImageDecoder>(),
+      o.cacheDir.empty() ? engine::DefaultCacheDir() : std::filesystem::path(o.cacheDir));
   platform.audioDevice = sdl::SdlAudioDevice::Open();
   platform.services.Provide<engine::MotionSource>(backend.Motion());
   // Without a rumble device the default on-screen shake stays.
