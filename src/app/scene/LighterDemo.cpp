@@ -2,6 +2,8 @@
 // lighter's own components would move them.
 #include "app/scene/LighterDemo.h"
 
+#include "platform/engine/render/Resources.h"
+
 #include "app/lighter/Flame.h"
 
 #include <algorithm>
@@ -99,6 +101,7 @@ void LighterDemo::Apply(const LighterDemoPose& pose, float seconds) {
 void BuildLighterDemo(engine::World& world) {
   engine::World::BuildScope scope(world);
   engine::SceneObject& canvas = ui::CanvasRoot(world, "lighter_screen");
+  engine::Resources::Of(world).Preload(LighterViewArt());
   LighterView view = BuildLighterView(canvas);
   canvas.AddComponent<LighterDemo>().view = view;
 }

@@ -32,6 +32,26 @@ constexpr Vec2 kLidSize{480, 240};
 constexpr float kOuterHeight = 400, kOuterFoot = 20, kOuterWidth = 220;
 constexpr float kCoreHeight = 260, kCoreFoot = 10, kCoreWidth = 120;
 constexpr float kUprightLength = 100;
+// The view's art and the sizes it is rasterised at, listed once so that it can all be decoded
+// side by side before the view is built.
+struct Art {
+  const char* path;
+  Vec2 size;
+};
+constexpr const char* kGlow = "sprites/fx/glow";
+constexpr float kGlowBack = 980, kGlowChimney = 280, kGlowMetal = 700;
+constexpr Art kShadow{"sprites/scene/shadow", {600, 90}};
+constexpr Art kHook{"sprites/lighter/hook", {60, 110}};
+constexpr Art kChimneyBack{"sprites/lighter/chimney_back", {300, 210}};
+constexpr Art kWick{"sprites/lighter/wick", {44, 96}};
+constexpr Art kFlameOuter{"sprites/fx/flame_outer", {kOuterWidth, kOuterHeight + kOuterFoot}};
+constexpr Art kFlameCore{"sprites/fx/flame_core", {kCoreWidth, kCoreHeight + kCoreFoot}};
+constexpr Art kChimney{"sprites/lighter/chimney", {420, 220}};
+constexpr Art kWheel{"sprites/lighter/wheel", {120, 120}};
+constexpr Art kHinge{"sprites/lighter/hinge", {44, 100}};
+constexpr Art kSpark{"sprites/fx/spark", {32, 32}};
+constexpr Art kFlash{"sprites/fx/flash", {192, 192}};
+
 // Where the main target stands above the root: a lean of 400 tips the flame by 45 degrees.
 constexpr float kMainTargetHeight = 400;
 // The core aims at a point this far above the main target, so it leans less and stays inside
@@ -79,7 +99,7 @@ engine::Image& Sprite(SceneObject& parent, std::string name, const std::string& 
 // An additive glow of `diameter` centred on a canvas point; dark until the flame lights.
 engine::Image& Glow(SceneObject& parent, std::string name, Vec2 centre, float diameter) {
   const Vec2 size{diameter, diameter};
-  engine::Image& image = Sprite(parent, std::move(name), "sprites/fx/glow", centre - size * 0.5f, size);
+  engine::Image& image = Sprite(parent, std::move(name), kGlow, centre - size * 0.5f, size);
   image.blend = engine::BlendMode::Additive;
   image.color.a = 0;
   return image;
@@ -110,9 +130,9 @@ SceneObject& Child(SceneObject& parent, std::string name, Vec3 position) {
   return o;
 }
 
-engine::BoneRig& FlameLayer(SceneObject& body, const std::string& path, float height, float foot, float width) {
+engine::BoneRig& FlameLayer(SceneObject& body, const Art& art, float height, float foot, float width) {
   auto& rig = body.AddComponent<engine::BoneRig>();
-  rig.sprite = LoadAt(body.GetWorld(), path, {width, height + foot});
+  rig.sprite = LoadAt(body.GetWorld(), art.path, art.size);
   rig.blend = engine::BlendMode::Additive;
   rig.restLength = height / kUprightLength;
   rig.width = width;
@@ -123,7 +143,7 @@ engine::BoneRig& FlameLayer(SceneObject& body, const std::string& path, float he
 
 // Tiny white-hot sparks that cool to orange, thrown down and out from under the wheel.
 void TuneSparks(engine::ParticleEmitter& e) {
-  e.sprite = LoadAt(e.GetWorld(), "sprites/fx/spark", {32, 32});
+  e.sprite = LoadAt(e.GetWorld(), kSpark.path, kSpark.size);
   e.rateOverTime = 0;
   e.duration = 0.15f;  // each strike's Play throws for a moment; rolling keeps it going
   e.lifetime = {0.3f, 0.7f};
@@ -143,7 +163,7 @@ void TuneSparks(engine::ParticleEmitter& e) {
 
 // A brief bloom on the wheel, drawn at half to four fifths of the flash sprite.
 void TuneFlash(engine::ParticleEmitter& e) {
-  e.sprite = LoadAt(e.GetWorld(), "sprites/fx/flash", {192, 192});
+  e.sprite = LoadAt(e.GetWorld(), kFlash.path, kFlash.size);
   e.rateOverTime = 0;
   e.duration = 0;
   e.lifetime = {0.05f, 0.1f};
@@ -159,6 +179,15 @@ void TuneFlash(engine::ParticleEmitter& e) {
 }
 
 }  // namespace
+
+std::vector<std::pair<std::string, engine::Vec2Int>> LighterViewArt() {
+  std::vector<std::pair<std::string, engine::Vec2Int>> art{{kBackground, Pixels(kBackgroundSize)}};
+  for (float d : {kGlowBack, kGlowChimney, kGlowMetal}) art.emplace_back(kGlow, Pixels({d, d}));
+  for (const Art& a : {kShadow, kHook, kChimneyBack, kWick, kFlameOuter, kFlameCore, kChimney, kWheel, kHinge, kSpark,
+                       kFlash})
+    art.emplace_back(a.path, Pixels(a.size));
+  return art;
+}
 
 const std::array<LighterSkin, 6>& LighterSkins() {
   static const std::array<LighterSkin, 6> skins{{
@@ -179,7 +208,7 @@ LighterSkinSprites LoadLighterSkinSprites(engine::Resources& resources) {
     wanted.emplace_back(skin.bodySprite, Pixels(kBodySize));
     wanted.emplace_back(skin.lidSprite, Pixels(kLidSize));
   }
-  wanted.emplace_back(kBackground, Pixels(kBackgroundSize));
+  for (const auto& art : LighterViewArt()) wanted.push_back(art);
   resources.Preload(wanted);
   LighterSkinSprites out;
   for (const LighterSkin& skin : LighterSkins()) {
@@ -210,14 +239,14 @@ LighterView BuildLighterView(SceneObject& parent) {
 
   // Back to front; later siblings draw on top.
   Picture(ui::Fill(root, "background"), kBackground, kBackgroundSize);
-  v.glows[0] = &Glow(root, "glow_back", {320, 650}, 980);
-  Sprite(root, "shadow", "sprites/scene/shadow", {90, 1440}, {600, 90});
+  v.glows[0] = &Glow(root, "glow_back", {320, 650}, kGlowBack);
+  Sprite(root, "shadow", kShadow.path, {90, 1440}, kShadow.size);
   // Drawn standing up (open); closed it lies turned into the body, which hides it.
-  engine::Image& hook = Sprite(root, "hook", "sprites/lighter/hook", {580, 900}, {60, 110}, {50, 100});
+  engine::Image& hook = Sprite(root, "hook", kHook.path, {580, 900}, kHook.size, {50, 100});
   v.hookTrans = &hook.Owner();
   hook.GetTransform().SetLocalEulerAngles({0, 0, -v.coverRangeAngle.y});
-  Sprite(root, "chimney_back", "sprites/lighter/chimney_back", {170, 790}, {300, 210});
-  Sprite(root, "wick", "sprites/lighter/wick", {298, 800}, {44, 96}, {22, 8});
+  Sprite(root, "chimney_back", kChimneyBack.path, {170, 790}, kChimneyBack.size);
+  Sprite(root, "wick", kWick.path, {298, 800}, kWick.size, {22, 8});
 
   // The flame: root at the wick tip, hidden until lit; the body carries both rig layers.
   SceneObject& flame = Point(root, "flame", kWickTip);
@@ -231,8 +260,8 @@ LighterView BuildLighterView(SceneObject& parent) {
   v.bonesTrans = &bones;
   v.ikMainTrans = &Child(body, "ik_main", {0, kMainTargetHeight, 0});
   v.ikDopTrans = &Child(body, "ik_dop", {0, 0.5f * kOuterHeight, 0});
-  engine::BoneRig& outer = FlameLayer(body, "sprites/fx/flame_outer", kOuterHeight, kOuterFoot, kOuterWidth);
-  engine::BoneRig& core = FlameLayer(body, "sprites/fx/flame_core", kCoreHeight, kCoreFoot, kCoreWidth);
+  engine::BoneRig& outer = FlameLayer(body, kFlameOuter, kOuterHeight, kOuterFoot, kOuterWidth);
+  engine::BoneRig& core = FlameLayer(body, kFlameCore, kCoreHeight, kCoreFoot, kCoreWidth);
   for (engine::BoneRig* layer : {&outer, &core}) {
     layer->root = &bones;
     layer->secondTarget = v.ikDopTrans;
@@ -242,15 +271,15 @@ LighterView BuildLighterView(SceneObject& parent) {
   v.flameOuter = &outer;
   v.flameCore = &core;
 
-  v.glows[1] = &Glow(root, "glow_chimney", {320, 860}, 280);
-  Sprite(root, "chimney", "sprites/lighter/chimney", {170, 780}, {420, 220});
-  v.roundTrans = &Sprite(root, "wheel", "sprites/lighter/wheel", {480, 820}, {120, 120}).Owner();
+  v.glows[1] = &Glow(root, "glow_chimney", {320, 860}, kGlowChimney);
+  Sprite(root, "chimney", kChimney.path, {170, 780}, kChimney.size);
+  v.roundTrans = &Sprite(root, "wheel", kWheel.path, {480, 820}, kWheel.size).Owner();
   v.lighterDownImage = &Sprite(root, "body", LighterSkins()[0].bodySprite, {150, 1000}, kBodySize, {0, 0});
-  v.glows[2] = &Glow(root, "glow_metal", {320, 850}, 700);
+  v.glows[2] = &Glow(root, "glow_metal", {320, 850}, kGlowMetal);
   engine::Image& lid = Sprite(root, "lid", LighterSkins()[0].lidSprite, {150, 760}, kLidSize, kLidSize);
   v.lighterUpImage = &lid;
   v.coverTrans = &lid.Owner();
-  Sprite(root, "hinge", "sprites/lighter/hinge", {608, 950}, {44, 100}, {22, 50});
+  Sprite(root, "hinge", kHinge.path, {608, 950}, kHinge.size, {22, 50});
 
   SceneObject& flashAt = Point(root, "spark_flash", {540, 880});
   auto& flash = flashAt.AddComponent<engine::ParticleEmitter>();

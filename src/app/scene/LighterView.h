@@ -5,6 +5,8 @@
 
 #include <array>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/render/BoneRig.h"
@@ -82,7 +84,11 @@ struct LighterSkinSprites {
   std::vector<std::shared_ptr<engine::Sprite>> down;  // bodies
   std::vector<std::shared_ptr<engine::Sprite>> up;    // lids
 };
+// Decodes the view's other art side by side with them, so BuildLighterView finds it ready.
 LighterSkinSprites LoadLighterSkinSprites(engine::Resources& resources);
+
+// Every picture BuildLighterView draws, with the size it is rasterised at, besides the skins.
+std::vector<std::pair<std::string, engine::Vec2Int>> LighterViewArt();
 
 // Puts skin `index` on the view's lid and body. An index out of range is logged and leaves
 // the pictures as they are; false then.

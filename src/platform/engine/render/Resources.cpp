@@ -78,6 +78,9 @@ void Resources::Preload(const std::vector<std::pair<std::string, Vec2Int>>& spri
     if (sprites_.count({name, {size.x, size.y}}) || !StaysInside(std::filesystem::path(name))) continue;
     if (auto file = Resolve(name, {".png", ".svg"})) jobs.push_back({name, size, *file, nullptr});
   }
+  // Biggest rasters first, so the last to finish is a small one and the threads end together.
+  auto area = [](const Job& j) { return static_cast<long long>(j.size.x) * j.size.y; };
+  std::stable_sort(jobs.begin(), jobs.end(), [&](const Job& a, const Job& b) { return area(a) > area(b); });
   const unsigned threads = std::max(1u, std::min<unsigned>(std::thread::hardware_concurrency(),
                                                             static_cast<unsigned>(jobs.size())));
   std::atomic<std::size_t> next{0};
