@@ -6,7 +6,12 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +37,41 @@ bool SoftwareGl(SDL_Renderer* renderer) {
     if (gl.find(soft) != std::string::npos) return true;
   return false;
 }
+
+// Whether this machine has a device a GPU driver could draw through: a DRM node this user can
+// open, or the proprietary driver's node. Without one, OpenGL can only be drawn by the CPU, so
+// there is no point loading it to find that out.
+bool GpuDevicePresent() {
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("renderD", 0) != 0 && name.rfind("card", 0) != 0) continue;
+    const int fd = ::open(entry.path().c_str(), O_RDWR | O_CLOEXEC);
+    if (fd >= 0) {
+      ::close(fd);
+      return true;
+    }
+  }
+  return std::filesystem::exists("/dev/nvidia0", ec);
+}
+
+// Sets an environment variable for the lifetime of this object, then puts the old value back.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (!old_) ::setenv(name, value, 1);
+  }
+  ~ScopedEnv() {
+    if (!old_) ::unsetenv(name_);
+  }
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
 
 bool HasDisplay() {
   const char* x = std::getenv("DISPLAY");
@@ -79,10 +119,23 @@ bool SdlBackend::Open(const HostOptions& options) {
     engine::Log::Error(std::string("video: cannot open a window: ") + SDL_GetError());
     return false;
   }
-  sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
-  if (!sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, 0);
-  // A renderer asked for by name is kept.
-  if (sdlRenderer_ && !SDL_GetHint(SDL_HINT_RENDER_DRIVER) && SoftwareGl(sdlRenderer_)) {
+  // A renderer asked for by name is kept; otherwise a desktop without a GPU device gets the
+  // software renderer straight away, before OpenGL (and its CPU rasteriser) is ever loaded.
+  const bool byName = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
+  const std::string driver = VideoDriver();
+  if (!byName && (driver == "x11" || driver == "wayland") && !GpuDevicePresent()) {
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    engine::Log::Info("video: no GPU device (/dev/dri), so OpenGL would be drawn by the CPU; using the software renderer");
+  }
+  {
+    // Should GL still turn out to be drawn by the CPU and be dropped below, its rasteriser
+    // threads must not outlive it; a GPU driver ignores this.
+    std::optional<ScopedEnv> singleThreadedLlvmpipe;
+    if (!byName) singleThreadedLlvmpipe.emplace("LP_NUM_THREADS", "0");
+    sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
+    if (!sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, 0);
+  }
+  if (sdlRenderer_ && !byName && SoftwareGl(sdlRenderer_)) {
     engine::Log::Info("video: OpenGL here is drawn by the CPU; SDL's software renderer is far quicker");
     SDL_DestroyRenderer(sdlRenderer_);
     sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
