@@ -61,9 +61,14 @@ void GameMode::ApplySkin(int index) {
     engine::Log::Error("Скина с номером <b>" + std::to_string(index) + "</b> не существует");
     return;
   }
-  if (engine::Image* up = lighterUpImage.Get()) up->sprite = listLighterUpSprite[static_cast<std::size_t>(index)];
-  if (engine::Image* down = lighterDownImage.Get())
-    down->sprite = listLighterDownSprite[static_cast<std::size_t>(index)];
+  const auto i = static_cast<std::size_t>(index);
+  if (loadSkin && (!listLighterUpSprite[i] || !listLighterDownSprite[i])) {
+    auto [upSprite, downSprite] = loadSkin(index);
+    if (!listLighterUpSprite[i]) listLighterUpSprite[i] = std::move(upSprite);
+    if (!listLighterDownSprite[i]) listLighterDownSprite[i] = std::move(downSprite);
+  }
+  if (engine::Image* up = lighterUpImage.Get(); up && listLighterUpSprite[i]) up->sprite = listLighterUpSprite[i];
+  if (engine::Image* down = lighterDownImage.Get(); down && listLighterDownSprite[i]) down->sprite = listLighterDownSprite[i];
 }
 
 void GameMode::Describe(engine::Inspector& out) const { out.Add("chooseLighterSkin", chooseLighterSkin.Value()); }

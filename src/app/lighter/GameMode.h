@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/ui/Image.h"
@@ -33,6 +34,10 @@ class GameMode : public engine::Component {
   std::vector<std::shared_ptr<const engine::Sprite>> listLighterDownSprite;
   std::vector<std::shared_ptr<const engine::Sprite>> listLighterUpSprite;
   rx::ReactiveProperty<int> chooseLighterSkin{0};
+  // Fetches skin `index`'s lid and body sprites for the lists' entries that are still null, the
+  // first time ApplySkin shows it: skins never shown are never decoded. Unset: null entries
+  // leave the pictures as they are.
+  std::function<std::pair<std::shared_ptr<const engine::Sprite>, std::shared_ptr<const engine::Sprite>>(int)> loadSkin;
 
   // The coin and lock progress, initialised at each activation; the progress subsystem
   // plugs in here when it exists, until then nothing is initialised.

@@ -110,9 +110,9 @@ void BuildLighterScreen(engine::World& world, const LighterScreenOptions& option
   world.Service<device::TiltKeys>();
   engine::World::BuildScope scope(world);
   engine::SceneObject& canvas = ui::CanvasRoot(world, "lighterScreen");
-  // First: the skins' pictures decode in parallel, and the view then finds skin 0 ready.
-  const LighterSkinSprites skins = LoadLighterSkinSprites(engine::Resources::Of(world));
-  const LighterView view = BuildLighterView(canvas);
+  // First: the shown skin and the view's art decode in parallel, and the view finds them ready.
+  const LighterSkinSprites skins = LoadLighterSkinSprites(engine::Resources::Of(world), options.skin);
+  const LighterView view = BuildLighterView(canvas, options.skin);
   view.root->AddComponent<BuzzShake>();
 
   engine::SceneObject& dragSpace = world.CreateObject("dragSpace", &canvas);
@@ -156,6 +156,9 @@ void BuildLighterScreen(engine::World& world, const LighterScreenOptions& option
   mode.lighterDownImage = view.lighterDownImage;
   mode.listLighterDownSprite.assign(skins.down.begin(), skins.down.end());
   mode.listLighterUpSprite.assign(skins.up.begin(), skins.up.end());
+  mode.loadSkin = [&world](int index) -> std::pair<std::shared_ptr<const engine::Sprite>, std::shared_ptr<const engine::Sprite>> {
+    return LoadLighterSkin(engine::Resources::Of(world), index);
+  };
   mode.chooseLighterSkin.SetValue(options.skin);
   mode.ApplySkin(options.skin);
   canvas.AddComponent<BackKey>().mode = &mode;

@@ -20,6 +20,8 @@ using engine::SceneObject;
 using engine::Vec2;
 using engine::Vec3;
 
+using SpritePtr = std::shared_ptr<engine::Sprite>;
+
 constexpr float kCanvasHeight = 1920;
 // A soft vignette: rasterised at half size and stretched, it looks the same and costs a quarter.
 constexpr const char* kBackground = "sprites/scene/background";
@@ -201,21 +203,34 @@ const std::array<LighterSkin, 6>& LighterSkins() {
   return skins;
 }
 
-LighterSkinSprites LoadLighterSkinSprites(engine::Resources& resources) {
-  // Twelve detailed vector pictures: decoded side by side, they cost a fraction of the start-up.
-  std::vector<std::pair<std::string, engine::Vec2Int>> wanted;
-  for (const LighterSkin& skin : LighterSkins()) {
-    wanted.emplace_back(skin.bodySprite, Pixels(kBodySize));
-    wanted.emplace_back(skin.lidSprite, Pixels(kLidSize));
-  }
-  for (const auto& art : LighterViewArt()) wanted.push_back(art);
-  resources.Preload(wanted);
+LighterSkinSprites LoadLighterSkinSprites(engine::Resources& resources, std::optional<int> only) {
+  const auto& skins = LighterSkins();
+  auto wanted = [&](std::size_t i) { return !only || static_cast<int>(i) == *only; };
+  // Detailed vector pictures: decoded side by side with the rest of the view, they cost a
+  // fraction of the start-up.
+  std::vector<std::pair<std::string, engine::Vec2Int>> art;
+  for (std::size_t i = 0; i < skins.size(); ++i)
+    if (wanted(i)) {
+      art.emplace_back(skins[i].bodySprite, Pixels(kBodySize));
+      art.emplace_back(skins[i].lidSprite, Pixels(kLidSize));
+    }
+  for (auto& a : LighterViewArt()) art.push_back(std::move(a));
+  resources.Preload(art);
   LighterSkinSprites out;
-  for (const LighterSkin& skin : LighterSkins()) {
-    out.down.push_back(resources.LoadSprite(skin.bodySprite, Pixels(kBodySize)));
-    out.up.push_back(resources.LoadSprite(skin.lidSprite, Pixels(kLidSize)));
+  for (std::size_t i = 0; i < skins.size(); ++i) {
+    const auto [up, down] = wanted(i) ? LoadLighterSkin(resources, static_cast<int>(i)) : std::pair<SpritePtr, SpritePtr>{};
+    out.down.push_back(down);
+    out.up.push_back(up);
   }
   return out;
+}
+
+std::pair<std::shared_ptr<engine::Sprite>, std::shared_ptr<engine::Sprite>> LoadLighterSkin(engine::Resources& resources,
+                                                                                            int index) {
+  const auto& skins = LighterSkins();
+  if (index < 0 || index >= static_cast<int>(skins.size())) return {};
+  const LighterSkin& skin = skins[static_cast<std::size_t>(index)];
+  return {resources.LoadSprite(skin.lidSprite, Pixels(kLidSize)), resources.LoadSprite(skin.bodySprite, Pixels(kBodySize))};
 }
 
 bool ApplyLighterSkin(const LighterView& view, int index) {
@@ -232,7 +247,8 @@ bool ApplyLighterSkin(const LighterView& view, int index) {
   return true;
 }
 
-LighterView BuildLighterView(SceneObject& parent) {
+LighterView BuildLighterView(SceneObject& parent, int skin) {
+  const LighterSkin& shown = LighterSkins()[skin >= 0 && skin < static_cast<int>(LighterSkins().size()) ? static_cast<std::size_t>(skin) : 0];
   LighterView v;
   SceneObject& root = ui::Fill(parent, "lighter");
   v.root = &root;
@@ -274,9 +290,9 @@ LighterView BuildLighterView(SceneObject& parent) {
   v.glows[1] = &Glow(root, "glow_chimney", {320, 860}, kGlowChimney);
   Sprite(root, "chimney", kChimney.path, {170, 780}, kChimney.size);
   v.roundTrans = &Sprite(root, "wheel", kWheel.path, {480, 820}, kWheel.size).Owner();
-  v.lighterDownImage = &Sprite(root, "body", LighterSkins()[0].bodySprite, {150, 1000}, kBodySize, {0, 0});
+  v.lighterDownImage = &Sprite(root, "body", shown.bodySprite, {150, 1000}, kBodySize, {0, 0});
   v.glows[2] = &Glow(root, "glow_metal", {320, 850}, kGlowMetal);
-  engine::Image& lid = Sprite(root, "lid", LighterSkins()[0].lidSprite, {150, 760}, kLidSize, kLidSize);
+  engine::Image& lid = Sprite(root, "lid", shown.lidSprite, {150, 760}, kLidSize, kLidSize);
   v.lighterUpImage = &lid;
   v.coverTrans = &lid.Owner();
   Sprite(root, "hinge", kHinge.path, {608, 950}, kHinge.size, {22, 50});

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -61,9 +62,10 @@ struct LighterView {
   engine::Ref<engine::Image> roundDragImage;
 };
 
-// Builds the lighter, closed and unlit, with skin 0, under `parent` (a full-canvas UI object:
-// a canvas root or an object stretched over one). Everything is owned by the world.
-LighterView BuildLighterView(engine::SceneObject& parent);
+// Builds the lighter, closed and unlit, with `skin` (skin 0 when out of range), under `parent`
+// (a full-canvas UI object: a canvas root or an object stretched over one). Everything is
+// owned by the world.
+LighterView BuildLighterView(engine::SceneObject& parent, int skin = 0);
 
 // Glow alpha at full flame, indexed like LighterView::glows.
 inline constexpr std::array<float, 3> kGlowAlpha{0.6f, 0.9f, 0.25f};
@@ -79,13 +81,18 @@ struct LighterSkin {
 // The six skins in order: chrome, black, brass, engraved, enamel, carbon.
 const std::array<LighterSkin, 6>& LighterSkins();
 
-// Every skin's sprites at their drawn size, in skin order: the lists the controller keeps.
+// Skins' sprites at their drawn size, in skin order: the lists the controller keeps. With
+// `only`, just that skin's entries are filled (the rest are null, for LoadLighterSkin to fetch
+// when they are first shown), so skins not shown cost neither start-up time nor memory.
+// Decodes the view's other art side by side with them, so BuildLighterView finds it ready.
 struct LighterSkinSprites {
   std::vector<std::shared_ptr<engine::Sprite>> down;  // bodies
   std::vector<std::shared_ptr<engine::Sprite>> up;    // lids
 };
-// Decodes the view's other art side by side with them, so BuildLighterView finds it ready.
-LighterSkinSprites LoadLighterSkinSprites(engine::Resources& resources);
+LighterSkinSprites LoadLighterSkinSprites(engine::Resources& resources, std::optional<int> only = {});
+// Skin `index`'s lid and body sprites; both null for an index out of range.
+std::pair<std::shared_ptr<engine::Sprite>, std::shared_ptr<engine::Sprite>> LoadLighterSkin(engine::Resources& resources,
+                                                                                            int index);
 
 // Every picture BuildLighterView draws, with the size it is rasterised at, besides the skins.
 std::vector<std::pair<std::string, engine::Vec2Int>> LighterViewArt();

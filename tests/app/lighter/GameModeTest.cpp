@@ -103,6 +103,30 @@ TEST_F(GameModeTest, SkinsPutTheirSpritesOnBothImagesAndUnknownOnesAreRefused) {
   EXPECT_EQ(up.sprite, mode->listLighterUpSprite[1]);
 }
 
+TEST_F(GameModeTest, ASkinNotLoadedYetIsFetchedTheFirstTimeItIsShownAndKeptAfterwards) {
+  auto& up = AddImage("up", {540, 1200}, {480, 240});
+  auto& down = AddImage("down", {540, 900}, {480, 480});
+  mode->lighterUpImage = &up;
+  mode->lighterDownImage = &down;
+  const auto shown = std::make_shared<engine::Sprite>();
+  mode->listLighterUpSprite = {shown, nullptr};
+  mode->listLighterDownSprite = {shown, nullptr};
+  std::vector<int> fetched;
+  const auto lidSprite = std::make_shared<engine::Sprite>(), bodySprite = std::make_shared<engine::Sprite>();
+  mode->loadSkin = [&](int index) {
+    fetched.push_back(index);
+    return std::pair<std::shared_ptr<const engine::Sprite>, std::shared_ptr<const engine::Sprite>>{lidSprite, bodySprite};
+  };
+  mode->ApplySkin(0);
+  EXPECT_TRUE(fetched.empty());
+  mode->ApplySkin(1);
+  mode->ApplySkin(0);
+  mode->ApplySkin(1);
+  EXPECT_EQ(fetched, std::vector<int>{1});
+  EXPECT_EQ(up.sprite, lidSprite);
+  EXPECT_EQ(down.sprite, bodySprite);
+}
+
 TEST_F(GameModeTest, InstFindsTheLoadedController) { EXPECT_EQ(GameMode::Inst(), mode); }
 
 }  // namespace
