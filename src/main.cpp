@@ -1,5 +1,7 @@
 // Entry point: parses the flags, opens the SDL backend, sets up the world's store and
 // resources, builds the chosen scene and runs the frame loop.
+#include <malloc.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -32,6 +34,11 @@
 
 int main(int argc, char** argv) {
   const auto startedAt = std::chrono::steady_clock::now();
+#ifdef __GLIBC__
+  // Rasters are big and short-lived while sprites decode on several threads: a fixed threshold
+  // keeps them in their own mappings, returned on free, rather than parked in thread arenas.
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
   const std::string program = argc > 0 ? argv[0] : "lighter";
   const options::ParseResult parsed = options::ParseCommandLine(argc, argv);
   if (!parsed.options) {

@@ -26,9 +26,13 @@ std::shared_ptr<engine::Texture> SdlImageDecoder::Decode(const std::filesystem::
                                     : IMG_Load_RW(rw, 0);
   SDL_RWclose(rw);
   if (!loaded) return nullptr;
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(loaded);
-  if (!rgba) return nullptr;
+  // Vector art comes rasterised as RGBA already; only other layouts need a converted copy.
+  SDL_Surface* rgba = loaded;
+  if (loaded->format->format != SDL_PIXELFORMAT_RGBA32) {
+    rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!rgba) return nullptr;
+  }
 
   auto texture = std::make_shared<engine::Texture>();
   texture->name = file.stem().string();
