@@ -12,8 +12,6 @@ TiltKeys::TiltKeys(engine::World& world) : world_(world) {
   hook_ = world_.AddFrameHook(engine::FramePhase::Early, [this] { Update(); });
 }
 
-TiltKeys::~TiltKeys() { world_.RemoveFrameHook(hook_); }
-
 void TiltKeys::Update() {
   if (!enabled) return;
   const engine::Input& in = world_.GetInput();

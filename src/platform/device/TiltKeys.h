@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/engine/core/Math.h"
+#include "platform/engine/core/Signal.h"
 
 namespace engine {
 class World;
@@ -14,7 +15,6 @@ namespace device {
 class TiltKeys {
  public:
   explicit TiltKeys(engine::World& world);
-  ~TiltKeys();
   TiltKeys(const TiltKeys&) = delete;
   TiltKeys& operator=(const TiltKeys&) = delete;
 
@@ -32,9 +32,9 @@ class TiltKeys {
   void Update();
 
   engine::World& world_;
-  std::uint64_t hook_ = 0;
   float roll_ = 0, pitch_ = 0, jerkLeft_ = 0;
   engine::Vec3 reading_{0, -1, 0};
+  engine::Connection hook_;  // last, so it is disconnected first
 };
 
 }  // namespace device

@@ -13,8 +13,6 @@ MainThreadQueue::MainThreadQueue(engine::World& world) : world_(world) {
   hook_ = world_.AddFrameHook(engine::FramePhase::Early, [this] { Drain(); });
 }
 
-MainThreadQueue::~MainThreadQueue() { world_.RemoveFrameHook(hook_); }
-
 void MainThreadQueue::Post(std::function<void()> work) {
   if (!work) return;
   std::lock_guard lock(mutex_);

@@ -219,7 +219,7 @@ int SdlHost::Run(engine::World& world, const RunOptions& options) {
   auto nextSlot = last;
   constexpr float kScriptStep = 1.f / 60.f;
   std::optional<engine::ScriptPlayer> player;
-  engine::World::HookId accelHook = 0;
+  engine::Connection accelHook;
   world.Service<device::TiltKeys>();  // its hook first, so the script's below runs after it
   if (options.script) {
     player.emplace(*options.script);
@@ -281,7 +281,7 @@ int SdlHost::Run(engine::World& world, const RunOptions& options) {
     else std::this_thread::sleep_until(nextSlot);
   }
   FocusLost();
-  if (accelHook) world.RemoveFrameHook(accelHook);
+  accelHook.Disconnect();
   if (options.frames > 0 && stats_.frames < options.frames && !options.screenshot.empty()) {
     engine::Log::Warning("screenshot: the window closed after " + std::to_string(stats_.frames) + " of " +
                          std::to_string(options.frames) + " frames; none saved");

@@ -224,7 +224,7 @@ TEST_F(TweenTest, KillingFromInsideCallbacksIsSafe) {
 
 TEST_F(TweenTest, ATweenCreatedDuringAFrameFirstMovesOnTheNextFrame) {
   float value = 0;
-  const auto hook = world.AddFrameHook(engine::FramePhase::Early, [&] {
+  engine::Connection hook = world.AddFrameHook(engine::FramePhase::Early, [&] {
     if (world.GetClock().frameCount == 1) tweens.Float(0, 1, 0.3f, [&](float v) { value = v; });
   });
   world.Step(kFrame);
@@ -233,7 +233,6 @@ TEST_F(TweenTest, ATweenCreatedDuringAFrameFirstMovesOnTheNextFrame) {
   EXPECT_LT(value, 1);
   world.Step(kFrame);
   EXPECT_EQ(value, 1);
-  world.RemoveFrameHook(hook);
 }
 
 TEST_F(TweenTest, ADestroyedTargetStopsItsTweensQuietly) {

@@ -496,23 +496,11 @@ void World::AddService(std::type_index type, std::shared_ptr<void> instance) {
 
 // ---- frame
 
-World::HookId World::AddFrameHook(FramePhase phase, std::function<void()> hook) {
-  hooks_.push_back({++nextHook_, phase, std::move(hook)});
-  return nextHook_;
+Connection World::AddFrameHook(FramePhase phase, std::function<void()> hook) {
+  return hooks_[static_cast<std::size_t>(phase)].Connect(std::move(hook));
 }
 
-void World::RemoveFrameHook(HookId id) {
-  for (auto& h : hooks_)
-    if (h.id == id) h.fn = nullptr;  // removed after the current pass
-}
-
-void World::RunHooks(FramePhase phase) {
-  for (std::size_t i = 0; i < hooks_.size(); ++i) {
-    if (hooks_[i].phase != phase || !hooks_[i].fn) continue;
-    auto fn = hooks_[i].fn;  // the hook may remove itself or add others
-    fn();
-  }
-}
+void World::RunHooks(FramePhase phase) { hooks_[static_cast<std::size_t>(phase)].Emit(); }
 
 void World::RunStarts() {
   std::vector<Component*> starting;
@@ -542,7 +530,6 @@ void World::Step(float realSeconds) {
   RunHooks(FramePhase::EndOfFrame);
   ProcessDestroyQueue();
   CompactLists();
-  hooks_.erase(std::remove_if(hooks_.begin(), hooks_.end(), [](const Hook& h) { return !h.fn; }), hooks_.end());
   input_.EndFrame();
 }
 

@@ -4,6 +4,7 @@
 // new world starts clean.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -53,7 +54,6 @@ class World {
  public:
   using SceneBuilder = std::function<void(World&)>;
   using TemplateFactory = std::function<SceneObject&(World&, SceneObject* parent)>;
-  using HookId = std::uint64_t;
 
   explicit World(std::uint32_t seed = 1);
   ~World();
@@ -128,8 +128,10 @@ class World {
   void Step(float realSeconds);
   // Steps frames of `step` seconds until `seconds` have passed.
   void RunFor(float seconds, float step = 1.f / 60.f);
-  HookId AddFrameHook(FramePhase phase, std::function<void()> hook);
-  void RemoveFrameHook(HookId id);
+  // Runs `hook` in `phase` of every frame while the token lives, after the phase's hooks
+  // connected before it; connected during its phase's pass, it first runs the next frame. An
+  // exception from a hook is logged and the phase goes on.
+  Connection AddFrameHook(FramePhase phase, std::function<void()> hook);
 
   // A world-wide instance of T, made on first use as T(World&) and destroyed with the world
   // after every object. References stay valid for the world's life.
@@ -142,11 +144,6 @@ class World {
   friend class Component;
   friend struct RoutineScheduler;
 
-  struct Hook {
-    HookId id;
-    FramePhase phase;
-    std::function<void()> fn;
-  };
   struct SceneEntry {
     SceneBuilder builder;
     float loadSeconds;
@@ -204,8 +201,9 @@ class World {
   std::map<std::string, TemplateFactory, std::less<>> templates_;
   std::map<std::string, Ref<SceneObject>, std::less<>> prototypes_;
 
-  std::vector<Hook> hooks_;
-  HookId nextHook_ = 0;
+  // One signal per FramePhase, in the enum's order.
+  std::array<SignalSource<>, 4> hooks_{SignalSource<>("frame hook"), SignalSource<>("frame hook"),
+                                       SignalSource<>("frame hook"), SignalSource<>("frame hook")};
 
   std::vector<std::pair<std::type_index, std::shared_ptr<void>>> services_;
 
