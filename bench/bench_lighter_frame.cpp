@@ -24,35 +24,33 @@
 #include "platform/engine/render/Resources.h"
 #include "platform/engine/ui/SceneRenderer.h"
 #include "platform/engine/scene/World.h"
-#include "platform/sdl/SdlHost.h"
+#include "platform/sdl/SdlBackend.h"
 #include "platform/sdl/SdlImageDecoder.h"
 
 namespace {
 
 constexpr float kDt = 1.f / 60.f;
 
-std::unique_ptr<sdl::SdlHost> OpenHost() {
+std::unique_ptr<sdl::SdlBackend> OpenHost() {
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   engine::Log::SetQuiet(true);
-  auto host = std::make_unique<sdl::SdlHost>();
+  auto host = std::make_unique<sdl::SdlBackend>();
   if (!host->Open({"bench", 720, 1280})) return nullptr;
   host->UpdateLetterbox({1080, 1920});
+  host->Renderer().Text().SetFonts(engine::Resources({LIGHTER_GENERATED_DIR}));
   return host;
 }
 
-void UseAssets(engine::World& world) {
-  auto res = std::make_unique<engine::Resources>(
-      std::vector<std::filesystem::path>{LIGHTER_ASSETS_DIR, LIGHTER_GENERATED_DIR});
-  res->SetImageDecoder(std::make_shared<sdl::SdlImageDecoder>());
-  world.SetResources(std::move(res));
+engine::Platform Assets() {
+  return engine::Platform{.assetRoots = {LIGHTER_ASSETS_DIR, LIGHTER_GENERATED_DIR},
+                          .imageDecoder = std::make_shared<sdl::SdlImageDecoder>()};
 }
 
 // The lighter open and lit, the wheel struck every frame so sparks keep flying.
 struct LitLighter {
-  engine::World world;
+  engine::World world{Assets()};
   app::RoundSpin* wheel = nullptr;
   LitLighter() {
-    UseAssets(world);
     world.Service<engine::EventSystem>();
     app::BuildLighterScreen(world, {});
     world.Step(kDt);
@@ -72,10 +70,11 @@ void BM_LitFrame(benchmark::State& state) {
   if (!host) return state.SkipWithError("no SDL host");
   LitLighter lit;
   const bool repaintAll = state.range(0) != 0;
+  engine::DrawList list;
   for (auto _ : state) {
     lit.Frame();
-    if (repaintAll) host->Renderer().Invalidate();
-    host->DrawFrame(lit.world);
+    engine::BuildDrawList(lit.world, list);
+    host->Draw(list, repaintAll);
     host->Present();
   }
 }
@@ -84,17 +83,17 @@ BENCHMARK(BM_LitFrame)->ArgName("repaint_all")->Arg(0)->Arg(1)->Unit(benchmark::
 void BM_FloorFrame(benchmark::State& state) {
   auto host = OpenHost();
   if (!host) return state.SkipWithError("no SDL host");
-  engine::World world;
-  UseAssets(world);
+  engine::World world(Assets());
   {
     engine::World::BuildScope scope(world);
     engine::SceneObject& canvas = app::ui::CanvasRoot(world, "floor");
     app::ui::AddImage(app::ui::Fill(canvas, "background"), "sprites/scene/background");
   }
+  engine::DrawList list;
   for (auto _ : state) {
     world.Step(kDt);
-    host->Renderer().Invalidate();
-    host->DrawFrame(world);
+    engine::BuildDrawList(world, list);
+    host->Draw(list, true);
     host->Present();
   }
 }

@@ -1,38 +1,45 @@
-// Entry point: parses the flags, opens the SDL host, sets up the world's store and
+// Entry point: parses the flags, opens the SDL backend, sets up the world's store and
 // resources, builds the chosen scene and runs the frame loop.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
 
-#include "app/lighter/FlashLight.h"
+#include "AppOptions.h"
 #include "app/scene/Scenes.h"
 #include "platform/device/Devices.h"
+#include "platform/device/FileAnalytics.h"
+#include "platform/device/Focus.h"
+#include "platform/device/Quit.h"
 #include "platform/device/SystemLanguage.h"
+#include "platform/device/TiltKeys.h"
 #include "platform/engine/audio/AudioOutput.h"
 #include "platform/engine/input/InputScript.h"
+#include "platform/engine/input/MotionSource.h"
 #include "platform/engine/core/Log.h"
 #include "platform/engine/render/Resources.h"
 #include "platform/engine/store/SqliteStore.h"
 #include "platform/engine/scene/World.h"
-#include "platform/sdl/CommandLine.h"
+#include "platform/host/HostLoop.h"
 #include "platform/sdl/SdlAudioDevice.h"
-#include "platform/sdl/SdlHost.h"
+#include "platform/sdl/SdlBackend.h"
 #include "platform/sdl/SdlImageDecoder.h"
 #include "platform/sdl/SdlLocale.h"
 #include "platform/sdl/SdlRumble.h"
+#include "platform/sdl/SdlScreenSleep.h"
+#include "platform/sdl/SdlUrlOpener.h"
 
 int main(int argc, char** argv) {
   const auto startedAt = std::chrono::steady_clock::now();
   const std::string program = argc > 0 ? argv[0] : "lighter";
-  const sdl::ParseResult parsed = sdl::ParseCommandLine(argc, argv);
+  const options::ParseResult parsed = options::ParseCommandLine(argc, argv);
   if (!parsed.options) {
     std::fprintf(stderr, "lighter: %s (try --help)\n", parsed.error.c_str());
     return 2;
   }
-  const sdl::AppOptions& o = *parsed.options;
+  const options::AppOptions& o = *parsed.options;
   if (o.help) {
-    std::fputs(sdl::UsageText(program).c_str(), stdout);
+    std::fputs(options::UsageText(program).c_str(), stdout);
     return 0;
   }
 
@@ -55,21 +62,30 @@ int main(int argc, char** argv) {
     }
   }
 
-  sdl::SdlHost host;  // first: the world below must be gone before SDL shuts down
-  if (!host.Open({"Lighter", o.windowWidth, o.windowHeight})) return 1;
+  sdl::SdlBackend backend;  // first: the world below must be gone before SDL shuts down
+  if (!backend.Open({"Lighter", o.windowWidth, o.windowHeight})) return 1;
 
-  engine::World world(o.seed);
-  world.SetStore(engine::OpenSettingsStore(o.dataDir.empty() ? engine::DefaultDataDir()
-                                                             : std::filesystem::path(o.dataDir)));
-  auto resources = std::make_unique<engine::Resources>(std::vector<std::filesystem::path>{
-      o.assetsDir.empty() ? std::filesystem::path(LIGHTER_ASSETS_DIR) : std::filesystem::path(o.assetsDir),
-      LIGHTER_GENERATED_DIR});
-  resources->SetImageDecoder(std::make_shared<sdl::SdlImageDecoder>());
-  world.SetResources(std::move(resources));
-  world.Service<engine::AudioOutput>().SetAudioDevice(sdl::SdlAudioDevice::Open(world.GetClock()));
+  // Everything the world stands on, filled once.
+  engine::Platform platform;
+  const std::filesystem::path dataDir = o.dataDir.empty() ? engine::DefaultDataDir() : std::filesystem::path(o.dataDir);
+  platform.store = engine::OpenSettingsStore(dataDir);
+  platform.assetRoots = {o.assetsDir.empty() ? std::filesystem::path(LIGHTER_ASSETS_DIR)
+                                             : std::filesystem::path(o.assetsDir),
+                         LIGHTER_GENERATED_DIR};
+  platform.imageDecoder = std::make_shared<sdl::SdlImageDecoder>();
+  platform.audioDevice = sdl::SdlAudioDevice::Open();
+  platform.services.Provide<engine::MotionSource>(backend.Motion());
   // Without a rumble device the default on-screen shake stays.
-  if (auto rumble = sdl::SdlRumble::Open()) device::Devices::Of(world).vibration = std::move(rumble);
+  if (std::shared_ptr<device::Vibration> rumble = sdl::SdlRumble::Open()) platform.services.Provide(rumble);
+  // The desktop's links, screen sleep and analytics (beside the settings). Focus and quitting
+  // come from the host loop, below.
+  platform.services.Provide<device::UrlOpener>(std::make_shared<sdl::SdlUrlOpener>());
+  platform.services.Provide<device::ScreenSleep>(std::make_shared<sdl::SdlScreenSleep>());
+  platform.services.Provide<device::Analytics>(std::make_shared<device::FileAnalytics>(dataDir));
+  engine::World world(std::move(platform), o.seed);
+  backend.Renderer().Text().SetFonts(engine::Resources::Of(world));
 
+  world.Service<device::TiltKeys>();  // the arrow keys tilt the phone while no sensor speaks
   device::SystemLanguage::Of(world).Set(o.lang.empty() ? sdl::PreferredLanguage() : o.lang);
 
   app::SceneOptions scene;
@@ -81,15 +97,15 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  sdl::RunOptions run;
+  host::RunOptions run;
   run.frames = o.frames;
   run.screenshot = o.screenshot;
   run.dump = o.dump;
   run.startedAt = startedAt;
   run.script = std::move(script);
-  // The torch must not stay lit behind the user's back, nor after the app has gone.
-  host.onFocusLost = [&world] {
-    for (const auto& torch : world.FindAll<app::FlashLight>(false)) torch.component->FlashDestroy();
-  };
-  return host.Run(world, run);
+  host::HostLoop loop(backend, world, std::move(run));
+  loop.onFocusChanged = [&world](bool hasFocus) { device::Focus::Of(world).SetWindowFocus(hasFocus); };
+  loop.quitRequested = [&world] { return device::Quit::Of(world).Requested(); };
+  // Leaving the loop (device::Quit included) returns here; the world then closes the store.
+  return loop.Run();
 }

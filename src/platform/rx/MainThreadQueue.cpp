@@ -29,10 +29,8 @@ void MainThreadQueue::Drain() {
   for (auto& work : running_) {
     try {
       work();
-    } catch (const std::exception& e) {
-      engine::Log::Error(std::string("rx: main-thread work threw: ") + e.what());
     } catch (...) {
-      engine::Log::Error("rx: main-thread work threw");
+      engine::Log::Thrown("rx: main-thread work threw");
     }
   }
   running_.clear();

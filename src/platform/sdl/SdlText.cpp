@@ -4,7 +4,7 @@
 // so one cached texture serves every colour.
 #include "platform/sdl/SdlText.h"
 
-#include "platform/sdl/ColorBytes.h"
+#include "platform/soft/ColorBytes.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/engine/core/Log.h"
+#include "platform/engine/render/Resources.h"
 
 namespace sdl {
 namespace {
@@ -70,18 +71,42 @@ SdlText::~SdlText() {
     if (f.font) TTF_CloseFont(f.font);
 }
 
-TTF_Font* SdlText::Font(bool bold, int pixels) {
+void SdlText::SetFonts(const engine::Resources& resources) {
+  for (const auto& [cached, font] : fonts_)
+    if (font.font) TTF_CloseFont(font.font);
+  fonts_.clear();
+  for (auto& [key, c] : cache_) SDL_DestroyTexture(c.texture);
+  cache_.clear();
+  for (int bold = 0; bold < 2; ++bold) faces_[bold] = {resources.Resolve(bold ? kBoldFont : kRegularFont, {".ttf"})};
+}
+
+TTF_Font* SdlText::Open(bool bold, int pixels) {
+  Face& face = faces_[bold ? 1 : 0];
+  if (face.broken) return nullptr;
+  const std::string name = std::string(bold ? kBoldFont : kRegularFont) + ".ttf";
+  if (!face.file) {
+    face.broken = true;
+    engine::Log::Error("text: no font " + name + " among the resources; text goes without it");
+    return nullptr;
+  }
   FontSlot& slot = fonts_[{bold, pixels}];
   slot.lastUsed = frame_;
   if (!slot.font) {
-    slot.font = TTF_OpenFont(bold ? kBoldFont : kRegularFont, pixels);
-    if (!slot.font && !warnedFont_) {
-      warnedFont_ = true;
-      engine::Log::Error(std::string("text: cannot open font ") + (bold ? kBoldFont : kRegularFont) + ": " +
-                         TTF_GetError());
+    slot.font = TTF_OpenFont(face.file->c_str(), pixels);
+    if (!slot.font) {
+      face.broken = true;
+      fonts_.erase({bold, pixels});
+      engine::Log::Error("text: cannot open font " + name + " (" + face.file->string() + "): " + TTF_GetError() +
+                         "; text goes without it");
+      return nullptr;
     }
   }
   return slot.font;
+}
+
+TTF_Font* SdlText::Font(bool bold, int pixels) {
+  if (TTF_Font* font = Open(bold, pixels)) return font;
+  return Open(!bold, pixels);
 }
 
 SdlText::Cached SdlText::Render(const engine::TextItem& t, int pixels, int wrapWidth) {
@@ -172,7 +197,7 @@ SdlText::Cached SdlText::Render(const engine::TextItem& t, int pixels, int wrapW
   return c;
 }
 
-SdlText::Cached* SdlText::Layout(const engine::TextItem& t, const Letterbox& box, SDL_Rect& dst) {
+SdlText::Cached* SdlText::Layout(const engine::TextItem& t, const soft::Letterbox& box, SDL_Rect& dst) {
   if (t.runs.empty() || t.fontSize <= 0 || t.color.a <= 0) return nullptr;
   const int pixels = std::clamp(static_cast<int>(std::lround(t.fontSize * box.scale)), 1, 2048);
   const int wrapWidth = t.wrap ? std::max(1, static_cast<int>(std::lround(t.rect.w * box.scale)))
@@ -194,18 +219,18 @@ SdlText::Cached* SdlText::Layout(const engine::TextItem& t, const Letterbox& box
   return &c;
 }
 
-std::optional<PixelRect> SdlText::Bounds(const engine::TextItem& t, const Letterbox& box) {
+std::optional<soft::PixelRect> SdlText::Bounds(const engine::TextItem& t, const soft::Letterbox& box) {
   SDL_Rect dst{};
   if (!Layout(t, box, dst)) return std::nullopt;
-  return PixelRect{dst.x, dst.y, dst.x + dst.w, dst.y + dst.h};
+  return soft::PixelRect{dst.x, dst.y, dst.x + dst.w, dst.y + dst.h};
 }
 
-void SdlText::Draw(const engine::TextItem& t, const Letterbox& box) {
+void SdlText::Draw(const engine::TextItem& t, const soft::Letterbox& box) {
   SDL_Rect dst{};
   Cached* c = Layout(t, box, dst);
   if (!c) return;
-  SDL_SetTextureColorMod(c->texture, Byte(t.color.r), Byte(t.color.g), Byte(t.color.b));
-  SDL_SetTextureAlphaMod(c->texture, Byte(t.color.a));
+  SDL_SetTextureColorMod(c->texture, soft::Byte(t.color.r), soft::Byte(t.color.g), soft::Byte(t.color.b));
+  SDL_SetTextureAlphaMod(c->texture, soft::Byte(t.color.a));
   SDL_RenderCopy(renderer_, c->texture, nullptr, &dst);
 }
 

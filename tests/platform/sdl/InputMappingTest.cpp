@@ -1,11 +1,15 @@
 // Window events to engine input: the letterbox mapping of mouse and finger positions into
-// canvas units (y up), touches and their phases, keys, and quit.
+// canvas units (y up), touches and their phases, keys, and quit; readings of the accelerometer
+// that are not numbers never reach the world.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <utility>
 
 #include "platform/sdl/SdlInputMapper.h"
+#include "platform/sdl/SdlMotion.h"
 
 namespace sdl {
 namespace {
@@ -42,39 +46,10 @@ void ExpectNear(Vec2 actual, Vec2 expected) {
   EXPECT_NEAR(actual.y, expected.y, 0.01f);
 }
 
-TEST(Letterbox, WideWindowHasBarsLeftAndRightTallWindowAboveAndBelow) {
-  const Letterbox wide = Letterbox::Fit({1080, 1920}, {1000, 960}, {1000, 960});
-  EXPECT_FLOAT_EQ(wide.scale, 0.5f);
-  ExpectNear(wide.offset, {230, 0});
-  const Letterbox tall = Letterbox::Fit({1080, 1920}, {540, 1200}, {540, 1200});
-  EXPECT_FLOAT_EQ(tall.scale, 0.5f);
-  ExpectNear(tall.offset, {0, 120});
-}
-
-TEST(Letterbox, WindowPointsMapToCanvasWithYUpAcrossResizesAndHighDpi) {
-  struct Case {
-    Vec2 output, window, point, canvas;
-  };
-  const Case cases[] = {
-      {{540, 960}, {540, 960}, {0, 960}, {0, 0}},             // bottom-left corner
-      {{540, 960}, {540, 960}, {540, 0}, {1080, 1920}},       // top-right corner
-      {{1000, 960}, {1000, 960}, {500, 480}, {540, 960}},     // centre, bars at the sides
-      {{1000, 960}, {1000, 960}, {230, 960}, {0, 0}},         // canvas edge past the bar
-      {{1000, 960}, {1000, 960}, {100, 480}, {-260, 960}},    // over the bar: outside the canvas
-      {{540, 1200}, {540, 1200}, {270, 1080}, {540, 0}},      // bars above and below
-      {{1080, 1920}, {540, 960}, {135, 240}, {270, 1440}},    // high-DPI: output twice the window
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "window " << c.window.x << "x" << c.window.y << " point " << c.point.x << ","
-                                    << c.point.y);
-    ExpectNear(Letterbox::Fit({1080, 1920}, c.output, c.window).WindowToCanvas(c.point), c.canvas);
-  }
-}
-
 TEST(SdlInputMapper, MouseClickBecomesPointerDownAndUpInCanvasUnits) {
   SdlInputMapper mapper;
   engine::Input input;
-  const Letterbox box = Letterbox::Fit({1080, 1920}, {1000, 960}, {1000, 960});
+  const soft::Letterbox box = soft::Letterbox::Fit({1080, 1920}, {1000, 960}, {1000, 960});
   mapper.Apply(Mouse(SDL_MOUSEMOTION, 500, 480), box, input);
   mapper.Apply(Mouse(SDL_MOUSEBUTTONDOWN, 500, 480), box, input);
   mapper.Apply(Mouse(SDL_MOUSEBUTTONUP, 730, 0), box, input);
@@ -90,7 +65,7 @@ TEST(SdlInputMapper, MouseClickBecomesPointerDownAndUpInCanvasUnits) {
 TEST(SdlInputMapper, MouseEventsSynthesisedFromTouchAreIgnored) {
   SdlInputMapper mapper;
   engine::Input input;
-  const Letterbox box = Letterbox::Fit({1080, 1920}, {540, 960}, {540, 960});
+  const soft::Letterbox box = soft::Letterbox::Fit({1080, 1920}, {540, 960}, {540, 960});
   mapper.Apply(Mouse(SDL_MOUSEBUTTONDOWN, 10, 10, SDL_TOUCH_MOUSEID), box, input);
   mapper.Apply(Mouse(SDL_MOUSEMOTION, 10, 10, SDL_TOUCH_MOUSEID), box, input);
   EXPECT_TRUE(input.PointerEvents().empty());
@@ -99,7 +74,7 @@ TEST(SdlInputMapper, MouseEventsSynthesisedFromTouchAreIgnored) {
 TEST(SdlInputMapper, FingersAreTouchesAndPointersFirstFingerIsPointerZero) {
   SdlInputMapper mapper;
   engine::Input input;
-  const Letterbox box = Letterbox::Fit({1080, 1920}, {540, 960}, {540, 960});
+  const soft::Letterbox box = soft::Letterbox::Fit({1080, 1920}, {540, 960}, {540, 960});
   mapper.Apply(FingerEvent(SDL_FINGERDOWN, 77, 0.5f, 0.5f), box, input);
   mapper.Apply(FingerEvent(SDL_FINGERDOWN, 78, 0.25f, 0.75f), box, input);
   mapper.EndEvents(input);
@@ -131,10 +106,51 @@ TEST(SdlInputMapper, FingersAreTouchesAndPointersFirstFingerIsPointerZero) {
   EXPECT_EQ(input.Touches()[1].fingerId, 0);
 }
 
+TEST(SdlInputMapper, AFingerReportedAtNoNumberIsDroppedAndLiftedWhereItLastWas) {
+  const float nan = std::nanf("");
+  SdlInputMapper mapper;
+  engine::Input input;
+  const soft::Letterbox box = soft::Letterbox::Fit({1080, 1920}, {540, 960}, {540, 960});
+  mapper.Apply(FingerEvent(SDL_FINGERDOWN, 5, nan, 0.5f), box, input);
+  mapper.EndEvents(input);
+  EXPECT_TRUE(input.PointerEvents().empty());
+  EXPECT_TRUE(input.Touches().empty());
+  input.EndFrame();
+
+  mapper.Apply(FingerEvent(SDL_FINGERDOWN, 6, 0.5f, 0.5f), box, input);
+  mapper.Apply(FingerEvent(SDL_FINGERMOTION, 6, 0.5f, std::numeric_limits<float>::infinity()), box, input);
+  mapper.Apply(FingerEvent(SDL_FINGERUP, 6, nan, nan), box, input);
+  mapper.EndEvents(input);
+  ASSERT_EQ(input.PointerEvents().size(), 2u) << "the motion is dropped";
+  EXPECT_EQ(input.PointerEvents()[1].type, engine::PointerEvent::Type::Up);
+  ExpectNear(input.PointerEvents()[1].position, {540, 960});
+  ASSERT_EQ(input.Touches().size(), 1u);
+  ExpectNear(input.Touches()[0].position, {540, 960});
+}
+
+TEST(SdlMotion, AReadingThatIsNotANumberLeavesTheLastGoodOneStanding) {
+  SdlMotion motion;
+  auto report = [&](float x, float y, float z) {
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERSENSORUPDATE;
+    e.csensor.sensor = SDL_SENSOR_ACCEL;
+    e.csensor.data[0] = x;
+    e.csensor.data[1] = y;
+    e.csensor.data[2] = z;
+    motion.Handle(e);
+  };
+  report(std::nanf(""), 0, 0);
+  EXPECT_FALSE(motion.Reading());
+  report(0, SDL_STANDARD_GRAVITY, 0);
+  report(0, std::numeric_limits<float>::infinity(), 0);
+  ASSERT_TRUE(motion.Reading());
+  EXPECT_NEAR(motion.Reading()->y, -1, 1e-6);
+}
+
 TEST(SdlInputMapper, KeysQuitAndClose) {
   SdlInputMapper mapper;
   engine::Input input;
-  const Letterbox box;
+  const soft::Letterbox box;
   SDL_Event key{};
   key.type = SDL_KEYDOWN;
   key.key.keysym.sym = SDLK_ESCAPE;
@@ -153,7 +169,7 @@ TEST(SdlInputMapper, KeysQuitAndClose) {
 TEST(SdlInputMapper, TypedTextKeepsItsOrderWithBackspaceAndReturnRepeatsIncluded) {
   SdlInputMapper mapper;
   engine::Input input;
-  const Letterbox box;
+  const soft::Letterbox box;
   auto text = [&](const char* utf8) {
     SDL_Event e{};
     e.type = SDL_TEXTINPUT;
@@ -181,7 +197,7 @@ TEST(SdlInputMapper, TypedTextKeepsItsOrderWithBackspaceAndReturnRepeatsIncluded
 TEST(SdlInputMapper, LosingFocusReleasesPointerFingersAndKeys) {
   SdlInputMapper mapper;
   engine::Input input;
-  const Letterbox box = Letterbox::Fit({1080, 1920}, {540, 960}, {540, 960});
+  const soft::Letterbox box = soft::Letterbox::Fit({1080, 1920}, {540, 960}, {540, 960});
   mapper.Apply(Mouse(SDL_MOUSEBUTTONDOWN, 100, 100), box, input);
   mapper.Apply(FingerEvent(SDL_FINGERDOWN, 5, 0.5f, 0.5f), box, input);
   SDL_Event key{};
@@ -223,7 +239,7 @@ TEST(MapKey, LettersDigitsFunctionKeysAndBack) {
 TEST(SdlInputMapper, WindowEventsThatAskForAFreshPicture) {
   SdlInputMapper mapper;
   engine::Input input;
-  const Letterbox box;
+  const soft::Letterbox box;
   const std::pair<SDL_WindowEventID, SdlInputMapper::Outcome> table[] = {
       {SDL_WINDOWEVENT_SIZE_CHANGED, SdlInputMapper::Outcome::Resized},
       {SDL_WINDOWEVENT_EXPOSED, SdlInputMapper::Outcome::Exposed},

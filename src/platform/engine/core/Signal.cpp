@@ -67,14 +67,7 @@ void SignalCore::Close(std::shared_ptr<SignalCore> self, std::shared_ptr<void> s
 }
 
 void SignalCore::LogThrown() const {
-  const std::string line = std::string(origin) + ": a handler threw";
-  try {
-    throw;
-  } catch (const std::exception& e) {
-    Log::Error(line + ": " + e.what());
-  } catch (...) {
-    Log::Error(line);
-  }
+  Log::Thrown(std::string(origin) + ": a handler threw");
 }
 
 }  // namespace detail

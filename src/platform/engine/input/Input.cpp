@@ -1,11 +1,18 @@
 // Input bookkeeping and key names.
 #include "platform/engine/input/Input.h"
 
+#include "platform/engine/scene/World.h"
+
 #include <cctype>
 #include <iterator>
 #include <string>
 
 namespace engine {
+
+// Last in the frame, after every component and hook, so a press is seen by one frame only.
+Input::Input(World& world) : endFrameHook_(world.AddFrameHook(FramePhase::FrameEnd, [this] { EndFrame(); })) {}
+
+Input& Input::Of(World& world) { return world.Service<Input>(); }
 namespace {
 
 constexpr std::string_view kNames[] = {

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/engine/input/AccelerometerFeed.h"
+#include "platform/engine/input/Input.h"
 #include "platform/engine/scene/World.h"
 
 namespace engine {
@@ -24,6 +26,13 @@ std::vector<std::string_view> Words(std::string_view line) {
   }
   return out;
 }
+
+// What a device can produce, a little beyond: points within one canvas of its edges (a drag
+// may leave the screen), accelerations a phone's sensor reports, time scales the app itself
+// would set at most. Anything beyond is a typo or a fuzzer, and would make the world misbehave.
+constexpr double kCanvasW = 1080, kCanvasH = 1920;
+constexpr double kMaxG = 16;
+constexpr double kMaxTimeScale = 100;
 
 bool Number(std::string_view s, double& out) {
   const char* end = s.data() + s.size();
@@ -63,6 +72,7 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
       }
       return true;
     };
+    double raw[3] = {0, 0, 0};
     auto numbers = [&](std::size_t n) -> bool {
       for (std::size_t i = 0; i < n; ++i) {
         double v = 0;
@@ -71,18 +81,24 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
           return false;
         }
         e.value[static_cast<int>(i)] = static_cast<float>(v);
+        raw[i] = v;
       }
       return true;
     };
     if (verb == "down" || verb == "move") {
       e.type = verb == "down" ? ScriptEvent::Type::Down : ScriptEvent::Type::Move;
       if (!needArgs(2, "at T down|move X Y") || !numbers(2)) return std::nullopt;
+      if (raw[0] < -kCanvasW || raw[0] > 2 * kCanvasW || raw[1] < -kCanvasH || raw[1] > 2 * kCanvasH)
+        return fail("point " + std::string(w[3]) + " " + std::string(w[4]) + " is too far off the 1080x1920 canvas (x -1080..2160, y -1920..3840)");
     } else if (verb == "up") {
       e.type = ScriptEvent::Type::Up;
       if (!needArgs(0, "at T up")) return std::nullopt;
     } else if (verb == "accel") {
       e.type = ScriptEvent::Type::Accel;
       if (!needArgs(3, "at T accel X Y Z") || !numbers(3)) return std::nullopt;
+      for (int i = 0; i < 3; ++i)
+        if (std::abs(raw[i]) > kMaxG)
+          return fail("acceleration '" + std::string(w[3 + static_cast<std::size_t>(i)]) + "' is beyond 16 g, more than a phone's sensor reports");
     } else if (verb == "key") {
       e.type = ScriptEvent::Type::Key;
       if (!needArgs(1, "at T key NAME")) return std::nullopt;
@@ -91,7 +107,8 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
     } else if (verb == "timescale") {
       e.type = ScriptEvent::Type::TimeScale;
       if (!needArgs(1, "at T timescale V") || !numbers(1)) return std::nullopt;
-      if (e.value.x < 0) return fail("time scale must be >= 0");
+      if (raw[0] < 0) return fail("time scale must be >= 0");
+      if (raw[0] > kMaxTimeScale) return fail("time scale must be <= 100");
     } else if (verb == "shot") {
       e.type = ScriptEvent::Type::Shot;
       if (!needArgs(1, "at T shot FILE")) return std::nullopt;
@@ -118,7 +135,7 @@ std::optional<InputScript> InputScript::Load(const std::filesystem::path& file, 
 }
 
 std::vector<std::string> ScriptPlayer::Apply(World& world, double time) {
-  Input& input = world.GetInput();
+  Input& input = engine::Input::Of(world);
   for (Key k : pendingKeyUps_) input.KeyUp(k);
   pendingKeyUps_.clear();
   std::vector<std::string> shots;
@@ -143,7 +160,7 @@ std::vector<std::string> ScriptPlayer::Apply(World& world, double time) {
       case ScriptEvent::Type::Shot: shots.push_back(e.file); break;
     }
   }
-  if (accel_) input.SetAcceleration(*accel_);
+  if (accel_) world.Service<AccelerometerFeed>().SetScripted(accel_);
   return shots;
 }
 

@@ -2,8 +2,11 @@
 // the world's input frame by frame.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/engine/input/InputScript.h"
 #include "platform/engine/scene/World.h"
+#include "platform/engine/input/Input.h"
 
 using namespace engine;
 
@@ -59,6 +62,45 @@ TEST(InputScript, MalformedLinesNameTheFileTheLineAndTheFault) {
   }
 }
 
+TEST(InputScript, ValuesNoDeviceCanProduceAreRefusedAndTheEdgesOfTheirRangesKept) {
+  struct Case {
+    const char* text;
+    const char* error;  // null: accepted
+  } cases[] = {
+      {"at 1 timescale 1e12", "f:1: time scale must be <= 100"},
+      {"at 1 timescale 1e20", "f:1: time scale must be <= 100"},
+      {"at 1 timescale 1e39", "f:1: time scale must be <= 100"},
+      {"at 1 timescale inf", "f:1: 'inf' is not a number"},
+      {"at 1 timescale nan", "f:1: 'nan' is not a number"},
+      {"at 1 timescale 100", nullptr},
+      {"at 1 timescale 0", nullptr},
+      {"at 1 down 1e39 0", "f:1: point 1e39 0 is too far off the 1080x1920 canvas (x -1080..2160, y -1920..3840)"},
+      {"at 1 move 0 -1921", "f:1: point 0 -1921 is too far off the 1080x1920 canvas (x -1080..2160, y -1920..3840)"},
+      {"at 1 move 2161 0", "f:1: point 2161 0 is too far off the 1080x1920 canvas (x -1080..2160, y -1920..3840)"},
+      {"at 1 move 1e308 1e308", "f:1: point 1e308 1e308 is too far off the 1080x1920 canvas (x -1080..2160, y -1920..3840)"},
+      {"at 1 move -inf 0", "f:1: '-inf' is not a number"},
+      {"at 1 down -1080 3840", nullptr},
+      {"at 1 move 2160 -1920", nullptr},
+      {"at 1 accel 0 -16.5 0", "f:1: acceleration '-16.5' is beyond 16 g, more than a phone's sensor reports"},
+      {"at 1 accel 0 0 1e39", "f:1: acceleration '1e39' is beyond 16 g, more than a phone's sensor reports"},
+      {"at 1 accel 0 nan 0", "f:1: 'nan' is not a number"},
+      {"at 1 accel 16 -16 16", nullptr},
+      {"at inf up", "f:1: time 'inf' is not a number of seconds >= 0"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    const auto script = InputScript::Parse(c.text, "f", error);
+    if (c.error) {
+      EXPECT_FALSE(script) << c.text;
+      EXPECT_EQ(error, c.error) << c.text;
+    } else {
+      ASSERT_TRUE(script) << c.text << ": " << error;
+      for (const auto& e : script->events)
+        for (int i = 0; i < 3; ++i) EXPECT_TRUE(std::isfinite(e.value[i])) << c.text;
+    }
+  }
+}
+
 TEST(InputScript, AMissingFileIsAnErrorNamingIt) {
   std::string error;
   EXPECT_FALSE(InputScript::Load("/nonexistent/script.txt", error));
@@ -76,12 +118,12 @@ TEST(ScriptPlayer, FeedsPointerKeysAccelerationAndTimeScaleWhenTheirTimeComes) {
   ScriptPlayer player(*script);
 
   EXPECT_TRUE(player.Apply(world, 0.05).empty());
-  EXPECT_EQ(world.GetInput().Acceleration(), Vec3(0.5f, -0.5f, 0));
-  EXPECT_TRUE(world.GetInput().PointerEvents().empty());
+  EXPECT_EQ(engine::Input::Of(world).Acceleration(), Vec3(0.5f, -0.5f, 0));
+  EXPECT_TRUE(engine::Input::Of(world).PointerEvents().empty());
   world.Step(0.05f);
 
   player.Apply(world, 0.15);
-  const auto& events = world.GetInput().PointerEvents();
+  const auto& events = engine::Input::Of(world).PointerEvents();
   ASSERT_EQ(events.size(), 2u);
   EXPECT_EQ(events[0].type, PointerEvent::Type::Down);
   EXPECT_EQ(events[0].position, Vec2(100, 100)) << "y counts from the top in scripts";
@@ -89,12 +131,12 @@ TEST(ScriptPlayer, FeedsPointerKeysAccelerationAndTimeScaleWhenTheirTimeComes) {
   world.Step(0.1f);
 
   player.Apply(world, 0.25);
-  EXPECT_TRUE(world.GetInput().KeyPressedThisFrame(Key::Escape));
-  EXPECT_FALSE(world.GetInput().PointerHeld());
+  EXPECT_TRUE(engine::Input::Of(world).KeyPressedThisFrame(Key::Escape));
+  EXPECT_FALSE(engine::Input::Of(world).PointerHeld());
   world.Step(0.1f);
 
   const auto shots = player.Apply(world, 0.35);
-  EXPECT_FALSE(world.GetInput().KeyHeld(Key::Escape)) << "a key is released the frame after";
+  EXPECT_FALSE(engine::Input::Of(world).KeyHeld(Key::Escape)) << "a key is released the frame after";
   EXPECT_EQ(shots, std::vector<std::string>{"x.png"});
   EXPECT_FLOAT_EQ(world.GetClock().timeScale, 0.5f);
   EXPECT_TRUE(player.Finished());

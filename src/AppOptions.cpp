@@ -1,0 +1,106 @@
+// Flag parsing: each flag takes at most one value; numbers are checked whole and positive.
+#include "AppOptions.h"
+
+#include <charconv>
+#include <limits>
+#include <string_view>
+
+namespace options {
+namespace {
+
+// Whole decimal number in 1..max, nothing after it.
+std::optional<long long> PositiveNumber(std::string_view text, long long max) {
+  long long value = 0;
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (ec != std::errc() || ptr != end || value <= 0 || value > max) return std::nullopt;
+  return value;
+}
+
+ParseResult Fail(std::string message) { return {std::nullopt, std::move(message)}; }
+
+}  // namespace
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args) {
+  AppOptions o;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& flag = args[i];
+    if (flag == "--help" || flag == "-h") {
+      o.help = true;
+      continue;
+    }
+    if (flag == "--test-mode") {
+      o.testMode = true;
+      continue;
+    }
+    const bool takesValue = flag == "--data-dir" || flag == "--assets" || flag == "--lang" ||
+                            flag == "--frames" || flag == "--screenshot" || flag == "--dump" || flag == "--seed" ||
+                            flag == "--scene" || flag == "--size" || flag == "--script" || flag == "--skin";
+    if (!takesValue) return Fail("unknown argument '" + flag + "'");
+    if (i + 1 >= args.size() || args[i + 1].empty())
+      return Fail(flag + " needs a value");
+    const std::string& value = args[++i];
+
+    if (flag == "--data-dir") {
+      o.dataDir = value;
+    } else if (flag == "--assets") {
+      o.assetsDir = value;
+    } else if (flag == "--lang") {
+      if (value != "en" && value != "ru") return Fail("--lang must be 'en' or 'ru', not '" + value + "'");
+      o.lang = value;
+    } else if (flag == "--frames") {
+      auto n = PositiveNumber(value, std::numeric_limits<int>::max());
+      if (!n) return Fail("--frames needs a whole number above 0, not '" + value + "'");
+      o.frames = static_cast<int>(*n);
+    } else if (flag == "--seed") {
+      auto n = PositiveNumber(value, std::numeric_limits<std::uint32_t>::max());
+      if (!n) return Fail("--seed needs a whole number above 0, not '" + value + "'");
+      o.seed = static_cast<std::uint32_t>(*n);
+    } else if (flag == "--screenshot") {
+      o.screenshot = value;
+    } else if (flag == "--dump") {
+      o.dump = value;
+    } else if (flag == "--scene") {
+      o.scene = value;
+    } else if (flag == "--script") {
+      o.script = value;
+    } else if (flag == "--skin") {
+      auto n = value == "0" ? std::optional<long long>(0) : PositiveNumber(value, 5);
+      if (!n) return Fail("--skin needs a skin number from 0 to 5, not '" + value + "'");
+      o.skin = static_cast<int>(*n);
+    } else if (flag == "--size") {
+      const auto x = value.find('x');
+      auto w = x == std::string::npos ? std::nullopt : PositiveNumber(std::string_view(value).substr(0, x), 16384);
+      auto h = x == std::string::npos ? std::nullopt : PositiveNumber(std::string_view(value).substr(x + 1), 16384);
+      if (!w || !h) return Fail("--size needs WIDTHxHEIGHT in pixels, like 540x960, not '" + value + "'");
+      o.windowWidth = static_cast<int>(*w);
+      o.windowHeight = static_cast<int>(*h);
+    }
+  }
+  return {o, {}};
+}
+
+ParseResult ParseCommandLine(int argc, const char* const* argv) {
+  std::vector<std::string> args;
+  for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+  return ParseCommandLine(args);
+}
+
+std::string UsageText(const std::string& program) {
+  return "usage: " + program + " [flags]\n"
+         "  --data-dir DIR     folder for settings and analytics (default: the user's data folder)\n"
+         "  --assets DIR       assets folder (default: the build tree's assets)\n"
+         "  --lang en|ru       language of the texts (default: the system's)\n"
+         "  --test-mode        short splash and test tuning\n"
+         "  --frames N         quit after N frames\n"
+         "  --screenshot FILE  save the last frame as PNG\n"
+         "  --dump FILE        write the scene tree (objects, rects, component state) as JSON at exit\n"
+         "  --seed N           seed of the random source (default 1)\n"
+         "  --scene NAME       scene to show (default main)\n"
+         "  --size WxH         window size in pixels (default 540x960)\n"
+         "  --script FILE      play timed input from FILE (see the README); ends after it\n"
+         "  --skin N           the lighter's skin: 0 chrome, 1 black, 2 brass, 3 engraved, 4 enamel, 5 carbon\n"
+         "  --help             this text\n";
+}
+
+}  // namespace options

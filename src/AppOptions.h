@@ -1,0 +1,41 @@
+// The app's command-line flags and their parser, beside main.cpp which reads them. Pure: no
+// backend, no I/O, so the table of accepted and refused arguments is testable on its own.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace options {
+
+struct AppOptions {
+  std::string dataDir;     // empty: the platform's default data folder
+  std::string assetsDir;   // empty: the build tree's assets
+  std::string lang;        // "en", "ru" or empty (the system's language)
+  bool testMode = false;
+  int frames = 0;          // 0: run until the window closes
+  std::string screenshot;  // PNG of the last frame; empty: none
+  std::string dump;        // the scene tree as JSON at exit; empty: none
+  std::uint32_t seed = 1;
+  std::string scene = "main";
+  std::string script;      // input script to play; empty: none
+  int skin = 0;            // the lighter's skin
+  int windowWidth = 540;
+  int windowHeight = 960;
+  bool help = false;
+};
+
+struct ParseResult {
+  std::optional<AppOptions> options;  // set when the arguments were all understood
+  std::string error;                  // one line naming the flag and the fault, when not
+};
+
+// Parses argv[1..]; argv[0] is the program name.
+ParseResult ParseCommandLine(const std::vector<std::string>& args);
+ParseResult ParseCommandLine(int argc, const char* const* argv);
+
+// The --help text, one flag a line.
+std::string UsageText(const std::string& program);
+
+}  // namespace options

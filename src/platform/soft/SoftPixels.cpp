@@ -1,0 +1,431 @@
+// The arithmetic is 8-bit fixed point throughout: x/255 is rounded as ((x+128) + (x+128)/256)/256,
+// exact for every product of two bytes. Premultiplied sources keep each sum of a blend within a
+// byte, so channels never carry into each other.
+#include "platform/soft/SoftPixels.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "platform/soft/ColorBytes.h"
+
+namespace soft {
+namespace {
+
+constexpr std::uint32_t Div255(std::uint32_t x) {
+  x += 128;
+  return (x + (x >> 8)) >> 8;
+}
+
+// A tint as per-channel multipliers of a premultiplied texel: alpha is folded into the colour.
+struct Mod {
+  std::uint32_t a = 255, r = 255, g = 255, b = 255;
+  bool White() const { return a == 255 && r == 255 && g == 255 && b == 255; }
+};
+
+Mod MakeMod(std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t a) {
+  return {a, Div255(r * a), Div255(g * a), Div255(b * a)};
+}
+Mod MakeMod(Color c) { return MakeMod(c.r, c.g, c.b, c.a); }
+
+std::uint32_t Tint(std::uint32_t p, const Mod& m) {
+  return Div255((p >> 24) * m.a) << 24 | Div255((p >> 16 & 255) * m.r) << 16 | Div255((p >> 8 & 255) * m.g) << 8 |
+         Div255((p & 255) * m.b);
+}
+
+// Two 16-bit lanes of a word each divided by 255.
+constexpr std::uint32_t Div255Pair(std::uint32_t x) {
+  x += 0x00800080u;
+  return ((x + ((x >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+}
+
+template <Blend B>
+std::uint32_t Over(std::uint32_t d, std::uint32_t s) {
+  if constexpr (B == Blend::None) {
+    return s;
+  } else if constexpr (B == Blend::Add) {
+    // Saturating per channel; the target's alpha stays.
+    std::uint32_t rb = (d & 0x00FF00FFu) + (s & 0x00FF00FFu);
+    std::uint32_t g = (d & 0x0000FF00u) + (s & 0x0000FF00u);
+    rb = (rb | (0x01000100u - ((rb >> 8) & 0x00010001u))) & 0x00FF00FFu;
+    g = (g | (0u - (g >> 16))) & 0x0000FF00u;
+    return (d & 0xFF000000u) | rb | g;
+  } else {
+    const std::uint32_t inv = 255 - (s >> 24);
+    return s + (Div255Pair((d & 0x00FF00FFu) * inv) | Div255Pair((d >> 8 & 0x00FF00FFu) * inv) << 8);
+  }
+}
+
+#if defined(__SSE2__)
+__m128i Mul255(__m128i x, __m128i f) {
+  const __m128i t = _mm_add_epi16(_mm_mullo_epi16(x, f), _mm_set1_epi16(128));
+  return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+}
+
+// Four source pixels, tinted when `kTint` (the first two by `modLo`, the others by `modHi`),
+// over four target pixels.
+template <Blend B, bool kTint>
+__m128i Over4(__m128i d, __m128i s, __m128i modLo, __m128i modHi) {
+  const __m128i zero = _mm_setzero_si128();
+  if constexpr (kTint)
+    s = _mm_packus_epi16(Mul255(_mm_unpacklo_epi8(s, zero), modLo), Mul255(_mm_unpackhi_epi8(s, zero), modHi));
+  if constexpr (B == Blend::None) {
+    return s;
+  } else if constexpr (B == Blend::Add) {
+    return _mm_adds_epu8(d, _mm_and_si128(s, _mm_set1_epi32(0x00FFFFFF)));
+  } else {
+    // 255 - alpha in every 16-bit lane of its pixel.
+    const __m128i a = _mm_srli_epi32(s, 24);
+    const __m128i inv = _mm_sub_epi16(_mm_set1_epi16(255), _mm_or_si128(a, _mm_slli_epi32(a, 16)));
+    const __m128i dLo = Mul255(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi32(inv, inv));
+    const __m128i dHi = Mul255(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi32(inv, inv));
+    return _mm_add_epi8(s, _mm_packus_epi16(dLo, dHi));
+  }
+}
+
+__m128i ModVector(const Mod& m) {
+  return _mm_set_epi16(static_cast<short>(m.a), static_cast<short>(m.r), static_cast<short>(m.g),
+                       static_cast<short>(m.b), static_cast<short>(m.a), static_cast<short>(m.r),
+                       static_cast<short>(m.g), static_cast<short>(m.b));
+}
+#endif
+
+// `n` pixels of `s` (or its one pixel again and again, when `kOne`) tinted over `d`.
+template <Blend B, bool kOne, bool kTint>
+void TintedRow(std::uint32_t* d, const std::uint32_t* s, int n, const Mod& m) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i mod = ModVector(m);
+  const __m128i one = _mm_set1_epi32(static_cast<int>(*s));
+  for (; i + 4 <= n; i += 4) {
+    const __m128i sv = kOne ? one : _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+    // Clear texels change nothing unless they replace what is there.
+    if (B != Blend::None && !kOne && _mm_movemask_epi8(_mm_cmpeq_epi32(sv, _mm_setzero_si128())) == 0xFFFF) continue;
+    auto* out = reinterpret_cast<__m128i*>(d + i);
+    _mm_storeu_si128(out, Over4<B, kTint>(_mm_loadu_si128(out), sv, mod, mod));
+  }
+#endif
+  for (; i < n; ++i) {
+    const std::uint32_t p = s[kOne ? 0 : i];
+    if (B != Blend::None && p == 0) continue;
+    d[i] = Over<B>(d[i], kTint ? Tint(p, m) : p);
+  }
+}
+
+template <Blend B, bool kOne>
+void Row(std::uint32_t* d, const std::uint32_t* s, int n, const Mod& m) {
+  if (!m.White()) return TintedRow<B, kOne, true>(d, s, n, m);
+  if (B != Blend::None) return TintedRow<B, kOne, false>(d, s, n, m);
+  if (kOne)
+    std::fill_n(d, n, *s);
+  else
+    std::memcpy(d, s, static_cast<std::size_t>(n) * sizeof *d);
+}
+
+template <bool kOne>
+void Rows(const Target& t, PixelRect r, const std::uint32_t* s, int sStride, int sx, int sy, const Mod& m, Blend blend) {
+  const int n = r.Width();
+  for (int y = r.y0; y < r.y1; ++y) {
+    std::uint32_t* d = t.pixels + static_cast<std::ptrdiff_t>(y) * t.stride + r.x0;
+    const std::uint32_t* src = kOne ? s : s + static_cast<std::ptrdiff_t>(y - sy) * sStride + (r.x0 - sx);
+    switch (blend) {
+      case Blend::None: Row<Blend::None, kOne>(d, src, n, m); break;
+      case Blend::Alpha: Row<Blend::Alpha, kOne>(d, src, n, m); break;
+      case Blend::Add: Row<Blend::Add, kOne>(d, src, n, m); break;
+    }
+  }
+}
+
+// A float bound as an int within [lo, hi]; NaN goes to lo.
+int ClampToInt(float v, int lo, int hi) {
+  if (!(v > static_cast<float>(lo))) return lo;
+  if (v >= static_cast<float>(hi)) return hi;
+  return static_cast<int>(v);
+}
+
+// a*x + b*y + c over the target's pixels.
+struct Plane {
+  float a = 0, b = 0, c = 0;
+  float At(float x, float y) const { return a * x + b * y + c; }
+};
+
+// The edge from p to q; the same edge walked back is its exact negation, which is what lets two
+// triangles sharing it split its pixels without a gap or an overlap.
+Plane EdgeOf(const Point& p, const Point& q) {
+  return {p.y - q.y, q.x - p.x, p.x * q.y - q.x * p.y};
+}
+
+// Vertex colours spread over a triangle.
+struct Shade {
+  Plane r, g, b, a;
+};
+
+// A shade along one row: channel = step * x + start, as the four-pixel loop works it out too.
+struct ShadeRow {
+  float step[4] = {}, start[4] = {};  // r, g, b, a
+  ShadeRow() = default;
+  ShadeRow(const Shade& s, float cy) {
+    const Plane* p[4] = {&s.r, &s.g, &s.b, &s.a};
+    for (int i = 0; i < 4; ++i) {
+      step[i] = p[i]->a;
+      start[i] = p[i]->b * cy + p[i]->c;
+    }
+  }
+  Mod At(float fx) const {
+    std::uint32_t c[4];
+    for (int i = 0; i < 4; ++i) {
+      const float v = step[i] * fx + start[i];
+      c[i] = static_cast<std::uint32_t>((v > 0.f ? (v < 255.f ? v : 255.f) : 0.f) + 0.5f);
+    }
+    return MakeMod(c[0], c[1], c[2], c[3]);
+  }
+};
+
+#if defined(__SSE2__)
+// Four pixels at a time along a row, exactly as the scalar loop would draw them; returns where
+// it stopped. Needs texture sides below 2^15, for the 16-bit multiply of the texel index.
+template <Blend B, bool kTint, bool kShaded>
+int Span4(std::uint32_t* out, int xs, int xe, float du, float rowU, float dv, float rowV, const Image& img,
+          const Mod& m, const ShadeRow& shade) {
+  const __m128i mod = ModVector(m);
+  const __m128 zero = _mm_setzero_ps();
+  const __m128 maxU = _mm_set1_ps(static_cast<float>(img.width) - 1.f);
+  const __m128 maxV = _mm_set1_ps(static_cast<float>(img.height) - 1.f);
+  const __m128i stride = _mm_set1_epi32(img.width << 16 | 1);
+  const __m128 a = _mm_set1_ps(du), b = _mm_set1_ps(dv), ru = _mm_set1_ps(rowU), rv = _mm_set1_ps(rowV);
+  const __m128 four = _mm_set1_ps(4.f);
+  __m128 fx = _mm_add_ps(_mm_set_ps(3.f, 2.f, 1.f, 0.f), _mm_set1_ps(static_cast<float>(xs) + 0.5f));
+  int x = xs;
+  for (; x + 4 <= xe; x += 4, fx = _mm_add_ps(fx, four)) {
+    // max(NaN, 0) is 0, as in the scalar loop.
+    const __m128i tx = _mm_cvttps_epi32(_mm_min_ps(_mm_max_ps(_mm_add_ps(_mm_mul_ps(a, fx), ru), zero), maxU));
+    const __m128i ty = _mm_cvttps_epi32(_mm_min_ps(_mm_max_ps(_mm_add_ps(_mm_mul_ps(b, fx), rv), zero), maxV));
+    const __m128i at = _mm_madd_epi16(_mm_or_si128(tx, _mm_slli_epi32(ty, 16)), stride);
+    const std::uint32_t* px = img.pixels;
+    const __m128i s = _mm_unpacklo_epi64(
+        _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(px[_mm_cvtsi128_si32(at)])),
+                           _mm_cvtsi32_si128(static_cast<int>(px[_mm_cvtsi128_si32(_mm_shuffle_epi32(at, 1))]))),
+        _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(px[_mm_cvtsi128_si32(_mm_shuffle_epi32(at, 2))])),
+                           _mm_cvtsi32_si128(static_cast<int>(px[_mm_cvtsi128_si32(_mm_shuffle_epi32(at, 3))]))));
+    __m128i modLo = mod, modHi = mod;
+    if constexpr (kShaded) {
+      // Each pixel's colour as bytes, then as multipliers of a premultiplied texel.
+      __m128i c[4];
+      for (int i = 0; i < 4; ++i) {
+        const __m128 v = _mm_add_ps(_mm_mul_ps(_mm_set1_ps(shade.step[i]), fx), _mm_set1_ps(shade.start[i]));
+        c[i] = _mm_cvttps_epi32(
+            _mm_add_ps(_mm_min_ps(_mm_max_ps(v, zero), _mm_set1_ps(255.f)), _mm_set1_ps(0.5f)));
+      }
+      const __m128i bg = _mm_unpacklo_epi32(c[2], c[1]), ra = _mm_unpacklo_epi32(c[0], c[3]);
+      const __m128i bgHi = _mm_unpackhi_epi32(c[2], c[1]), raHi = _mm_unpackhi_epi32(c[0], c[3]);
+      const __m128i alphaLane = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+      auto premultiplied = [&](__m128i bgra) {
+        const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(bgra, 0xFF), 0xFF);
+        return _mm_or_si128(_mm_andnot_si128(alphaLane, Mul255(bgra, alpha)), _mm_and_si128(alphaLane, bgra));
+      };
+      modLo = premultiplied(_mm_packs_epi32(_mm_unpacklo_epi64(bg, ra), _mm_unpackhi_epi64(bg, ra)));
+      modHi = premultiplied(_mm_packs_epi32(_mm_unpacklo_epi64(bgHi, raHi), _mm_unpackhi_epi64(bgHi, raHi)));
+    }
+    auto* d = reinterpret_cast<__m128i*>(out + x);
+    _mm_storeu_si128(d, Over4<B, kTint || kShaded>(_mm_loadu_si128(d), s, modLo, modHi));
+  }
+  return x;
+}
+#endif
+
+// Positions are taken from a whole-pixel origin shared by all the triangles of a call: moved
+// by whole pixels, a mesh then covers and samples exactly the same pixels, so a baked copy of
+// it matches drawing it directly.
+struct Corner {
+  Point p;
+  Point uv;
+  Color color;
+};
+
+template <Blend B, bool kShaded>
+void Triangle(const Target& t, const Image& img, const Corner (&v)[3], int ox, int oy) {
+  Plane e[3] = {EdgeOf(v[1].p, v[2].p), EdgeOf(v[2].p, v[0].p), EdgeOf(v[0].p, v[1].p)};
+  float area = e[0].At(v[0].p.x, v[0].p.y);
+  if (!(std::fabs(area) > 0.f) || !std::isfinite(area)) return;
+  if (area < 0) {
+    for (Plane& p : e) p = {-p.a, -p.b, -p.c};
+    area = -area;
+  }
+  const float minY = std::min({v[0].p.y, v[1].p.y, v[2].p.y}), maxY = std::max({v[0].p.y, v[1].p.y, v[2].p.y});
+  const PixelRect clip{t.clip.x0 - ox, t.clip.y0 - oy, t.clip.x1 - ox, t.clip.y1 - oy};
+  const int y0 = ClampToInt(std::floor(minY), clip.y0, clip.y1);
+  const int y1 = ClampToInt(std::ceil(maxY), clip.y0, clip.y1);
+
+  // A corner attribute spread over the triangle: the barycentric blend as a plane.
+  auto spread = [&](float a0, float a1, float a2) {
+    const float inv = 1.f / area;
+    return Plane{(e[0].a * a0 + e[1].a * a1 + e[2].a * a2) * inv, (e[0].b * a0 + e[1].b * a1 + e[2].b * a2) * inv,
+                 (e[0].c * a0 + e[1].c * a1 + e[2].c * a2) * inv};
+  };
+  const float w = static_cast<float>(img.width), h = static_cast<float>(img.height);
+  const Plane pu = spread(v[0].uv.x * w, v[1].uv.x * w, v[2].uv.x * w);
+  const Plane pv = spread(v[0].uv.y * h, v[1].uv.y * h, v[2].uv.y * h);
+  Shade shade;
+  if constexpr (kShaded) {
+    auto channel = [&](auto get) { return spread(get(v[0].color), get(v[1].color), get(v[2].color)); };
+    shade = {channel([](Color c) { return float(c.r); }), channel([](Color c) { return float(c.g); }),
+             channel([](Color c) { return float(c.b); }), channel([](Color c) { return float(c.a); })};
+  }
+  const Mod flat = MakeMod(v[0].color);
+  const bool white = flat.White();
+  const float maxU = w - 1.f, maxV = h - 1.f;
+
+  for (int y = y0; y < y1; ++y) {
+    const float cy = static_cast<float>(y) + 0.5f;
+    int xs = clip.x0, xe = clip.x1;
+    bool inside = true;
+    for (const Plane& edge : e) {
+      const float r = edge.b * cy + edge.c;
+      if (edge.a == 0.f) {
+        // Along the row: all in or all out; a row exactly on it goes to one side only.
+        inside = inside && (r > 0.f || (r == 0.f && edge.b > 0.f));
+        continue;
+      }
+      // Pixel centres on the edge belong to the triangle it bounds on the left.
+      const int at = ClampToInt(std::ceil(-r / edge.a - 0.5f), clip.x0, clip.x1);
+      if (edge.a > 0.f)
+        xs = std::max(xs, at);
+      else
+        xe = std::min(xe, at);
+    }
+    if (!inside || xs >= xe) continue;
+    // Texel coordinates from the planes at each pixel, not stepped along the row: a pixel then
+    // samples the same texel however the row is clipped.
+    const float rowU = pu.b * cy + pu.c, rowV = pv.b * cy + pv.c;
+    std::uint32_t* out = t.pixels + static_cast<std::ptrdiff_t>(y + oy) * t.stride + ox;
+    int x = xs;
+    const ShadeRow shadeRow = kShaded ? ShadeRow(shade, cy) : ShadeRow();
+#if defined(__SSE2__)
+    if (img.width < 32768 && img.height < 32768) {
+      if constexpr (kShaded)
+        x = Span4<B, true, true>(out, xs, xe, pu.a, rowU, pv.a, rowV, img, flat, shadeRow);
+      else
+        x = white ? Span4<B, false, false>(out, xs, xe, pu.a, rowU, pv.a, rowV, img, flat, shadeRow)
+                  : Span4<B, true, false>(out, xs, xe, pu.a, rowU, pv.a, rowV, img, flat, shadeRow);
+    }
+#endif
+    for (; x < xe; ++x) {
+      const float fx = static_cast<float>(x) + 0.5f;
+      const float u = pu.a * fx + rowU, tv = pv.a * fx + rowV;
+      const int tx = static_cast<int>(u > 0.f ? (u < maxU ? u : maxU) : 0.f);
+      const int ty = static_cast<int>(tv > 0.f ? (tv < maxV ? tv : maxV) : 0.f);
+      const std::uint32_t p = img.pixels[static_cast<std::ptrdiff_t>(ty) * img.width + tx];
+      if (B != Blend::None && p == 0) continue;
+      if constexpr (kShaded)
+        out[x] = Over<B>(out[x], Tint(p, shadeRow.At(fx)));
+      else
+        out[x] = Over<B>(out[x], white ? p : Tint(p, flat));
+    }
+  }
+}
+
+template <Blend B>
+void Triangles(const Target& t, const Image& img, const Vertex* vertices, const int* indices, int count) {
+  const Point first = vertices[indices[0]].position;
+  auto whole = [](float f) { return std::isfinite(f) && std::fabs(f) < 1e7f ? static_cast<int>(std::floor(f)) : 0; };
+  const int ox = whole(first.x), oy = whole(first.y);
+  for (int k = 0; k + 3 <= count; k += 3) {
+    Corner c[3];
+    for (int i = 0; i < 3; ++i) {
+      const Vertex& v = vertices[indices[k + i]];
+      c[i] = {{v.position.x - static_cast<float>(ox), v.position.y - static_cast<float>(oy)}, v.uv, v.color};
+    }
+    if (SameColor(c[0].color, c[1].color) && SameColor(c[0].color, c[2].color))
+      Triangle<B, false>(t, img, c, ox, oy);
+    else
+      Triangle<B, true>(t, img, c, ox, oy);
+  }
+}
+
+}  // namespace
+
+std::vector<std::uint32_t> Premultiply(const std::uint8_t* rgba, int width, int height) {
+  std::vector<std::uint32_t> out(static_cast<std::size_t>(std::max(width, 0)) * static_cast<std::size_t>(std::max(height, 0)));
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    const std::uint8_t* p = rgba + i * 4;
+    const std::uint32_t a = p[3];
+    out[i] = a << 24 | Div255(p[0] * a) << 16 | Div255(p[1] * a) << 8 | Div255(p[2] * a);
+  }
+  return out;
+}
+
+std::vector<std::uint32_t> Halve(const Image& image, int* width, int* height) {
+  const int w = (image.width + 1) / 2, h = (image.height + 1) / 2;
+  std::vector<std::uint32_t> out(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+  for (int y = 0; y < h; ++y) {
+    // The last row and column of an odd side stand in for their missing neighbours.
+    const std::uint32_t* r0 = image.pixels + static_cast<std::ptrdiff_t>(2 * y) * image.width;
+    const std::uint32_t* r1 = image.pixels + static_cast<std::ptrdiff_t>(std::min(2 * y + 1, image.height - 1)) * image.width;
+    for (int x = 0; x < w; ++x) {
+      const int x0 = 2 * x, x1 = std::min(2 * x + 1, image.width - 1);
+      const std::uint32_t q[4] = {r0[x0], r0[x1], r1[x0], r1[x1]};
+      std::uint32_t texel = 0;
+      for (int shift = 0; shift < 32; shift += 8) {
+        std::uint32_t sum = 2;
+        for (std::uint32_t p : q) sum += p >> shift & 255;
+        texel |= (sum / 4) << shift;
+      }
+      out[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)] = texel;
+    }
+  }
+  *width = w;
+  *height = h;
+  return out;
+}
+
+int ReductionFor(const Image& image, const Vertex& a, const Vertex& b, const Vertex& c) {
+  auto cross = [](float ax, float ay, float bx, float by) { return std::fabs(ax * by - ay * bx); };
+  const float pixels = cross(b.position.x - a.position.x, b.position.y - a.position.y, c.position.x - a.position.x,
+                             c.position.y - a.position.y);
+  const float texels = cross(b.uv.x - a.uv.x, b.uv.y - a.uv.y,
+                             c.uv.x - a.uv.x, c.uv.y - a.uv.y) *
+                       static_cast<float>(image.width) * static_cast<float>(image.height);
+  if (!(pixels > 0.f) || !(texels > 0.f) || !std::isfinite(pixels) || !std::isfinite(texels)) return 0;
+  // Texels per pixel along a side is the square root of the areas' ratio; a little slack keeps
+  // exactly half the size, worked out in floats, at one halving.
+  const float halvings = 0.5f * std::log2(texels / pixels) + 0.05f;
+  return halvings >= 1.f ? static_cast<int>(std::min(halvings, 15.f)) : 0;
+}
+
+void Fill(const Target& target, PixelRect r, Color color, Blend blend) {
+  r = Intersection(r, target.clip);
+  if (r.Empty()) return;
+  const std::uint32_t s = Tint(0xFFFFFFFFu, MakeMod(color));
+  // Opaque paint over anything is the paint itself.
+  Rows<true>(target, r, &s, 0, 0, 0, Mod{}, blend == Blend::Alpha && color.a == 255 ? Blend::None : blend);
+}
+
+void Copy(const Target& target, const std::uint32_t* source, int sourceStride, PixelRect r) {
+  r = Intersection(r, target.clip);
+  for (int y = r.y0; y < r.y1; ++y)
+    std::memcpy(target.pixels + static_cast<std::ptrdiff_t>(y) * target.stride + r.x0,
+                source + static_cast<std::ptrdiff_t>(y) * sourceStride + r.x0,
+                static_cast<std::size_t>(r.Width()) * sizeof(std::uint32_t));
+}
+
+void Blit(const Target& target, const Image& image, int x, int y, Color tint, Blend blend) {
+  const PixelRect r = Intersection({x, y, x + image.width, y + image.height}, target.clip);
+  if (r.Empty() || !image.pixels) return;
+  Rows<false>(target, r, image.pixels, image.width, x, y, MakeMod(tint), blend);
+}
+
+void DrawTriangles(const Target& target, const Image& image, Blend blend, const Vertex* vertices,
+                   const int* indices, int count) {
+  if (!image.pixels || image.width <= 0 || image.height <= 0 || target.clip.Empty() || count < 3) return;
+  switch (blend) {
+    case Blend::None: return Triangles<Blend::None>(target, image, vertices, indices, count);
+    case Blend::Alpha: return Triangles<Blend::Alpha>(target, image, vertices, indices, count);
+    case Blend::Add: return Triangles<Blend::Add>(target, image, vertices, indices, count);
+  }
+}
+
+}  // namespace soft

@@ -1,0 +1,334 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "platform/soft/SoftPixels.h"
+
+namespace soft {
+namespace {
+
+constexpr std::uint32_t kSentinel = 0xFF123456u;
+
+struct Pixels {
+  int w, h;
+  std::vector<std::uint32_t> px;
+  Pixels(int width, int height, std::uint32_t fill = 0xFF000000u)
+      : w(width), h(height), px(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), fill) {}
+  Target All() { return {px.data(), w, {0, 0, w, h}}; }
+  std::uint32_t At(int x, int y) const { return px[static_cast<std::size_t>(y * w + x)]; }
+};
+
+int Channel(std::uint32_t p, int shift) { return static_cast<int>(p >> shift & 255); }
+
+Vertex V(float x, float y, float u, float v, Color c = {255, 255, 255, 255}) { return {{x, y}, c, {u, v}}; }
+
+// What SDL's blend equations give, in exact arithmetic: the texel tinted, then
+// blended.
+std::array<double, 3> Expected(Blend blend, std::array<int, 3> dst, std::array<int, 4> texel, Color tint) {
+  const double a = texel[3] / 255.0 * tint.a / 255.0;
+  const int mod[3] = {tint.r, tint.g, tint.b};
+  std::array<double, 3> out{};
+  for (int c = 0; c < 3; ++c) {
+    const double src = texel[c] * mod[c] / 255.0;
+    switch (blend) {
+      case Blend::None:
+        out[c] = src * a;
+        break;  // premultiplied
+      case Blend::Alpha:
+        out[c] = src * a + dst[c] * (1 - a);
+        break;
+      case Blend::Add:
+        out[c] = std::min(255.0, dst[c] + src * a);
+        break;
+    }
+  }
+  return out;
+}
+
+struct BlendCase {
+  Blend blend;
+  std::array<int, 3> dst;
+  std::array<int, 4> texel;  // straight RGBA
+  Color tint;
+};
+
+// One case, drawn three ways: a tinted copy (rows of every length up to 9, past
+// the 4-pixel steps), a textured quad and, for a white texel, a fill.
+TEST(SoftPixelsTest, EveryWayOfDrawingBlendsAsSdlDoes) {
+  const BlendCase cases[] = {
+      {Blend::Alpha, {10, 200, 90}, {250, 40, 120, 255}, {255, 255, 255, 255}},
+      {Blend::Alpha, {10, 200, 90}, {250, 40, 120, 128}, {255, 255, 255, 255}},
+      {Blend::Alpha, {255, 255, 255}, {0, 0, 0, 200}, {255, 128, 0, 100}},
+      {Blend::Alpha, {30, 60, 90}, {255, 255, 255, 255}, {200, 100, 50, 255}},
+      {Blend::Alpha, {30, 60, 90}, {255, 255, 255, 0}, {200, 100, 50, 255}},
+      {Blend::Add, {10, 200, 90}, {250, 40, 120, 255}, {255, 255, 255, 255}},
+      {Blend::Add, {200, 250, 0}, {250, 40, 120, 180}, {255, 255, 255, 255}},
+      {Blend::Add, {200, 250, 0}, {255, 255, 255, 255}, {90, 200, 255, 60}},
+      {Blend::Add, {255, 255, 255}, {255, 255, 255, 255}, {255, 255, 255, 255}},
+      {Blend::None, {10, 200, 90}, {250, 40, 120, 255}, {255, 255, 255, 255}},
+      {Blend::None, {10, 200, 90}, {250, 40, 120, 255}, {128, 255, 64, 255}},
+  };
+  for (const BlendCase &c : cases) {
+    const std::uint8_t rgba[4] = {static_cast<std::uint8_t>(c.texel[0]), static_cast<std::uint8_t>(c.texel[1]),
+                                  static_cast<std::uint8_t>(c.texel[2]), static_cast<std::uint8_t>(c.texel[3])};
+    const auto expected = Expected(c.blend, c.dst, c.texel, c.tint);
+    const std::uint32_t dst = 0xFF000000u | static_cast<std::uint32_t>(c.dst[0] << 16 | c.dst[1] << 8 | c.dst[2]);
+    auto check = [&](const Pixels &p, int x, int y, const std::string &how) {
+      for (int ch = 0; ch < 3; ++ch)
+        EXPECT_NEAR(Channel(p.At(x, y), 16 - 8 * ch), expected[static_cast<std::size_t>(ch)], 1.01)
+            << how << " blend " << static_cast<int>(c.blend) << " channel " << ch << " texel alpha " << c.texel[3];
+    };
+
+    for (int n = 1; n <= 9; ++n) {
+      const std::vector<std::uint32_t> row(static_cast<std::size_t>(n), Premultiply(rgba, 1, 1)[0]);
+      Pixels p(12, 1, dst);
+      Blit(p.All(), {row.data(), n, 1}, 1, 0, c.tint, c.blend);
+      for (int x = 1; x <= n; ++x) check(p, x, 0, "copy of " + std::to_string(n));
+      EXPECT_EQ(p.At(0, 0), dst);
+      EXPECT_EQ(p.At(n + 1, 0), dst);
+    }
+
+    const auto texel = Premultiply(rgba, 1, 1);
+    Pixels quad(12, 12, dst);
+    const Vertex v[4] = {V(1, 1, 0, 0, c.tint), V(11, 1, 1, 0, c.tint), V(11, 11, 1, 1, c.tint),
+                             V(1, 11, 0, 1, c.tint)};
+    const int indices[6] = {0, 1, 2, 0, 2, 3};
+    DrawTriangles(quad.All(), {texel.data(), 1, 1}, c.blend, v, indices, 6);
+    for (int y = 1; y < 11; ++y)
+      for (int x = 1; x < 11; ++x) check(quad, x, y, "quad");
+    EXPECT_EQ(quad.At(0, 0), dst);
+    EXPECT_EQ(quad.At(11, 11), dst);
+
+    if (c.texel == std::array<int, 4>{255, 255, 255, 255}) {
+      Pixels fill(12, 3, dst);
+      Fill(fill.All(), {1, 1, 11, 2}, c.tint, c.blend);
+      for (int x = 1; x < 11; ++x) check(fill, x, 1, "fill");
+      EXPECT_EQ(fill.At(5, 0), dst);
+    }
+  }
+}
+
+// Corner colours that are an affine function of the position spread over both triangles of a
+// quad as that same function: each pixel gets the colour at its centre, on every row length.
+TEST(SoftPixelsTest, ShadedQuadsTakeTheColourAtEachPixelCentre) {
+  const std::uint8_t white[4] = {255, 255, 255, 255};
+  const auto texel = Premultiply(white, 1, 1);
+  auto color = [](float x, float y) {
+    return std::array<float, 4>{20 + 6 * x, 200 - 4 * y, 40 + 2 * x + 3 * y, 60 + 5 * x + 2 * y};
+  };
+  auto corner = [&](float x, float y) {
+    const auto c = color(x, y);
+    return V(x, y, 0, 0,
+             {static_cast<std::uint8_t>(c[0]), static_cast<std::uint8_t>(c[1]), static_cast<std::uint8_t>(c[2]), static_cast<std::uint8_t>(c[3])});
+  };
+  for (Blend blend : {Blend::Alpha, Blend::Add}) {
+    for (int width = 1; width <= 9; ++width) {
+      const float x1 = static_cast<float>(2 + width);
+      const Vertex v[4] = {corner(2, 1), corner(x1, 1), corner(x1, 31), corner(2, 31)};
+      const int indices[6] = {0, 1, 2, 0, 2, 3};
+      Pixels p(12, 32, 0xFF204060u);
+      DrawTriangles(p.All(), {texel.data(), 1, 1}, blend, v, indices, 6);
+      for (int y = 1; y < 31; ++y)
+        for (int x = 2; x < 2 + width; ++x) {
+          const auto c = color(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
+          const auto expected = Expected(blend, {0x20, 0x40, 0x60}, {255, 255, 255, 255},
+                                         {static_cast<std::uint8_t>(c[0] + 0.5f), static_cast<std::uint8_t>(c[1] + 0.5f),
+                                          static_cast<std::uint8_t>(c[2] + 0.5f), static_cast<std::uint8_t>(c[3] + 0.5f)});
+          for (int ch = 0; ch < 3; ++ch)
+            ASSERT_NEAR(Channel(p.At(x, y), 16 - 8 * ch), expected[static_cast<std::size_t>(ch)], 1.51)
+                << "width " << width << " at " << x << "," << y << " channel " << ch;
+        }
+    }
+  }
+}
+
+// Additive meshes show a seam wherever two triangles both draw a pixel on their
+// shared edge, and a crack wherever neither does.
+TEST(SoftPixelsTest, MeshesDrawEveryPixelInsideExactlyOnce) {
+  const std::uint8_t white[4] = {255, 255, 255, 255};
+  const auto texel = Premultiply(white, 1, 1);
+  const Color add{16, 16, 16, 255};
+
+  struct Mesh {
+    std::string name;
+    std::vector<Vertex> vertices;
+    std::vector<int> indices;
+    bool convex;
+  };
+  std::vector<Mesh> meshes;
+  meshes.push_back(
+      {"quad on half pixels",
+       {V(3.5f, 2.5f, 0, 0, add), V(40.5f, 2.5f, 0, 0, add), V(40.5f, 30.5f, 0, 0, add), V(3.5f, 30.5f, 0, 0, add)},
+       {0, 1, 2, 0, 2, 3},
+       true});
+  meshes.push_back(
+      {"turned quad",
+       {V(20.3f, 1.7f, 0, 0, add), V(47.1f, 20.2f, 0, 0, add), V(28.6f, 46.9f, 0, 0, add), V(1.9f, 28.4f, 0, 0, add)},
+       {0, 1, 2, 2, 3, 0},
+       true});
+  Mesh fan{"fan", {V(25.f, 25.f, 0, 0, add)}, {}, true};
+  for (int i = 0; i < 12; ++i) {
+    const float t = static_cast<float>(i) * 6.2831853f / 12.f;
+    fan.vertices.push_back(V(25.f + 21.7f * std::cos(t), 25.f + 21.7f * std::sin(t), 0, 0, add));
+    fan.indices.insert(fan.indices.end(), {0, 1 + i, 1 + (i + 1) % 12});
+  }
+  meshes.push_back(fan);
+  // A bent strip, as the flame's rig draws.
+  Mesh strip{"bent strip", {}, {}, false};
+  for (int i = 0; i <= 20; ++i) {
+    const float y = 2.f + 2.2f * static_cast<float>(i), bend = 6.f * std::sin(static_cast<float>(i) * 0.3f);
+    strip.vertices.push_back(V(10.f + bend, y, 0, 0, add));
+    strip.vertices.push_back(V(30.f + bend * 1.3f, y + 0.37f, 0, 0, add));
+    if (i > 0) {
+      const int b = 2 * i;
+      strip.indices.insert(strip.indices.end(), {b - 2, b - 1, b, b - 1, b + 1, b});
+    }
+  }
+  meshes.push_back(strip);
+
+  for (const Mesh &m : meshes) {
+    Pixels p(50, 50);
+    DrawTriangles(p.All(), {texel.data(), 1, 1}, Blend::Add, m.vertices.data(), m.indices.data(),
+                  static_cast<int>(m.indices.size()));
+    int drawn = 0;
+    for (int y = 0; y < 50; ++y) {
+      for (int x = 0; x < 50; ++x) {
+        const int v = Channel(p.At(x, y), 8);
+        ASSERT_TRUE(v == 0 || v == 16) << m.name << " at " << x << "," << y << ": " << v;
+        drawn += v == 16;
+        if (!m.convex) continue;
+        // Inside the outline (the corners after the fan's centre), well clear
+        // of its edges.
+        const std::size_t first = m.name == "fan" ? 1 : 0;
+        const std::size_t n = m.vertices.size() - first;
+        bool inside = true, onEdge = false, orientationKnown = false, positive = true;
+        for (std::size_t k = 0; k < n; ++k) {
+          const Point a = m.vertices[first + k].position, b = m.vertices[first + (k + 1) % n].position;
+          const float cross =
+              (b.x - a.x) * (static_cast<float>(y) + 0.5f - a.y) - (b.y - a.y) * (static_cast<float>(x) + 0.5f - a.x);
+          const float len = std::hypot(b.x - a.x, b.y - a.y);
+          if (std::fabs(cross) / len < 0.01f) onEdge = true;
+          if (!orientationKnown && cross != 0) {
+            positive = cross > 0;
+            orientationKnown = true;
+          }
+          if ((cross > 0) != positive) inside = false;
+        }
+        if (!onEdge) {
+          EXPECT_EQ(v, inside ? 16 : 0) << m.name << " at " << x << "," << y;
+        }
+      }
+    }
+    EXPECT_GT(drawn, 300) << m.name;
+  }
+}
+
+// A baked copy stands for the item only if the item, moved by whole pixels or
+// clipped differently, covers and samples the same pixels.
+TEST(SoftPixelsTest, MovedByWholePixelsOrClippedAMeshSamplesTheSameTexels) {
+  std::vector<std::uint8_t> rgba;
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x)
+      rgba.insert(rgba.end(), {static_cast<std::uint8_t>(x * 16), static_cast<std::uint8_t>(y * 16), 77,
+                               static_cast<std::uint8_t>(255 - x * 5)});
+  const auto texels = Premultiply(rgba.data(), 16, 16);
+  const Image image{texels.data(), 16, 16};
+  auto turned = [](float dx, float dy) {
+    return std::vector<Vertex>{V(20.37f + dx, 3.11f + dy, 0, 0), V(55.8f + dx, 17.2f + dy, 1, 0),
+                                   V(41.6f + dx, 52.9f + dy, 1, 1), V(6.2f + dx, 38.7f + dy, 0, 1)};
+  };
+  const int indices[6] = {0, 1, 2, 0, 2, 3};
+  for (Blend blend : {Blend::None, Blend::Alpha, Blend::Add}) {
+    Pixels here(128, 96), there(128, 96), clipped(128, 96);
+    DrawTriangles(here.All(), image, blend, turned(0, 0).data(), indices, 6);
+    DrawTriangles(there.All(), image, blend, turned(61, 37).data(), indices, 6);
+    Target part = clipped.All();
+    part.clip = {23, 9, 45, 40};
+    DrawTriangles(part, image, blend, turned(0, 0).data(), indices, 6);
+    for (int y = 0; y < 59; ++y) {
+      for (int x = 0; x < 67; ++x) {
+        ASSERT_EQ(here.At(x, y), there.At(x + 61, y + 37))
+            << "blend " << static_cast<int>(blend) << " at " << x << "," << y;
+        const bool inClip = x >= 23 && x < 45 && y >= 9 && y < 40;
+        ASSERT_EQ(clipped.At(x, y), inClip ? here.At(x, y) : 0xFF000000u) << x << "," << y;
+      }
+    }
+  }
+}
+
+TEST(SoftPixelsTest, HalvingAveragesFourTexelsAndKeepsOddEdges) {
+  // 3x3, premultiplied: a white texel, clear ones, and a half-alpha grey edge.
+  const std::uint32_t w = 0xFFFFFFFFu, c = 0, g = 0x80404040u;
+  const std::uint32_t texels[9] = {w, c, g, c, w, g, g, g, g};
+  int width = 0, height = 0;
+  const auto half = Halve({texels, 3, 3}, &width, &height);
+  ASSERT_EQ(width, 2);
+  ASSERT_EQ(height, 2);
+  EXPECT_EQ(half[0], 0x80808080u);  // two white, two clear
+  EXPECT_EQ(half[1], 0x80404040u);  // the grey column, doubled
+  EXPECT_EQ(half[2], 0x80404040u);  // the grey row, doubled
+  EXPECT_EQ(half[3], 0x80404040u);
+  const std::uint32_t one = 0xFF102030u;
+  const auto single = Halve({&one, 1, 1}, &width, &height);
+  EXPECT_EQ(width * height, 1);
+  EXPECT_EQ(single[0], one);
+}
+
+TEST(SoftPixelsTest, ATextureDrawnSmallIsHalvedToItsDrawnSize) {
+  const std::uint32_t texel = 0xFFFFFFFFu;
+  const Image image{&texel, 512, 256};  // only its size counts
+  const struct {
+    float side;  // pixels the texture's width is drawn across
+    float turn;  // radians
+    int halvings;
+  } cases[] = {{512, 0, 0},    {1024, 0, 0}, {341, 0, 0}, {280, 0, 0},   {256, 0, 1},
+               {256, 0.7f, 1}, {200, 0, 1},  {128, 0, 2}, {64, 0.3f, 3}, {0, 0, 0}};
+  for (const auto &c : cases) {
+    const float k = c.side / 512.f, cs = std::cos(c.turn), sn = std::sin(c.turn);
+    auto at = [&](float x, float y, float u, float v) {
+      return V(10 + k * (x * cs - y * sn), 10 + k * (x * sn + y * cs), u, v);
+    };
+    EXPECT_EQ(ReductionFor(image, at(0, 0, 0, 0), at(512, 0, 1, 0), at(512, 256, 1, 1)), c.halvings)
+        << c.side << " pixels, turned " << c.turn;
+  }
+}
+
+TEST(SoftPixelsTest, BadGeometryDrawsNothingOutsideTheClip) {
+  const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+  const std::uint8_t white[4] = {255, 255, 255, 255};
+  const auto texel = Premultiply(white, 1, 1);
+  const std::vector<std::vector<Vertex>> triangles = {
+      {V(nan, 5, 0, 0), V(20, 5, 1, 0), V(20, 20, 1, 1)},
+      {V(-inf, -inf, 0, 0), V(inf, 5, 1, 0), V(5, inf, 1, 1)},
+      {V(-1e30f, -1e30f, 0, 0), V(1e30f, -1e30f, 1, 0), V(0, 1e30f, 1, 1)},
+      {V(5, 5, 0, 0), V(10, 10, 1, 0), V(15, 15, 1, 1)},  // no area
+      {V(-50, -50, nan, inf), V(90, -50, -1e30f, 0), V(20, 90, 1e30f, nan)},
+  };
+  for (const auto &tri : triangles) {
+    Pixels p(40, 40, kSentinel);
+    Target t = p.All();
+    t.clip = {10, 10, 30, 30};
+    const int indices[3] = {0, 1, 2};
+    for (Blend blend : {Blend::None, Blend::Alpha, Blend::Add})
+      DrawTriangles(t, {texel.data(), 1, 1}, blend, tri.data(), indices, 3);
+    DrawTriangles(t, {texel.data(), 1, 1}, Blend::Alpha, tri.data(), indices,
+                  2);  // not a whole triangle
+    Fill(t, {-1000000, -5, 1000000, 12}, {255, 0, 0, 255}, Blend::Alpha);
+    Blit(t, {texel.data(), 1, 1}, 35, 35, {255, 255, 255, 255}, Blend::None);
+    for (int y = 0; y < 40; ++y)
+      for (int x = 0; x < 40; ++x) {
+        if (x < 10 || x >= 30 || y < 10 || y >= 30) {
+          ASSERT_EQ(p.At(x, y), kSentinel) << x << "," << y;
+        }
+      }
+  }
+}
+
+}  // namespace
+}  // namespace soft
