@@ -45,11 +45,8 @@ void BM_PacedLoop(benchmark::State& state) {
   engine::Log::SetQuiet(true);
   sdl::SdlHost host;
   if (!host.Open({"bench", 540, 960})) return state.SkipWithError("no SDL host");
-  engine::World world;
-  auto resources = std::make_unique<engine::Resources>(
-      std::vector<std::filesystem::path>{LIGHTER_ASSETS_DIR, LIGHTER_GENERATED_DIR});
-  resources->SetImageDecoder(std::make_shared<sdl::SdlImageDecoder>());
-  world.SetResources(std::move(resources));
+  engine::World world(engine::Platform{.assetRoots = {LIGHTER_ASSETS_DIR, LIGHTER_GENERATED_DIR},
+                                       .imageDecoder = std::make_shared<sdl::SdlImageDecoder>()});
   app::BuildScene(world, {});
   if (state.range(0) != 0) world.CreateObject("turning").AddComponent<TurningQuad>();
   double cpu = 0, wall = 0;

@@ -40,19 +40,16 @@ std::unique_ptr<sdl::SdlHost> OpenHost() {
   return host;
 }
 
-void UseAssets(engine::World& world) {
-  auto res = std::make_unique<engine::Resources>(
-      std::vector<std::filesystem::path>{LIGHTER_ASSETS_DIR, LIGHTER_GENERATED_DIR});
-  res->SetImageDecoder(std::make_shared<sdl::SdlImageDecoder>());
-  world.SetResources(std::move(res));
+engine::Platform Assets() {
+  return engine::Platform{.assetRoots = {LIGHTER_ASSETS_DIR, LIGHTER_GENERATED_DIR},
+                          .imageDecoder = std::make_shared<sdl::SdlImageDecoder>()};
 }
 
 // The lighter open and lit, the wheel struck every frame so sparks keep flying.
 struct LitLighter {
-  engine::World world;
+  engine::World world{Assets()};
   app::RoundSpin* wheel = nullptr;
   LitLighter() {
-    UseAssets(world);
     world.Service<engine::EventSystem>();
     app::BuildLighterScreen(world, {});
     world.Step(kDt);
@@ -84,8 +81,7 @@ BENCHMARK(BM_LitFrame)->ArgName("repaint_all")->Arg(0)->Arg(1)->Unit(benchmark::
 void BM_FloorFrame(benchmark::State& state) {
   auto host = OpenHost();
   if (!host) return state.SkipWithError("no SDL host");
-  engine::World world;
-  UseAssets(world);
+  engine::World world(Assets());
   {
     engine::World::BuildScope scope(world);
     engine::SceneObject& canvas = app::ui::CanvasRoot(world, "floor");

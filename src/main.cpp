@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <memory>
 
-#include "app/lighter/FlashLight.h"
 #include "app/scene/Scenes.h"
 #include "platform/device/Devices.h"
+#include "platform/device/FileAnalytics.h"
 #include "platform/device/SystemLanguage.h"
 #include "platform/engine/audio/AudioOutput.h"
 #include "platform/engine/input/InputScript.h"
@@ -21,6 +21,8 @@
 #include "platform/sdl/SdlImageDecoder.h"
 #include "platform/sdl/SdlLocale.h"
 #include "platform/sdl/SdlRumble.h"
+#include "platform/sdl/SdlScreenSleep.h"
+#include "platform/sdl/SdlUrlOpener.h"
 
 int main(int argc, char** argv) {
   const auto startedAt = std::chrono::steady_clock::now();
@@ -58,17 +60,23 @@ int main(int argc, char** argv) {
   sdl::SdlHost host;  // first: the world below must be gone before SDL shuts down
   if (!host.Open({"Lighter", o.windowWidth, o.windowHeight})) return 1;
 
-  engine::World world(o.seed);
-  world.SetStore(engine::OpenSettingsStore(o.dataDir.empty() ? engine::DefaultDataDir()
-                                                             : std::filesystem::path(o.dataDir)));
-  auto resources = std::make_unique<engine::Resources>(std::vector<std::filesystem::path>{
-      o.assetsDir.empty() ? std::filesystem::path(LIGHTER_ASSETS_DIR) : std::filesystem::path(o.assetsDir),
-      LIGHTER_GENERATED_DIR});
-  resources->SetImageDecoder(std::make_shared<sdl::SdlImageDecoder>());
-  world.SetResources(std::move(resources));
-  world.Service<engine::AudioOutput>().SetAudioDevice(sdl::SdlAudioDevice::Open(world.GetClock()));
+  // Everything the world stands on, filled once.
+  engine::Platform platform;
+  const std::filesystem::path dataDir = o.dataDir.empty() ? engine::DefaultDataDir() : std::filesystem::path(o.dataDir);
+  platform.store = engine::OpenSettingsStore(dataDir);
+  platform.assetRoots = {o.assetsDir.empty() ? std::filesystem::path(LIGHTER_ASSETS_DIR)
+                                             : std::filesystem::path(o.assetsDir),
+                         LIGHTER_GENERATED_DIR};
+  platform.imageDecoder = std::make_shared<sdl::SdlImageDecoder>();
+  platform.audioDevice = sdl::SdlAudioDevice::Open();
   // Without a rumble device the default on-screen shake stays.
-  if (auto rumble = sdl::SdlRumble::Open()) device::Devices::Of(world).vibration = std::move(rumble);
+  if (std::shared_ptr<device::Vibration> rumble = sdl::SdlRumble::Open()) platform.services.Provide(rumble);
+  // The desktop's links, screen sleep and analytics (beside the settings). Focus and quitting
+  // need nothing here: the host drives them.
+  platform.services.Provide<device::UrlOpener>(std::make_shared<sdl::SdlUrlOpener>());
+  platform.services.Provide<device::ScreenSleep>(std::make_shared<sdl::SdlScreenSleep>());
+  platform.services.Provide<device::Analytics>(std::make_shared<device::FileAnalytics>(dataDir));
+  engine::World world(std::move(platform), o.seed);
 
   device::SystemLanguage::Of(world).Set(o.lang.empty() ? sdl::PreferredLanguage() : o.lang);
 
@@ -87,9 +95,6 @@ int main(int argc, char** argv) {
   run.dump = o.dump;
   run.startedAt = startedAt;
   run.script = std::move(script);
-  // The torch must not stay lit behind the user's back, nor after the app has gone.
-  host.onFocusLost = [&world] {
-    for (const auto& torch : world.FindAll<app::FlashLight>(false)) torch.component->FlashDestroy();
-  };
+  // Leaving the loop (device::Quit included) returns here; the world then closes the store.
   return host.Run(world, run);
 }

@@ -15,9 +15,8 @@ namespace app::test {
 
 class UiAppFixture : public engine::test::UiFixture {
  protected:
-  UiAppFixture() {
-    world.SetResources(std::make_unique<engine::Resources>(std::vector<std::filesystem::path>{LIGHTER_GENERATED_DIR}));
-  }
+  explicit UiAppFixture(engine::Platform platform = {.assetRoots = {LIGHTER_GENERATED_DIR}})
+      : UiFixture(std::move(platform)) {}
 
   // Frames of 0.01 s: the long tap's steps land on whole frames.
   void Hold(float seconds) { world.RunFor(seconds, 0.01f); }

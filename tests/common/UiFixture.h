@@ -12,6 +12,7 @@
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/SceneRenderer.h"
 #include "platform/engine/scene/World.h"
+#include "platform/engine/input/Input.h"
 
 namespace engine::test {
 
@@ -20,7 +21,7 @@ class UiFixture : public ::testing::Test {
   World world;
   SceneObject* canvas = nullptr;
 
-  UiFixture() {
+  explicit UiFixture(Platform platform = {}) : world(std::move(platform)) {
     canvas = &world.CreateObject("canvas");
     canvas->AddComponent<Canvas>();
   }
@@ -46,9 +47,9 @@ class UiFixture : public ::testing::Test {
 
   EventSystem& Events() { return world.Service<EventSystem>(); }
 
-  void Press(Vec2 p, int id = 0) { Frame([&] { world.GetInput().PointerDown(p, id); }); }
-  void Move(Vec2 p, int id = 0) { Frame([&] { world.GetInput().PointerMove(p, id); }); }
-  void Release(Vec2 p, int id = 0) { Frame([&] { world.GetInput().PointerUp(p, id); }); }
+  void Press(Vec2 p, int id = 0) { Frame([&] { engine::Input::Of(world).PointerDown(p, id); }); }
+  void Move(Vec2 p, int id = 0) { Frame([&] { engine::Input::Of(world).PointerMove(p, id); }); }
+  void Release(Vec2 p, int id = 0) { Frame([&] { engine::Input::Of(world).PointerUp(p, id); }); }
   void Tap(Vec2 p) {
     Press(p);
     Release(p);

@@ -18,11 +18,10 @@ namespace app::test {
 
 class UiWorld : public ::testing::Test {
  protected:
-  engine::World world;
+  engine::World world{engine::Platform{.assetRoots = {LIGHTER_GENERATED_DIR}}};
   engine::SceneObject* canvas = nullptr;
 
   UiWorld() {
-    world.SetResources(std::make_unique<engine::Resources>(std::vector<std::filesystem::path>{LIGHTER_GENERATED_DIR}));
     canvas = &world.CreateObject("canvas");
     canvas->AddComponent<engine::Canvas>();
   }

@@ -13,6 +13,7 @@
 #include "platform/device/Devices.h"
 #include "platform/engine/scene/World.h"
 #include "platform/tween/TweenManager.h"
+#include "platform/engine/input/Input.h"
 
 namespace app {
 
@@ -37,7 +38,7 @@ void CoverLighter::OnStart() {
   acceleration.Subscribe([this](const Vec3& a) { JerkCheck(a); }).AddTo(*this);
 }
 
-void CoverLighter::OnUpdate() { acceleration.SetValue(GetWorld().GetInput().Acceleration()); }
+void CoverLighter::OnUpdate() { acceleration.SetValue(engine::Input::Of(GetWorld()).Acceleration()); }
 
 void CoverLighter::TweenCover(float to, float duration, std::function<void()> onComplete) {
   tween::TweenHandle h = GetWorld().Service<tween::TweenManager>()

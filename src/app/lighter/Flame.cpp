@@ -13,6 +13,7 @@
 #include "platform/tween/Ease.h"
 #include "platform/tween/Shake.h"
 #include "platform/tween/TransformTweens.h"
+#include "platform/engine/input/Input.h"
 
 namespace app {
 
@@ -37,7 +38,7 @@ void Flame::OnStart() {
 }
 
 void Flame::OnUpdate() {
-  if (isOn.Value()) acceleration.SetValue(GetWorld().GetInput().Acceleration());
+  if (isOn.Value()) acceleration.SetValue(engine::Input::Of(GetWorld()).Acceleration());
 }
 
 void Flame::OnOff(bool on) {

@@ -26,4 +26,9 @@ void FlashLight::FlashDestroy() {
   camera1.reset();
 }
 
+// The torch must not stay lit behind the user's back, nor after the app has gone.
+void FlashLight::OnFocusChanged(bool hasFocus) {
+  if (!hasFocus) FlashDestroy();
+}
+
 }  // namespace app

@@ -1,5 +1,6 @@
 // The torch: drives the phone camera's flash through the platform bridge. The first toggle
-// opens the camera and keeps it; FlashDestroy stops the preview and releases it.
+// opens the camera and keeps it; FlashDestroy stops the preview and releases it. Losing the
+// app's focus (the app going to the background or quitting) puts it out.
 #pragma once
 
 #include <memory>
@@ -14,6 +15,9 @@ class FlashLight : public engine::Component {
   void FlashToggle(bool turn);
   void FlashDestroy();
   bool HasCamera() const { return camera1 != nullptr; }
+
+ protected:
+  void OnFocusChanged(bool hasFocus) override;
 
  private:
   device::CameraBridge& Bridge() const;

@@ -8,6 +8,7 @@
 #include "app/lighter/UxDrager.h"
 #include "app/ui/UxButton.h"
 #include "platform/engine/core/Log.h"
+#include "platform/engine/input/Input.h"
 
 namespace app {
 
@@ -52,7 +53,7 @@ void GameMode::Back() {
   else CloseLighter();
 }
 
-void GameMode::SetStart() { GetWorld().GetInput().SetMultiTouchEnabled(false); }
+void GameMode::SetStart() { engine::Input::Of(GetWorld()).SetMultiTouchEnabled(false); }
 
 void GameMode::ApplySkin(int index) {
   if (index < 0 || index >= static_cast<int>(listLighterUpSprite.size()) ||

@@ -6,6 +6,7 @@
 #include "platform/engine/scene/World.h"
 #include "platform/tween/TransformTweens.h"
 #include "platform/tween/TweenManager.h"
+#include "platform/engine/input/Input.h"
 
 namespace app {
 
@@ -119,7 +120,7 @@ engine::Routine UxDrager::CrtDown() {
   while (isDown.Value()) {
     timeDown.SetValue(timeDown.Value() + GetWorld().GetClock().deltaTime);
     mouseOldPosition = mousePosition;
-    mousePosition = ParentLocalPoint(GetWorld().GetInput().PointerPosition());
+    mousePosition = ParentLocalPoint(engine::Input::Of(GetWorld()).PointerPosition());
     co_await engine::Wait(0.01f);
   }
 }

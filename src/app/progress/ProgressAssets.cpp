@@ -6,7 +6,7 @@
 namespace app {
 
 ProgressAssets::ProgressAssets(engine::World& world) {
-  const engine::Resources& resources = world.GetResources();
+  const engine::Resources& resources = engine::Resources::Of(world);
   accounts = std::make_shared<const AccountBase>(AccountBase::Load(resources));
   stats = std::make_shared<const StatsBase>(StatsBase::Load(resources));
   catalogue = std::make_shared<const DataBase>(DataBase::Load(resources));

@@ -42,7 +42,7 @@ Vec2 At(float x, float yDown) { return {x - 540, 960 - yDown}; }
 // A rounded sprite drawn nine-sliced, so corners keep their radius at any size. A copy: the
 // loaded sprite is shared with whoever else draws it whole.
 std::shared_ptr<engine::Sprite> Rounded(engine::World& world, const std::string& path, float border) {
-  auto loaded = world.GetResources().LoadSprite(path);
+  auto loaded = engine::Resources::Of(world).LoadSprite(path);
   if (!loaded) return nullptr;
   auto sprite = std::make_shared<engine::Sprite>(*loaded);
   sprite->border = {border, border, border, border};
@@ -269,7 +269,7 @@ void BuildAnimationAndShape(SceneObject& canvas, const Skin& skin, GalleryWiring
   anim.image = &coinImage;
   for (int i = 0; i < 4; ++i)
     anim.frameList.push_back(
-        {world.GetResources().LoadSprite("sprites/gallery/coin_" + std::to_string(i)), 0.12f, 0.12f});
+        {engine::Resources::Of(world).LoadSprite("sprites/gallery/coin_" + std::to_string(i)), 0.12f, 0.12f});
 
   // A square rect around a round sprite: its corners are transparent and take no taps.
   SceneObject& round = ui::Rect(card, "round", {80, -20}, {200, 200});
@@ -306,7 +306,7 @@ void BuildSwitches(SceneObject& canvas, const Skin& skin) {
     o.AddComponent<engine::ButtonWidget>().targetGraphic = &icon;
     auto& sw = o.AddComponent<UxButtonSwitch>();
     sw.type = e.type;
-    engine::Resources& res = canvas.GetWorld().GetResources();
+    engine::Resources& res = engine::Resources::Of(canvas.GetWorld());
     sw.spriteList = {res.LoadSprite(std::string(e.sprite) + "_off"), res.LoadSprite(e.sprite)};
   }
 }

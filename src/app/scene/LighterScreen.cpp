@@ -19,6 +19,7 @@
 #include "platform/device/TiltKeys.h"
 #include "platform/engine/render/Resources.h"
 #include "platform/engine/scene/World.h"
+#include "platform/engine/input/Input.h"
 
 namespace app {
 namespace {
@@ -42,7 +43,7 @@ class TorchSwitch : public engine::Component {
   }
   void OnUpdate() override {
     engine::ToggleWidget* t = toggle.Get();
-    if (t && GetWorld().GetInput().KeyPressedThisFrame(engine::Key::T)) t->SetIsOn(!t->IsOn());
+    if (t && engine::Input::Of(GetWorld()).KeyPressedThisFrame(engine::Key::T)) t->SetIsOn(!t->IsOn());
     auto* desk = dynamic_cast<device::DesktopCameraBridge*>(device::Devices::Of(GetWorld()).camera.get());
     if (engine::Image* v = veil.Get()) v->color.a = desk && desk->TorchLit() ? 0.85f : 0.f;
   }
@@ -82,7 +83,7 @@ class BackKey : public engine::Component {
 
  protected:
   void OnUpdate() override {
-    if (GetWorld().GetInput().BackPressedThisFrame())
+    if (engine::Input::Of(GetWorld()).BackPressedThisFrame())
       if (GameMode* m = mode.Get()) m->Back();
   }
 };
@@ -110,7 +111,7 @@ void BuildLighterScreen(engine::World& world, const LighterScreenOptions& option
   engine::World::BuildScope scope(world);
   engine::SceneObject& canvas = ui::CanvasRoot(world, "lighterScreen");
   // First: the skins' pictures decode in parallel, and the view then finds skin 0 ready.
-  const LighterSkinSprites skins = LoadLighterSkinSprites(world.GetResources());
+  const LighterSkinSprites skins = LoadLighterSkinSprites(engine::Resources::Of(world));
   const LighterView view = BuildLighterView(canvas);
   view.root->AddComponent<BuzzShake>();
 

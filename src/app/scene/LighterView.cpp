@@ -43,7 +43,7 @@ engine::Vec2Int Pixels(Vec2 size) {
 }
 
 std::shared_ptr<engine::Sprite> LoadAt(engine::World& world, const std::string& path, Vec2 size) {
-  return world.GetResources().LoadSprite(path, Pixels(size));
+  return engine::Resources::Of(world).LoadSprite(path, Pixels(size));
 }
 
 // A child placed by its top-left corner on the canvas (y down) with its pivot given in its own

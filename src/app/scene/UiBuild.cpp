@@ -30,7 +30,7 @@ engine::SceneObject& Fill(engine::SceneObject& parent, std::string name) {
 
 engine::Image& AddImage(engine::SceneObject& o, const std::string& spritePath, engine::Color color) {
   auto& image = o.AddComponent<engine::Image>();
-  if (!spritePath.empty()) image.sprite = o.GetWorld().GetResources().LoadSprite(spritePath);
+  if (!spritePath.empty()) image.sprite = engine::Resources::Of(o.GetWorld()).LoadSprite(spritePath);
   image.color = color;
   return image;
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/engine/scene/World.h"
+#include "platform/engine/input/Input.h"
 
 namespace device {
 
@@ -16,7 +17,7 @@ TiltKeys::~TiltKeys() { world_.RemoveFrameHook(hook_); }
 
 void TiltKeys::Update() {
   if (!enabled) return;
-  const engine::Input& in = world_.GetInput();
+  const engine::Input& in = engine::Input::Of(world_);
   const float dt = world_.GetClock().unscaledDeltaTime;
   using engine::Key;
   if (in.KeyHeld(Key::Left)) roll_ -= degreesPerSecond * dt;
@@ -36,7 +37,7 @@ void TiltKeys::Update() {
     reading_.z -= jerkG;  // a shove towards the user's face
     jerkLeft_ -= dt;
   }
-  world_.GetInput().SetAcceleration(reading_);
+  engine::Input::Of(world_).SetAcceleration(reading_);
 }
 
 }  // namespace device

@@ -11,7 +11,6 @@
 #include <cstring>
 #include <string>
 
-#include "platform/engine/audio/HeadlessAudioDevice.h"
 #include "platform/engine/core/Log.h"
 #include "platform/engine/audio/WavReader.h"
 
@@ -54,7 +53,7 @@ SdlAudioDevice::~SdlAudioDevice() {
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-std::shared_ptr<engine::AudioDevice> SdlAudioDevice::Open(const engine::Clock& clock) {
+std::shared_ptr<engine::AudioDevice> SdlAudioDevice::Open() {
   const auto tryOpen = [](bool announce = true) -> std::shared_ptr<engine::AudioDevice> {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
     // No format changes allowed: SDL converts for us, so every clip is converted one way.
@@ -88,7 +87,7 @@ std::shared_ptr<engine::AudioDevice> SdlAudioDevice::Open(const engine::Clock& c
   SDL_ResetHint(SDL_HINT_AUDIODRIVER);
   if (device) return device;
   engine::Log::Warning(std::string("no dummy sound driver either (") + SDL_GetError() + "); running silent");
-  return std::make_shared<engine::HeadlessAudioDevice>(clock);
+  return nullptr;
 }
 
 const char* SdlAudioDevice::DriverName() const {

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "platform/engine/audio/AudioDevice.h"
-#include "platform/engine/scene/Clock.h"
 
 struct Mix_Chunk;
 
@@ -25,8 +24,9 @@ bool SoundOutputLikely(const std::filesystem::path& devSnd, const std::filesyste
 
 class SdlAudioDevice : public engine::AudioDevice {
  public:
-  // The best output there is. `clock` times the headless fallback and must outlive it.
-  static std::shared_ptr<engine::AudioDevice> Open(const engine::Clock& clock);
+  // The best output there is; null when not even SDL's dummy driver opens (the world then
+  // plays through its silent device).
+  static std::shared_ptr<engine::AudioDevice> Open();
 
   ~SdlAudioDevice() override;
   SdlAudioDevice(const SdlAudioDevice&) = delete;

@@ -14,12 +14,15 @@
 #include <thread>
 #include <vector>
 
+#include "platform/device/Focus.h"
+#include "platform/device/Quit.h"
 #include "platform/device/TiltKeys.h"
 #include "platform/engine/diag/InspectorOverlay.h"
 #include "platform/engine/core/Log.h"
 #include "platform/engine/diag/SceneDump.h"
 #include "platform/engine/ui/SceneRenderer.h"
 #include "platform/engine/scene/World.h"
+#include "platform/engine/input/Input.h"
 
 namespace sdl {
 namespace {
@@ -143,7 +146,8 @@ void SdlHost::UpdateLetterbox(engine::Vec2 canvas) {
 void SdlHost::ShowOverlay(bool shown) { overlay_ = shown; }
 
 // Whatever the hook throws is logged: it runs inside the frame loop.
-void SdlHost::FocusLost() {
+void SdlHost::FocusLost(engine::World& world) {
+  device::Focus::Of(world).SetWindowFocus(false);
   if (!onFocusLost) return;
   try {
     onFocusLost();
@@ -158,7 +162,7 @@ void SdlHost::FocusLost() {
 void SdlHost::ApplyMotion(engine::World& world) {
   const std::optional<engine::Vec3> reading = motion_.Reading();
   world.Service<device::TiltKeys>().enabled = !reading;
-  if (reading) world.GetInput().SetAcceleration(*reading);
+  if (reading) engine::Input::Of(world).SetAcceleration(*reading);
 }
 
 bool SdlHost::PumpEvents(engine::World& world) {
@@ -167,26 +171,27 @@ bool SdlHost::PumpEvents(engine::World& world) {
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     motion_.Handle(e);
-    switch (mapper_.Apply(e, box_, world.GetInput())) {
+    switch (mapper_.Apply(e, box_, engine::Input::Of(world))) {
       case SdlInputMapper::Outcome::Quit: running = false; break;
       case SdlInputMapper::Outcome::Resized:
         UpdateLetterbox(world.CanvasSize());
         stale_ = true;
         break;
       case SdlInputMapper::Outcome::Exposed: stale_ = true; break;
-      case SdlInputMapper::Outcome::FocusLost: FocusLost(); break;
+      case SdlInputMapper::Outcome::FocusLost: FocusLost(world); break;
+      case SdlInputMapper::Outcome::FocusGained: device::Focus::Of(world).SetWindowFocus(true); break;
       case SdlInputMapper::Outcome::None: break;
     }
   }
-  mapper_.EndEvents(world.GetInput());
+  mapper_.EndEvents(engine::Input::Of(world));
   ApplyMotion(world);
-  if (world.GetInput().KeyPressedThisFrame(engine::Key::F1)) ShowOverlay(!overlay_);
+  if (engine::Input::Of(world).KeyPressedThisFrame(engine::Key::F1)) ShowOverlay(!overlay_);
   return running;
 }
 
 void SdlHost::BuildFrame(engine::World& world) {
   engine::BuildDrawList(world, list_);
-  if (overlay_) engine::DrawInspectorOverlay(world, list_, world.GetInput().PointerPosition());
+  if (overlay_) engine::DrawInspectorOverlay(world, list_, engine::Input::Of(world).PointerPosition());
 }
 
 void SdlHost::DrawFrame(engine::World& world) {
@@ -221,11 +226,12 @@ int SdlHost::Run(engine::World& world, const RunOptions& options) {
   std::optional<engine::ScriptPlayer> player;
   engine::World::HookId accelHook = 0;
   world.Service<device::TiltKeys>();  // its hook first, so the script's below runs after it
+  device::Focus::Of(world).SetWindowFocus(true);  // back after an earlier run's end
   if (options.script) {
     player.emplace(*options.script);
     // Runs after the devices' own early hooks, so a scripted reading wins over the keyboard's.
     accelHook = world.AddFrameHook(engine::FramePhase::Early, [&] {
-      if (auto a = player->Acceleration()) world.GetInput().SetAcceleration(*a);
+      if (auto a = player->Acceleration()) engine::Input::Of(world).SetAcceleration(*a);
     });
   }
   auto saveShot = [&](const std::filesystem::path& file) {
@@ -272,7 +278,7 @@ int SdlHost::Run(engine::World& world, const RunOptions& options) {
     workMs += thisMs;
     if (stats_.frames == 0) engine::Log::Info("first frame after " + Fixed(MillisecondsSince(options.startedAt), 1) + " ms");
     ++stats_.frames;
-    if (lastFrame) break;
+    if (lastFrame || device::Quit::Of(world).Requested()) break;
     // Vsync paces a presented frame; anything else sleeps to the start of its next slot. Slots
     // are counted from the last, so the pace holds at 60 a second; a late frame is not caught up.
     const auto now = Clock::now();
@@ -280,7 +286,7 @@ int SdlHost::Run(engine::World& world, const RunOptions& options) {
     if (vsync_ && presented) nextSlot = now;
     else std::this_thread::sleep_until(nextSlot);
   }
-  FocusLost();
+  FocusLost(world);
   if (accelHook) world.RemoveFrameHook(accelHook);
   if (options.frames > 0 && stats_.frames < options.frames && !options.screenshot.empty()) {
     engine::Log::Warning("screenshot: the window closed after " + std::to_string(stats_.frames) + " of " +

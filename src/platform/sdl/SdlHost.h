@@ -61,8 +61,10 @@ class SdlHost {
 
   // Starts SDL and opens the window and renderer; false (logged) when it cannot.
   bool Open(const HostOptions& options);
-  // The frame loop; 0 when it ended normally, 1 when the screenshot or the dump could not be
-  // written.
+  // The frame loop, until the window closes, `frames` have run, or the frame in which the app
+  // asked to quit (device::Quit) has ended; 0 when it ended normally, 1 when the screenshot
+  // or the dump could not be written. The window's focus goes to device::Focus, and as the
+  // loop ends the window counts as having lost it.
   int Run(engine::World& world, const RunOptions& options);
   const RunStats& LastRun() const { return stats_; }
 
@@ -97,7 +99,7 @@ class SdlHost {
   std::unique_ptr<SdlRenderer> renderer_;
   void BuildFrame(engine::World& world);
   void ApplyMotion(engine::World& world);
-  void FocusLost();
+  void FocusLost(engine::World& world);
 
   SdlInputMapper mapper_;
   SdlMotion motion_;

@@ -62,6 +62,7 @@ SdlInputMapper::Outcome SdlInputMapper::Apply(const SDL_Event& e, const Letterbo
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_RESTORED: return Outcome::Exposed;
         case SDL_WINDOWEVENT_FOCUS_LOST: ReleaseAll(input); return Outcome::FocusLost;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: return Outcome::FocusGained;
         default: return Outcome::None;
       }
     case SDL_MOUSEMOTION:

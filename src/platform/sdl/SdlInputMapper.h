@@ -17,7 +17,7 @@ namespace sdl {
 class SdlInputMapper {
  public:
   // What the host should do after an event. Resized and Exposed ask for a fresh picture.
-  enum class Outcome { None, Quit, Resized, Exposed, FocusLost };
+  enum class Outcome { None, Quit, Resized, Exposed, FocusLost, FocusGained };
 
   // Applies one event to `input`; `box` maps window points into the canvas.
   Outcome Apply(const SDL_Event& event, const Letterbox& box, engine::Input& input);

@@ -11,10 +11,7 @@ namespace app {
 namespace {
 
 struct SoundTest : ::testing::Test {
-  engine::World world;
-  SoundTest() {
-    world.SetResources(std::make_unique<engine::Resources>(std::vector<std::filesystem::path>{LIGHTER_GENERATED_DIR}));
-  }
+  engine::World world{engine::Platform{.assetRoots = {LIGHTER_GENERATED_DIR}}};
   std::vector<int> Ids() const {
     std::vector<int> ids;
     for (const auto& r : UxSound::Clips()) ids.push_back(r->id);

@@ -19,6 +19,7 @@
 #include "platform/engine/core/Log.h"
 #include "platform/engine/render/Resources.h"
 #include "common/UiFixture.h"
+#include "platform/engine/input/Input.h"
 
 namespace app {
 namespace {
@@ -38,11 +39,8 @@ class CoverLighterTest : public engine::test::UiFixture {
   engine::SceneObject* cover;
   engine::SceneObject* hook;
 
-  CoverLighterTest() {
-    world.SetResources(std::make_unique<engine::Resources>(
-        std::vector<std::filesystem::path>{std::filesystem::path(LIGHTER_GENERATED_DIR)}));
-    audio = std::make_shared<engine::HeadlessAudioDevice>(world.GetClock());
-    world.Service<engine::AudioOutput>().SetAudioDevice(audio);
+  CoverLighterTest() : UiFixture(engine::Platform{.assetRoots = {LIGHTER_GENERATED_DIR}}) {
+    audio = std::dynamic_pointer_cast<engine::HeadlessAudioDevice>(world.Service<engine::AudioOutput>().GetAudioDevice());
     device::Devices::Of(world).vibration = vibration;
 
     drager = &AddImage("coverDrag", kArea, {400, 400}).Owner().AddComponent<UxDrager>();
@@ -75,9 +73,9 @@ class CoverLighterTest : public engine::test::UiFixture {
     drager->currentDragPos.SetValue(last + Vec3(d, 0));
   }
   void Jerk(Vec3 a) {
-    world.GetInput().SetAcceleration(a);
+    engine::Input::Of(world).SetAcceleration(a);
     world.Step(kFrame);
-    world.GetInput().SetAcceleration({0, -1, 0});
+    engine::Input::Of(world).SetAcceleration({0, -1, 0});
   }
   void Run(float seconds) { world.RunFor(seconds, kFrame); }
 

@@ -11,6 +11,7 @@
 #include "platform/engine/core/Log.h"
 #include "platform/engine/scene/World.h"
 #include "platform/tween/TweenManager.h"
+#include "platform/engine/input/Input.h"
 
 namespace app {
 namespace {
@@ -126,7 +127,7 @@ TEST(Flame, TiltSetsLengthAndLean) {
     SCOPED_TRACE(::testing::Message() << c.a.x << ", " << c.a.y);
     FlameRig rig;
     rig.Spark();
-    rig.world.GetInput().SetAcceleration(c.a);
+    engine::Input::Of(rig.world).SetAcceleration(c.a);
     rig.world.RunFor(0.5f);
     EXPECT_NEAR(rig.Length(), c.length, 1e-4f);
     EXPECT_NEAR(rig.Lean(), c.lean, 1e-4f);
@@ -137,9 +138,9 @@ TEST(Flame, TiltSetsLengthAndLean) {
 
 TEST(Flame, TiltTweensEachSampleOverTheSamplingPeriod) {
   FlameRig rig;
-  rig.world.GetInput().SetAcceleration({0, -1, 0});
+  engine::Input::Of(rig.world).SetAcceleration({0, -1, 0});
   rig.Lit();
-  rig.world.GetInput().SetAcceleration({1, -1, 0});  // lean -400
+  engine::Input::Of(rig.world).SetAcceleration({1, -1, 0});  // lean -400
   float previous = rig.Lean();
   int moving = 0;
   for (int i = 0; i < 30; ++i) {
@@ -154,12 +155,12 @@ TEST(Flame, TiltTweensEachSampleOverTheSamplingPeriod) {
 
 TEST(Flame, WhileOutTiltingDoesNotMoveIt) {
   FlameRig rig;
-  rig.world.GetInput().SetAcceleration({1, 0, 0});
+  engine::Input::Of(rig.world).SetAcceleration({1, 0, 0});
   rig.Lit();
   ASSERT_FLOAT_EQ(rig.Lean(), -400);
   rig.flame.isOn.SetValue(false);
   rig.world.RunFor(0.2f);
-  rig.world.GetInput().SetAcceleration({-1, -1, 0});
+  engine::Input::Of(rig.world).SetAcceleration({-1, -1, 0});
   rig.world.RunFor(0.5f);
   EXPECT_FLOAT_EQ(rig.Lean(), -400);
   EXPECT_FLOAT_EQ(rig.Length(), 30);

@@ -1,4 +1,4 @@
-// The torch's call sequence to the camera bridge.
+// The torch's call sequence to the camera bridge, and the torch going out with the focus.
 #include <gtest/gtest.h>
 
 #include "app/lighter/FlashLight.h"
@@ -53,6 +53,16 @@ TEST_F(TorchTest, AnOpenThatReturnsNoneLeavesTheTorchOffAndTriesAgainNextTime) {
   bridge->openReturnsNone = false;
   torch.FlashToggle(true);
   EXPECT_TRUE(torch.HasCamera());
+}
+
+TEST_F(TorchTest, LosingTheAppsFocusPutsALitTorchOutAndRegainingItLeavesItOut) {
+  torch.FlashToggle(true);
+  bridge->calls.clear();
+  world.SetFocus(false);
+  EXPECT_EQ(bridge->calls, (Calls{"stopPreview()", "release()"}));
+  EXPECT_FALSE(torch.HasCamera());
+  world.SetFocus(true);
+  EXPECT_EQ(bridge->calls.size(), 2u);
 }
 
 TEST(TorchOnDesktop, TheStandInCameraLightsWhileOn) {

@@ -12,6 +12,7 @@
 #include "platform/engine/audio/HeadlessAudioDevice.h"
 #include "platform/engine/render/Resources.h"
 #include "common/UiFixture.h"
+#include "platform/engine/input/Input.h"
 
 namespace app {
 namespace {
@@ -23,9 +24,7 @@ class GameModeTest : public engine::test::UiFixture {
   engine::Image* wheelArea;
   GameMode* mode;
 
-  GameModeTest() {
-    world.SetResources(std::make_unique<engine::Resources>(
-        std::vector<std::filesystem::path>{std::filesystem::path(LIGHTER_GENERATED_DIR)}));
+  GameModeTest() : UiFixture(engine::Platform{.assetRoots = {LIGHTER_GENERATED_DIR}}) {
     engine::World::BuildScope scope(world);
     engine::SceneObject& lighter = world.CreateObject("lighter");
     lid = &lighter.AddComponent<CoverLighter>();
@@ -50,7 +49,7 @@ class GameModeTest : public engine::test::UiFixture {
 TEST_F(GameModeTest, TheLidAtHalfOrLessPutsTheFlameOutAndLocksTheWheel) {
   world.Step(0.016f);
   EXPECT_FALSE(wheelArea->raycastTarget) << "closed at activation";
-  EXPECT_FALSE(world.GetInput().MultiTouchEnabled());
+  EXPECT_FALSE(engine::Input::Of(world).MultiTouchEnabled());
 
   lid->openCover.SetValue(0.51f);
   EXPECT_TRUE(wheelArea->raycastTarget);

@@ -26,7 +26,7 @@ constexpr float kUntouched = 777;  // an emitter rate no step sets
 // A started wheel with its drag area, wheel transform and two emitters, and a record of every
 // message on the broker.
 struct Wheel {
-  engine::World world;
+  engine::World world{engine::Platform{.assetRoots = {LIGHTER_GENERATED_DIR}}};
   UxDrager& drager = world.CreateObject("drag").AddComponent<UxDrager>();
   engine::SceneObject& round = world.CreateObject("round");
   engine::ParticleEmitter& sparks = world.CreateObject("sparks").AddComponent<engine::ParticleEmitter>();
@@ -36,7 +36,6 @@ struct Wheel {
   rx::Subscription received;
 
   Wheel() {
-    world.SetResources(std::make_unique<engine::Resources>(std::vector<std::filesystem::path>{LIGHTER_GENERATED_DIR}));
     spin.drager = &drager;
     spin.roundTrans = &round;
     spin.sparkParticke = &sparks;

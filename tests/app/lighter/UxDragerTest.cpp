@@ -9,6 +9,7 @@
 #include "common/CaseName.h"
 #include "common/UiFixture.h"
 #include "platform/tween/TweenManager.h"
+#include "platform/engine/input/Input.h"
 
 namespace app {
 namespace {
@@ -130,8 +131,8 @@ TEST_F(UxDragerTest, CurrentDragPosIsSilentWhileTheAreaHasNotMoved) {
   auto sub = drager->currentDragPos.AsObservable().Skip(1).Subscribe([&](const Vec3& v) { heard.push_back(v); });
   Press(kCenter);
   Events();
-  world.GetInput().PointerMove(kCenter + Vec2{40, 0});
-  world.GetInput().PointerMove(kCenter + Vec2{60, 0});
+  engine::Input::Of(world).PointerMove(kCenter + Vec2{40, 0});
+  engine::Input::Of(world).PointerMove(kCenter + Vec2{60, 0});
   world.Step(0.016f);
   ASSERT_EQ(heard.size(), 1u) << "begin drag sets it once; the drags of the same frame find the area unmoved";
 

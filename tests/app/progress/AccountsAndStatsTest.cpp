@@ -43,9 +43,7 @@ TEST(StatsBaseTest, TheFlagShowsGreenWhenOffAndRedInTestMode) {
 }
 
 TEST(StatsTest, TheFirstHolderIsLiveWithTheShippedFlagAndACopyDestroysItself) {
-  engine::World world;
-  world.SetResources(std::make_unique<engine::Resources>(
-      std::vector<std::filesystem::path>{std::filesystem::path(LIGHTER_ASSETS_DIR)}));
+  engine::World world(engine::Platform{.assetRoots = {LIGHTER_ASSETS_DIR}});
   Stats& first = world.CreateObject("stats").AddComponent<Stats>();
   Stats& copy = world.CreateObject("stats").AddComponent<Stats>();
   ASSERT_TRUE(first.stats);

@@ -34,8 +34,7 @@ class ConfigAssetsTest : public ::testing::Test {
   }
   void Write(const std::string& path, const std::string& text) { std::ofstream(dir.Path() / path) << text; }
   ProgressAssets Load(const fs::path& root) {
-    engine::World world;
-    world.SetResources(std::make_unique<engine::Resources>(std::vector<fs::path>{root}));
+    engine::World world(engine::Platform{.assetRoots = {root}});
     return ProgressAssets(world);
   }
   ProgressAssets Load() { return Load(dir.Path()); }

@@ -17,16 +17,12 @@ using Rows = std::vector<DataBase::LockElement>;
 
 class SettingTest : public ::testing::Test {
  protected:
-  engine::World world;
-  CountingStore* store = nullptr;
+  std::shared_ptr<CountingStore> counting = std::make_shared<CountingStore>();
+  CountingStore* store = counting.get();
+  engine::World world{engine::Platform{.store = counting, .assetRoots = {LIGHTER_ASSETS_DIR}}};
   Setting* setting = nullptr;
 
   SettingTest() {
-    world.SetResources(std::make_unique<engine::Resources>(
-        std::vector<std::filesystem::path>{std::filesystem::path(LIGHTER_ASSETS_DIR)}));
-    auto s = std::make_unique<CountingStore>();
-    store = s.get();
-    world.SetStore(std::move(s));
     setting = &world.CreateObject("setting").AddComponent<Setting>();
     UseCatalogue({{"0_0_1", 100}, {"0_0_2", 0}, {"gold", -1}});
   }

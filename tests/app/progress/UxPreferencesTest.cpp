@@ -9,13 +9,9 @@ namespace app {
 namespace {
 
 struct PrefsTest : ::testing::Test {
-  engine::World world;
-  CountingStore* store = nullptr;
-  void SetUp() override {
-    auto s = std::make_unique<CountingStore>();
-    store = s.get();
-    world.SetStore(std::move(s));
-  }
+  std::shared_ptr<CountingStore> counting = std::make_shared<CountingStore>();
+  CountingStore* store = counting.get();
+  engine::World world{engine::Platform{.store = counting}};
 };
 
 TEST_F(PrefsTest, AFreshInstallHasTheDefaultsAndWritesAllSevenKeysAtFirstUse) {

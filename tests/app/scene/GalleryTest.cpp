@@ -42,12 +42,9 @@ class DiscDecoder : public engine::ImageDecoder {
 
 class GalleryTest : public test::UiAppFixture {
  protected:
-  GalleryTest() {
-    auto resources = std::make_unique<engine::Resources>(
-        std::vector<std::filesystem::path>{LIGHTER_ASSETS_DIR, LIGHTER_GENERATED_DIR});
-    resources->SetImageDecoder(std::make_shared<DiscDecoder>());
-    world.SetResources(std::move(resources));
-  }
+  GalleryTest()
+      : UiAppFixture(engine::Platform{.assetRoots = {LIGHTER_ASSETS_DIR, LIGHTER_GENERATED_DIR},
+                                      .imageDecoder = std::make_shared<DiscDecoder>()}) {}
   void Build() {
     BuildGallery(world);
     world.Step(0.016f);

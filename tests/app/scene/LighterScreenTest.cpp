@@ -12,18 +12,18 @@
 #include "platform/engine/ui/EventSystem.h"
 #include "platform/engine/render/Resources.h"
 #include "platform/engine/scene/World.h"
+#include "platform/engine/input/Input.h"
 
 namespace app {
 namespace {
 
 class LighterScreenTest : public ::testing::Test {
  protected:
-  engine::World world;
+  engine::World world{engine::Platform{.assetRoots = {LIGHTER_GENERATED_DIR}}};
   CoverLighter* lid = nullptr;
   Flame* flame = nullptr;
 
   void SetUp() override {
-    world.SetResources(std::make_unique<engine::Resources>(std::vector<std::filesystem::path>{LIGHTER_GENERATED_DIR}));
     world.Service<engine::EventSystem>();
     BuildLighterScreen(world, {});
     world.Step(1.f / 60);
@@ -34,7 +34,7 @@ class LighterScreenTest : public ::testing::Test {
   // Canvas points as on a screenshot: y down from the top.
   static engine::Vec2 At(float x, float yDown) { return {x, 1920 - yDown}; }
   void Drag(engine::Vec2 from, engine::Vec2 step, int frames) {
-    auto& in = world.GetInput();
+    auto& in = engine::Input::Of(world);
     in.PointerDown(from);
     world.Step(1.f / 60);
     for (int i = 1; i <= frames; ++i) {
@@ -56,9 +56,9 @@ TEST_F(LighterScreenTest, DragOpenStrikeLightAndBackCloses) {
   Drag(At(545, 800), {0, -40}, 6);  // a quick strike down the wheel (y up: negative)
   EXPECT_TRUE(flame->isOn.Value());
 
-  world.GetInput().KeyDown(engine::Key::Escape);
+  engine::Input::Of(world).KeyDown(engine::Key::Escape);
   world.Step(1.f / 60);
-  world.GetInput().KeyUp(engine::Key::Escape);
+  engine::Input::Of(world).KeyUp(engine::Key::Escape);
   EXPECT_FALSE(flame->isOn.Value());
   EXPECT_FLOAT_EQ(lid->openCover.Value(), 0.f);
 }
@@ -74,9 +74,9 @@ TEST_F(LighterScreenTest, TheBackButtonClosesTheLighterAndTheTorchSwitchLightsTh
 
   Drag(At(910, 110), {0, 0}, 0);  // the torch's switch, top right
   EXPECT_TRUE(bridge->TorchLit());
-  world.GetInput().KeyDown(engine::Key::T);
+  engine::Input::Of(world).KeyDown(engine::Key::T);
   world.Step(1.f / 60);
-  world.GetInput().KeyUp(engine::Key::T);
+  engine::Input::Of(world).KeyUp(engine::Key::T);
   EXPECT_FALSE(bridge->TorchLit()) << "T works the same switch";
 }
 

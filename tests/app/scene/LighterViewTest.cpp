@@ -55,19 +55,16 @@ bool IsPlaceholder(const std::shared_ptr<const engine::Sprite>& s) {
 }
 
 // The real asset folder, read through `decoder`.
-std::unique_ptr<engine::Resources> Assets(std::shared_ptr<engine::ImageDecoder> decoder) {
-  auto resources = std::make_unique<engine::Resources>(std::vector<std::filesystem::path>{LIGHTER_ASSETS_DIR});
-  resources->SetImageDecoder(std::move(decoder));
-  return resources;
+engine::Platform Assets(std::shared_ptr<engine::ImageDecoder> decoder) {
+  return engine::Platform{.assetRoots = {LIGHTER_ASSETS_DIR}, .imageDecoder = std::move(decoder)};
 }
 
 struct LighterViewTest : ::testing::Test {
-  engine::World world;
   std::shared_ptr<SvgCheckingDecoder> decoder = std::make_shared<SvgCheckingDecoder>();
+  engine::World world{Assets(decoder)};
   LighterView view;
 
   LighterViewTest() {
-    world.SetResources(Assets(decoder));
     {
       engine::World::BuildScope scope(world);
       view = BuildLighterView(ui::CanvasRoot(world, "screen"));
@@ -283,7 +280,7 @@ TEST_F(LighterViewTest, SkinsPutTheirPicturesOnLidAndBodyAndABadIndexChangesNoth
     EXPECT_EQ(view.lighterUpImage->sprite->name, "sprites/lighter/lid_brass");
   }
 
-  const LighterSkinSprites sprites = LoadLighterSkinSprites(world.GetResources());
+  const LighterSkinSprites sprites = LoadLighterSkinSprites(engine::Resources::Of(world));
   ASSERT_EQ(sprites.down.size(), 6u);
   ASSERT_EQ(sprites.up.size(), 6u);
   for (std::size_t i = 0; i < 6; ++i) {
@@ -296,8 +293,7 @@ TEST_F(LighterViewTest, SkinsPutTheirPicturesOnLidAndBodyAndABadIndexChangesNoth
 }
 
 TEST(LighterDemoScene, OpensLightsLeansAndClosesAgainOverItsCycle) {
-  engine::World world;
-  world.SetResources(Assets(std::make_shared<SvgCheckingDecoder>()));
+  engine::World world(Assets(std::make_shared<SvgCheckingDecoder>()));
   SceneOptions options;
   options.name = "lighter-demo";
   ASSERT_TRUE(BuildScene(world, options));

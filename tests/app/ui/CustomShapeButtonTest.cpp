@@ -9,6 +9,7 @@
 #include "platform/engine/core/Log.h"
 #include "platform/engine/ui/PointerHandlers.h"
 #include "common/UiWorld.h"
+#include "platform/engine/input/Input.h"
 
 namespace app {
 namespace {
@@ -126,9 +127,9 @@ TEST_F(CustomShapeButtonTest, TheEventSystemPassesTransparentPointsToWhatLiesBel
   auto& shapeClicks = image->Owner().AddComponent<Clicks>();
   world.Service<engine::EventSystem>();
   auto tap = [&](engine::Vec2 p) {
-    world.GetInput().PointerDown(p, 0);
+    engine::Input::Of(world).PointerDown(p, 0);
     world.Step(0.016f);
-    world.GetInput().PointerUp(p, 0);
+    engine::Input::Of(world).PointerUp(p, 0);
     world.Step(0.016f);
   };
   tap(At(100, 200));

@@ -9,6 +9,7 @@
 #include "platform/device/TiltKeys.h"
 #include "platform/device/Vibration.h"
 #include "platform/engine/scene/World.h"
+#include "platform/engine/input/Input.h"
 
 using namespace device;
 using engine::Key;
@@ -26,29 +27,29 @@ TEST(TiltKeys, ArrowsTurnGravitySmoothlyAndHomeStandsThePhoneUpright) {
   engine::World world;
   TiltKeys tilt(world);
   world.Step(0.01f);
-  ExpectNear(world.GetInput().Acceleration(), {0, -1, 0});
+  ExpectNear(engine::Input::Of(world).Acceleration(), {0, -1, 0});
 
-  world.GetInput().KeyDown(Key::Right);
+  engine::Input::Of(world).KeyDown(Key::Right);
   world.RunFor(0.75f, 0.01f);  // 90 degrees at 120 per second
-  ExpectNear(world.GetInput().Acceleration(), {1, 0, 0});
+  ExpectNear(engine::Input::Of(world).Acceleration(), {1, 0, 0});
   world.RunFor(0.75f, 0.01f);
-  ExpectNear(world.GetInput().Acceleration(), {0, 1, 0});  // upside down
-  world.GetInput().KeyUp(Key::Right);
+  ExpectNear(engine::Input::Of(world).Acceleration(), {0, 1, 0});  // upside down
+  engine::Input::Of(world).KeyUp(Key::Right);
 
-  world.GetInput().KeyDown(Key::Home);
+  engine::Input::Of(world).KeyDown(Key::Home);
   world.Step(0.01f);
-  ExpectNear(world.GetInput().Acceleration(), {0, -1, 0});
+  ExpectNear(engine::Input::Of(world).Acceleration(), {0, -1, 0});
 }
 
 TEST(TiltKeys, JerkIsStrongerThanOneAndAHalfGForAMomentOnly) {
   engine::World world;
   TiltKeys tilt(world);
-  world.GetInput().KeyDown(Key::J);
+  engine::Input::Of(world).KeyDown(Key::J);
   world.Step(0.016f);
-  EXPECT_GE(glm::length(world.GetInput().Acceleration()), 1.5f);
-  world.GetInput().KeyUp(Key::J);
+  EXPECT_GE(glm::length(engine::Input::Of(world).Acceleration()), 1.5f);
+  engine::Input::Of(world).KeyUp(Key::J);
   world.RunFor(0.1f, 0.016f);
-  EXPECT_NEAR(glm::length(world.GetInput().Acceleration()), 1.f, 1e-4f);
+  EXPECT_NEAR(glm::length(engine::Input::Of(world).Acceleration()), 1.f, 1e-4f);
 }
 
 struct FakeLeds {

@@ -14,7 +14,6 @@
 #include <iterator>
 #include <vector>
 
-#include "platform/engine/scene/Clock.h"
 #include "platform/engine/core/Log.h"
 #include "platform/sdl/SdlAudioDevice.h"
 
@@ -50,9 +49,8 @@ TEST(SdlAudioDevice, WhatIsPlayedReachesTheDiskDriversFileAtTheClipsLevel) {
   std::filesystem::remove(capture);
   ScopedEnv driver("SDL_AUDIODRIVER", "disk");
   ScopedEnv file("SDL_DISKAUDIOFILE", capture.string());
-  Clock clock;
   {
-    auto device = sdl::SdlAudioDevice::Open(clock);
+    auto device = sdl::SdlAudioDevice::Open();
     auto* sdlDevice = dynamic_cast<sdl::SdlAudioDevice*>(device.get());
     ASSERT_NE(sdlDevice, nullptr);
     EXPECT_STREQ(sdlDevice->DriverName(), "disk");
@@ -81,8 +79,7 @@ TEST(SdlAudioDevice, WhatIsPlayedReachesTheDiskDriversFileAtTheClipsLevel) {
 TEST(SdlAudioDevice, ADriverThatCannotOpenFallsBackToTheDummyDriverWithAWarning) {
   ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
   LogCapture log;
-  Clock clock;
-  auto device = sdl::SdlAudioDevice::Open(clock);
+  auto device = sdl::SdlAudioDevice::Open();
   auto* sdlDevice = dynamic_cast<sdl::SdlAudioDevice*>(device.get());
   ASSERT_NE(sdlDevice, nullptr);
   EXPECT_STREQ(sdlDevice->DriverName(), "dummy");

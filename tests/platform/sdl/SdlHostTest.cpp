@@ -1,6 +1,7 @@
 // The frame loop on the offscreen driver: an unchanged picture is presented once, a changing
-// one every frame, a window event or F1 forces a fresh one; the focus hook, the scene dump at
-// exit, and a gamepad's accelerometer taking over from the keyboard tilt.
+// one every frame, a window event or F1 forces a fresh one; the focus hook and the window's
+// focus reaching components, a quit request, the scene dump at exit, and a gamepad's
+// accelerometer taking over from the keyboard tilt.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -11,13 +12,17 @@
 
 #include <nlohmann/json.hpp>
 
+#include "common/TempDir.h"
+#include "platform/device/Quit.h"
 #include "platform/device/TiltKeys.h"
+#include "platform/engine/store/SqliteStore.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/scene/World.h"
 #include "platform/sdl/SdlHost.h"
 #include "platform/sdl/SdlMotion.h"
+#include "platform/engine/input/Input.h"
 
 namespace sdl {
 namespace {
@@ -110,6 +115,48 @@ TEST_F(SdlHostTest, FocusHookRunsOnFocusLossAndAtTheEnd) {
   EXPECT_EQ(calls, 2);
 }
 
+class FocusRecorder : public engine::Component {
+ public:
+  std::vector<bool> heard;
+
+ protected:
+  void OnFocusChanged(bool hasFocus) override { heard.push_back(hasFocus); }
+};
+
+TEST_F(SdlHostTest, TheWindowsFocusReachesComponentsAndIsLostAsTheLoopEnds) {
+  auto& recorder = world.CreateObject("recorder").AddComponent<FocusRecorder>();
+  hook->fn = [](int frame) {
+    if (frame == 2) PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    if (frame == 4) PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+  };
+  Run(6);
+  EXPECT_EQ(recorder.heard, (std::vector<bool>{false, true, false}));
+  hook->fn = nullptr;
+  Run(1);
+  EXPECT_EQ(recorder.heard, (std::vector<bool>{false, true, false, true, false})) << "a new run starts focused";
+}
+
+TEST(SdlHostQuit, AQuitRequestEndsTheLoopAfterThatFrameWithCodeZeroAndTheStoreClosesWithTheWorld) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  engine::TempDir dir("host-quit");
+  SdlHost host;
+  ASSERT_TRUE(host.Open({"quit test", 270, 480}));
+  engine::Platform platform;
+  platform.store = engine::OpenSettingsStore(dir.Path());
+  auto world = std::make_unique<engine::World>(std::move(platform));
+  auto& quitter = world->CreateObject("quitter").AddComponent<OnFrame>();
+  quitter.fn = [&](int frame) {
+    if (frame != 3) return;
+    world->Store().SetInt("coin", 7);
+    device::Quit::Of(*world).Request();
+  };
+  EXPECT_EQ(host.Run(*world, {}), 0);
+  EXPECT_EQ(host.LastRun().frames, 3);
+  world.reset();
+  EXPECT_FALSE(std::filesystem::exists(dir.Path() / "settings.db-wal")) << "closed, its log folded in";
+  EXPECT_EQ(engine::OpenSettingsStore(dir.Path())->GetInt("coin"), 7);
+}
+
 TEST_F(SdlHostTest, WritesTheSceneDumpAtExit) {
   const auto file = std::filesystem::temp_directory_path() / ("host_dump_" + std::to_string(getpid()) + ".json");
   Run(3, file);
@@ -134,7 +181,7 @@ TEST_F(SdlHostTest, AGamepadAccelerometerWinsOverTheKeyboardTilt) {
   ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
   Run(2);
   EXPECT_FALSE(world.Service<device::TiltKeys>().enabled);
-  const engine::Vec3 a = world.GetInput().Acceleration();
+  const engine::Vec3 a = engine::Input::Of(world).Acceleration();
   EXPECT_NEAR(a.x, 0, 1e-6);
   EXPECT_NEAR(a.y, 0, 1e-6);
   EXPECT_NEAR(a.z, -1, 1e-6);

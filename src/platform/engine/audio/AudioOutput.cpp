@@ -10,6 +10,8 @@
 
 namespace engine {
 
+AudioOutput::AudioOutput(World& world) : world_(world), device_(world.GetPlatform().audioDevice) {}
+
 const std::shared_ptr<AudioDevice>& AudioOutput::GetAudioDevice() {
   if (!device_) device_ = std::make_shared<HeadlessAudioDevice>(world_.GetClock());
   return device_;
@@ -19,7 +21,7 @@ std::shared_ptr<const AudioClip> AudioOutput::LoadClip(std::string_view path) {
   const std::string text(path);
   // The clip's own name is the last part of its path, as a file's would be.
   const std::string name = std::filesystem::path(text).filename().string();
-  if (const auto file = world_.GetResources().Resolve(text, {".wav", ".ogg"})) {
+  if (const auto file = engine::Resources::Of(world_).Resolve(text, {".wav", ".ogg"})) {
     if (auto clip = GetAudioDevice()->LoadClip(*file, name)) return clip;
     Log::Error("sound clip unusable, playing silence: " + text);
   } else {

@@ -1,6 +1,6 @@
-// The world's sound output (a world service): the device every AudioSource plays through, and
-// clips loaded by resource path. Until a backend sets a device, a headless one on the world's
-// clock stands in, so tests and runs without sound need nothing set up.
+// The world's sound output (a world service): the device every AudioSource plays through (the
+// platform's, else a headless one on the world's clock, so tests and runs without sound need
+// nothing set up), and clips loaded by resource path.
 #pragma once
 
 #include <memory>
@@ -15,11 +15,7 @@ class World;
 
 class AudioOutput {
  public:
-  explicit AudioOutput(World& world) : world_(world) {}
-
-  // Sources made afterwards play through `device`; sources made before keep theirs. Null
-  // puts the headless device back.
-  void SetAudioDevice(std::shared_ptr<AudioDevice> device) { device_ = std::move(device); }
+  explicit AudioOutput(World& world);
   // Shared: sources hold it too, so it lives as long as the last of them.
   const std::shared_ptr<AudioDevice>& GetAudioDevice();
 

@@ -1,11 +1,20 @@
 // Input bookkeeping and key names.
 #include "platform/engine/input/Input.h"
 
+#include "platform/engine/scene/World.h"
+
 #include <cctype>
 #include <iterator>
 #include <string>
 
 namespace engine {
+
+Input::Input(World& world) {
+  // Last in the frame, after every component and hook, so a press is seen by one frame only.
+  (void)world.AddFrameHook(FramePhase::FrameEnd, [this] { EndFrame(); });
+}
+
+Input& Input::Of(World& world) { return world.Service<Input>(); }
 namespace {
 
 constexpr std::string_view kNames[] = {

@@ -1,6 +1,7 @@
-// Input state for one frame: pointer, touches, keys and the accelerometer. The host writes
-// it before each frame; components read it. Positions are in canvas units, origin at the
-// bottom left, y up (the same as world units of the canvas).
+// Input state for one frame: pointer, touches, keys and the accelerometer, one per world (a
+// world service). The host writes it before each frame; components read it; what lasts one
+// frame is cleared as the frame ends. Positions are in canvas units, origin at the bottom
+// left, y up (the same as world units of the canvas).
 #pragma once
 
 #include <array>
@@ -11,6 +12,8 @@
 #include "platform/engine/core/Math.h"
 
 namespace engine {
+
+class World;
 
 enum class Key {
   Unknown, Escape, Space, Return, Backspace, Tab, Left, Right, Up, Down, Home,
@@ -42,6 +45,11 @@ struct Touch {
 
 class Input {
  public:
+  Input() = default;
+  // Clears its one-frame state at the end of each of `world`'s frames.
+  explicit Input(World& world);
+  static Input& Of(World& world);
+
   // --- read by components ---
   Vec2 PointerPosition() const { return pointer_; }
   bool PointerHeld() const { return held_; }
@@ -76,7 +84,7 @@ class Input {
   void KeyUp(Key k);
   void SetAcceleration(Vec3 a) { acceleration_ = a; }
   void TypeText(std::string_view utf8) { typed_ += utf8; }
-  // Clears what lasts one frame; the world calls it after each step.
+  // Clears what lasts one frame; called as each frame of the world ends.
   void EndFrame();
 
  private:

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "platform/engine/scene/World.h"
+#include "platform/engine/input/Input.h"
 
 namespace engine {
 namespace {
@@ -118,7 +119,7 @@ std::optional<InputScript> InputScript::Load(const std::filesystem::path& file, 
 }
 
 std::vector<std::string> ScriptPlayer::Apply(World& world, double time) {
-  Input& input = world.GetInput();
+  Input& input = engine::Input::Of(world);
   for (Key k : pendingKeyUps_) input.KeyUp(k);
   pendingKeyUps_.clear();
   std::vector<std::string> shots;

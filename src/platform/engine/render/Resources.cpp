@@ -8,8 +8,14 @@
 #include <sstream>
 
 #include "platform/engine/core/Log.h"
+#include "platform/engine/scene/World.h"
 
 namespace engine {
+
+Resources::Resources(World& world)
+    : roots_(world.GetPlatform().assetRoots), decoder_(world.GetPlatform().imageDecoder) {}
+
+Resources& Resources::Of(World& world) { return world.Service<Resources>(); }
 namespace {
 
 // Small and loud, so a missing sprite shows on screen without breaking the layout code.

@@ -18,9 +18,15 @@
 
 namespace engine {
 
+class World;
+
+// One per world (a world service) over the world's asset roots and image decoder; tests may
+// also make their own.
 class Resources {
  public:
   Resources() = default;
+  explicit Resources(World& world);
+  static Resources& Of(World& world);
   explicit Resources(std::vector<std::filesystem::path> roots) : roots_(std::move(roots)) {}
 
   void AddRoot(std::filesystem::path root) { roots_.push_back(std::move(root)); }

@@ -14,17 +14,22 @@ void Component::SetEnabled(bool enabled) {
   SyncLive();
 }
 
+void Component::RunCreate() {
+  created_ = true;
+  World::Guard("OnCreate", this, [this] { OnCreate(); });
+}
+
 void Component::SyncLive() {
   if (!created_ || owner_->held_) return;
   const bool should = enabled_ && owner_->activeInHierarchy_ && !destroying_;
   if (should == live_) return;
   live_ = should;
   if (should) {
-    OnActivate();
+    World::Guard("OnActivate", this, [this] { OnActivate(); });
     if (!started_ && !startPending_ && live_) GetWorld().QueueStart(*this);
   } else {
     StopAllRoutines();
-    OnDeactivate();
+    World::Guard("OnDeactivate", this, [this] { OnDeactivate(); });
     NotifyListeners(false);
   }
 }

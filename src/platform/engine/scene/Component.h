@@ -8,6 +8,7 @@
 //   OnLateUpdate  every frame, after all updates, routines and tweens
 //   OnDeactivate  each time it stops being active and enabled (routines are stopped first)
 //   OnDestroy     once, at the end of the frame in which it or its object was destroyed
+//   OnFocusChanged  when the app loses or regains the focus, while active
 // Components are owned by their SceneObject; hold Ref<T> to them, never raw pointers that
 // outlive a frame. Objects outside every scene (templates) run no lifecycle at all.
 #pragma once
@@ -84,6 +85,7 @@ class Component : public Object {
   virtual void OnLateUpdate() { noLateUpdate_ = true; }
   virtual void OnDeactivate() {}
   virtual void OnDestroy() {}
+  virtual void OnFocusChanged(bool hasFocus) { (void)hasFocus; }
 
  private:
   friend class SceneObject;
@@ -91,10 +93,7 @@ class Component : public Object {
 
   // Brings live_ in line with the object's state, calling OnActivate or OnDeactivate.
   void SyncLive();
-  void RunCreate() {
-    created_ = true;
-    OnCreate();
-  }
+  void RunCreate();
   void NotifyListeners(bool destroyed);
   ListenerId AddListener(bool onDestroy, std::function<void()> fn);
 

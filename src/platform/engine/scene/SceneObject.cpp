@@ -23,7 +23,7 @@ void SceneObject::Attach(std::unique_ptr<Component> component) {
   c.world_ = &world_;
   components_.push_back(std::move(component));
   world_.RegisterComponent(c);
-  c.OnAttach();
+  World::Guard("OnAttach", &c, [&c] { c.OnAttach(); });
   if (scene_ && !held_ && !destroying_) {
     c.RunCreate();
     c.SyncLive();

@@ -1,142 +1,14 @@
-// The frame loop, object creation and destruction, scenes, templates, services and the
-// routine scheduler.
+// The frame loop, object creation and destruction, scenes, templates, services and the guard
+// around every call into a component.
 #include "platform/engine/scene/World.h"
 
 #include <algorithm>
 #include <cassert>
 
 #include "platform/engine/core/Log.h"
-#include "platform/engine/render/Resources.h"
+#include "platform/engine/store/SettingsStore.h"
 
 namespace engine {
-
-// ---------------------------------------------------------------- routines
-
-struct RoutineSlot {
-  Routine::Handle handle;
-  Component* owner;
-  std::string name;
-  bool alive = true;
-  bool running = false;
-};
-
-struct RoutineScheduler {
-  World& world;
-  std::vector<std::unique_ptr<RoutineSlot>> slots;
-  bool passRunning = false;
-
-  explicit RoutineScheduler(World& w) : world(w) {}
-  ~RoutineScheduler() {
-    for (auto& s : slots)
-      if (s->handle) s->handle.destroy();
-  }
-
-  // Resumes one slot; destroys the coroutine when it finished or was stopped meanwhile.
-  void Resume(RoutineSlot& s) {
-    s.running = true;
-    s.handle.resume();
-    s.running = false;
-    if (!s.alive || s.handle.done()) {
-      s.handle.destroy();
-      s.handle = {};
-      s.alive = false;
-    }
-  }
-
-  void Start(Component& owner, std::string name, Routine routine) {
-    Routine::Handle h = routine.Release();
-    if (!h) return;
-    if (!owner.IsActiveAndEnabled()) {
-      h.destroy();  // an inactive component runs no routine
-      return;
-    }
-    h.promise().world = &world;
-    slots.push_back(std::make_unique<RoutineSlot>(RoutineSlot{h, &owner, std::move(name)}));
-    RoutineSlot& s = *slots.back();  // stable: slots hold pointers
-    Resume(s);
-  }
-
-  void Stop(RoutineSlot& s) {
-    if (!s.alive) return;
-    s.alive = false;
-    if (!s.running && s.handle) {
-      s.handle.destroy();
-      s.handle = {};
-    }
-  }
-
-  void StopNamed(const Component& owner, std::string_view name) {
-    for (auto& s : slots)
-      if (s->alive && s->owner == &owner && s->name == name) Stop(*s);
-  }
-
-  void StopAll(const Component& owner) {
-    for (auto& s : slots)
-      if (s->alive && s->owner == &owner) Stop(*s);
-  }
-
-  bool Running(const Component& owner, std::string_view name) const {
-    return std::any_of(slots.begin(), slots.end(),
-                       [&](const auto& s) { return s->alive && s->owner == &owner && s->name == name; });
-  }
-
-  bool Due(const RoutineWait& w, bool endOfFrame) const {
-    const Clock& c = world.GetClock();
-    if (endOfFrame) return w.kind == WaitKind::EndOfFrame;
-    if (w.kind == WaitKind::EndOfFrame || c.frameCount <= w.suspendFrame) return false;
-    switch (w.kind) {
-      case WaitKind::None:
-      case WaitKind::NextFrame: return true;
-      case WaitKind::Scaled: return c.time >= w.until;
-      case WaitKind::Real: return c.realtime >= w.until;
-      case WaitKind::Until: return !w.condition || w.condition();
-      case WaitKind::EndOfFrame: return false;
-    }
-    return false;
-  }
-
-  void Pass(bool endOfFrame) {
-    const std::size_t n = slots.size();
-    for (std::size_t i = 0; i < n; ++i) {
-      RoutineSlot& s = *slots[i];
-      if (!s.alive || s.running || !Due(s.handle.promise().wait, endOfFrame)) continue;
-      Resume(s);
-    }
-    slots.erase(std::remove_if(slots.begin(), slots.end(),
-                               [](const auto& s) { return !s->alive && !s->running; }),
-                slots.end());
-  }
-};
-
-void Routine::promise_type::unhandled_exception() {
-  try {
-    throw;
-  } catch (const std::exception& e) {
-    Log::Error(std::string("routine ended by an exception: ") + e.what());
-  } catch (...) {
-    Log::Error("routine ended by an unknown exception");
-  }
-}
-
-namespace detail {
-void SuspendOn(Routine::Handle h, WaitKind kind, double seconds, std::function<bool()> condition) {
-  auto& p = h.promise();
-  const Clock& c = p.world->GetClock();
-  p.wait.kind = kind;
-  p.wait.suspendFrame = c.frameCount;
-  p.wait.condition = std::move(condition);
-  p.wait.until = kind == WaitKind::Real ? c.realtime + seconds : c.time + seconds;
-}
-}  // namespace detail
-
-void Component::StartRoutine(std::string name, Routine routine) {
-  GetWorld().routines_->Start(*this, std::move(name), std::move(routine));
-}
-void Component::StopRoutine(std::string_view name) { GetWorld().routines_->StopNamed(*this, name); }
-void Component::StopAllRoutines() { GetWorld().routines_->StopAll(*this); }
-bool Component::IsRoutineRunning(std::string_view name) const {
-  return GetWorld().routines_->Running(*this, name);
-}
 
 // ---------------------------------------------------------------- world
 
@@ -149,11 +21,8 @@ std::vector<World*>& LiveWorlds() {
 }
 }
 
-World::World(std::uint32_t seed)
-    : random_(seed),
-      store_(std::make_unique<MemoryStore>()),
-      resources_(std::make_unique<Resources>()),
-      routines_(std::make_unique<RoutineScheduler>(*this)) {
+World::World(Platform platform, std::uint32_t seed) : platform_(std::move(platform)), random_(seed) {
+  if (!platform_.store) platform_.store = std::make_shared<MemoryStore>();
   auto main = std::make_unique<Scene>();
   main->name_ = "main";
   active_ = main.get();
@@ -168,7 +37,6 @@ World::World(std::uint32_t seed)
 
 World::~World() {
   DestroyAllObjects();
-  routines_.reset();
   // Services go in reverse order of creation: later ones may lean on earlier ones.
   while (!services_.empty()) services_.pop_back();
   auto& live = LiveWorlds();
@@ -182,12 +50,16 @@ World& World::Current() {
 
 bool World::HasCurrent() { return !LiveWorlds().empty(); }
 
-void World::SetStore(std::unique_ptr<SettingsStore> store) {
-  store_ = store ? std::move(store) : std::make_unique<MemoryStore>();
-}
-
-void World::SetResources(std::unique_ptr<Resources> resources) {
-  resources_ = resources ? std::move(resources) : std::make_unique<Resources>();
+void World::ReportFault(const char* what, const Component* component) {
+  std::string where = what;
+  if (component) where += " on " + component->Name();
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    Log::Error(where + " failed: " + e.what());
+  } catch (...) {
+    Log::Error(where + " failed");
+  }
 }
 
 SceneObject& World::CreateObject(std::string name, SceneObject* parent) {
@@ -290,8 +162,8 @@ void World::DestroyComponentNow(Component& c) {
   if (c.destroying_) return;
   c.destroying_ = true;
   c.SyncLive();
-  routines_->StopAll(c);
-  if (c.created_) c.OnDestroy();
+  c.StopAllRoutines();
+  if (c.created_) Guard("OnDestroy", &c, [&] { c.OnDestroy(); });
   c.NotifyListeners(true);
   PurgeDestroyed();
   auto& list = c.owner_->components_;
@@ -321,8 +193,8 @@ void World::DestroyNow(SceneObject& root) {
   }
   for (SceneObject* o : order)
     for (auto& c : o->components_) {
-      routines_->StopAll(*c);
-      if (c->created_) c->OnDestroy();
+      c->StopAllRoutines();
+      if (c->created_) Guard("OnDestroy", c.get(), [&] { c->OnDestroy(); });
       c->NotifyListeners(true);
     }
   root.DetachFromParentOrScene();
@@ -510,7 +382,7 @@ void World::RunHooks(FramePhase phase) {
   for (std::size_t i = 0; i < hooks_.size(); ++i) {
     if (hooks_[i].phase != phase || !hooks_[i].fn) continue;
     auto fn = hooks_[i].fn;  // the hook may remove itself or add others
-    fn();
+    Guard("frame hook", nullptr, fn);
   }
 }
 
@@ -524,7 +396,7 @@ void World::RunStarts() {
       continue;  // started on its next activation
     }
     c->started_ = true;
-    c->OnStart();
+    Guard("OnStart", c, [c] { c->OnStart(); });
   }
 }
 
@@ -534,16 +406,16 @@ void World::Step(float realSeconds) {
   RunHooks(FramePhase::Early);
   RunStarts();
   RunUpdates(updaters_, false);
-  routines_->Pass(false);
+  RunHooks(FramePhase::Routines);
   RunHooks(FramePhase::Update);
   RunUpdates(lateUpdaters_, true);
   RunHooks(FramePhase::Late);
-  routines_->Pass(true);
+  RunHooks(FramePhase::EndOfFrameRoutines);
   RunHooks(FramePhase::EndOfFrame);
   ProcessDestroyQueue();
   CompactLists();
+  RunHooks(FramePhase::FrameEnd);
   hooks_.erase(std::remove_if(hooks_.begin(), hooks_.end(), [](const Hook& h) { return !h.fn; }), hooks_.end());
-  input_.EndFrame();
 }
 
 void World::RunUpdates(std::vector<Component*>& list, bool late) {
@@ -552,12 +424,23 @@ void World::RunUpdates(std::vector<Component*>& list, bool late) {
     Component* c = list[i];
     if (!c || !c->live_ || !c->started_) continue;
     if (late) {
-      c->OnLateUpdate();
+      Guard("OnLateUpdate", c, [c] { c->OnLateUpdate(); });
       if (c->noLateUpdate_) list[i] = nullptr, listsDirty_ = true;
     } else {
-      c->OnUpdate();
+      Guard("OnUpdate", c, [c] { c->OnUpdate(); });
       if (c->noUpdate_) list[i] = nullptr, listsDirty_ = true;
     }
+  }
+}
+
+void World::SetFocus(bool hasFocus) {
+  if (hasFocus == hasFocus_) return;
+  hasFocus_ = hasFocus;
+  // Components made while it is delivered hear the next change; destroyed ones leave null.
+  for (std::size_t i = 0, n = components_.size(); i < n; ++i) {
+    Component* c = components_[i];
+    if (!c || !c->live_) continue;
+    Guard("OnFocusChanged", c, [c, hasFocus] { c->OnFocusChanged(hasFocus); });
   }
 }
 

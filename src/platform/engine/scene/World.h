@@ -1,7 +1,7 @@
-// The world: every scene object, the scenes, templates, the clock, input, the random source,
-// the settings store, resources, routines and the frame loop. One per app (and one per test).
-// Layers above the engine keep their process-wide state as world services (Service<T>), so a
-// new world starts clean.
+// The world: every scene object, the scenes, templates, the lifecycle, the frame phases, the
+// clock and the random source, over the platform it was handed at construction. One per app
+// (and one per test). Everything else (input, resources, routines, the layers above the
+// engine) keeps its per-world state as world services (Service<T>), so a new world starts clean.
 #pragma once
 
 #include <functional>
@@ -14,7 +14,7 @@
 
 #include "platform/engine/scene/Clock.h"
 #include "platform/engine/scene/Component.h"
-#include "platform/engine/input/Input.h"
+#include "platform/engine/scene/Platform.h"
 #include "platform/engine/core/Random.h"
 #include "platform/engine/scene/Scene.h"
 #include "platform/engine/scene/SceneObject.h"
@@ -22,14 +22,15 @@
 
 namespace engine {
 
-class Resources;
-
 // Where a frame hook runs within World::Step.
 enum class FramePhase {
-  Early,       // after the clock advanced, before any update: input dispatch, queued work
-  Update,      // after component updates and routines: tweens, per-frame streams
-  Late,        // after late updates
-  EndOfFrame,  // after end-of-frame routines, before deferred destruction
+  Early,               // after the clock advanced, before any update: input dispatch, queued work
+  Routines,            // after component updates: the routines' pass
+  Update,              // after the routines: tweens, per-frame streams
+  Late,                // after late updates
+  EndOfFrameRoutines,  // after the late hooks: routines waiting for the end of the frame
+  EndOfFrame,          // after end-of-frame routines, before deferred destruction
+  FrameEnd,            // last, after deferred destruction: what lasts one frame is cleared
 };
 
 template <class T>
@@ -55,7 +56,8 @@ class World {
   using TemplateFactory = std::function<SceneObject&(World&, SceneObject* parent)>;
   using HookId = std::uint64_t;
 
-  explicit World(std::uint32_t seed = 1);
+  explicit World(Platform platform = {}, std::uint32_t seed = 1);
+  explicit World(std::uint32_t seed) : World(Platform{}, seed) {}
   ~World();
   World(const World&) = delete;
   World& operator=(const World&) = delete;
@@ -66,12 +68,9 @@ class World {
 
   Clock& GetClock() { return clock_; }
   const Clock& GetClock() const { return clock_; }
-  Input& GetInput() { return input_; }
   Random& GetRandom() { return random_; }
-  SettingsStore& Store() { return *store_; }
-  void SetStore(std::unique_ptr<SettingsStore> store);
-  Resources& GetResources() { return *resources_; }
-  void SetResources(std::unique_ptr<Resources> resources);
+  const Platform& GetPlatform() const { return platform_; }
+  SettingsStore& Store() { return *platform_.store; }
 
   // The reference canvas, in canvas units: world units of the UI, origin bottom left.
   Vec2 CanvasSize() const { return canvasSize_; }
@@ -131,16 +130,39 @@ class World {
   HookId AddFrameHook(FramePhase phase, std::function<void()> hook);
   void RemoveFrameHook(HookId id);
 
+  // ---- focus ----
+  // Whether the app has the focus; it starts with it. A change is delivered to every live
+  // component in creation order; setting the same value again delivers nothing.
+  void SetFocus(bool hasFocus);
+  bool HasFocus() const { return hasFocus_; }
+
   // A world-wide instance of T, made on first use as T(World&) and destroyed with the world
   // after every object. References stay valid for the world's life.
   template <class T>
   T& Service();
+  // The instance of T if one was made; null otherwise. Never makes one.
+  template <class T>
+  T* ExistingService() {
+    return static_cast<T*>(FindService(std::type_index(typeid(T))));
+  }
+
+  // Runs one call into a component or a hook: an exception is logged, naming `what` and the
+  // component's object, and goes no further, so one faulty component cannot end the frame.
+  template <class F>
+  static void Guard(const char* what, const Component* component, F&& call) {
+    try {
+      call();
+    } catch (...) {
+      ReportFault(what, component);
+    }
+  }
+  // Logs the exception being handled as Guard does; call it only inside a catch block.
+  static void ReportFault(const char* what, const Component* component);
 
 
  private:
   friend class SceneObject;
   friend class Component;
-  friend struct RoutineScheduler;
 
   struct Hook {
     HookId id;
@@ -175,12 +197,11 @@ class World {
   void* FindService(std::type_index type);
   void AddService(std::type_index type, std::shared_ptr<void> instance);
 
+  Platform platform_;
   Clock clock_;
-  Input input_;
   Random random_;
-  std::unique_ptr<SettingsStore> store_;
-  std::unique_ptr<Resources> resources_;
   Vec2 canvasSize_{1080, 1920};
+  bool hasFocus_ = true;
 
   std::vector<std::unique_ptr<SceneObject>> objects_;
   std::vector<Component*> components_;  // creation order; null where destroyed
@@ -208,8 +229,6 @@ class World {
   HookId nextHook_ = 0;
 
   std::vector<std::pair<std::type_index, std::shared_ptr<void>>> services_;
-
-  std::unique_ptr<struct RoutineScheduler> routines_;
 };
 
 template <class T>

@@ -10,6 +10,7 @@
 #include "platform/engine/core/Log.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/scene/World.h"
+#include "platform/engine/input/Input.h"
 
 namespace engine {
 namespace {
@@ -39,13 +40,7 @@ void Send(SceneObject* target, PointerEventData& e, Call call) {
   for (const Ref<Component>& ref : handlers) {
     Component* c = ref.Get();
     if (!c || !c->IsActiveAndEnabled()) continue;
-    try {
-      call(*dynamic_cast<H*>(c), e);
-    } catch (const std::exception& ex) {
-      Log::Error("pointer handler on " + target->Name() + " failed: " + ex.what());
-    } catch (...) {
-      Log::Error("pointer handler on " + target->Name() + " failed");
-    }
+    World::Guard("pointer handler", c, [&] { call(*dynamic_cast<H*>(c), e); });
   }
 }
 
@@ -60,15 +55,9 @@ bool FiltersAccept(const SceneObject& o, Vec2 p) {
   for (const auto& c : o.Components()) {
     const auto* f = dynamic_cast<const HitFilter*>(c.get());
     if (!f || !c->IsActiveAndEnabled()) continue;
-    try {
-      if (!f->IsRaycastLocationValid(p)) return false;
-    } catch (const std::exception& ex) {
-      Log::Error("hit filter on " + o.Name() + " failed: " + ex.what());
-      return false;
-    } catch (...) {
-      Log::Error("hit filter on " + o.Name() + " failed");
-      return false;
-    }
+    bool valid = false;  // a filter that throws refuses the hit
+    World::Guard("hit filter", c.get(), [&] { valid = f->IsRaycastLocationValid(p); });
+    if (!valid) return false;
   }
   return true;
 }
@@ -102,7 +91,7 @@ EventSystem::Hit EventSystem::Raycast(Vec2 p) {
 
 void EventSystem::ProcessFrame() {
   // Copy: handlers may feed the input while we read it.
-  const std::vector<PointerEvent> events = world_.GetInput().PointerEvents();
+  const std::vector<PointerEvent> events = engine::Input::Of(world_).PointerEvents();
   for (const PointerEvent& ev : events) {
     PointerState& st = pointers_[ev.pointerId];
     switch (ev.type) {

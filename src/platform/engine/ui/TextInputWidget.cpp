@@ -10,6 +10,7 @@
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/Text.h"
 #include "platform/engine/scene/World.h"
+#include "platform/engine/input/Input.h"
 
 namespace engine {
 namespace {
@@ -77,7 +78,7 @@ void TextInputWidget::Type(std::string_view typed) {
 
 void TextInputWidget::OnUpdate() {
   if (!focused_) return;
-  const Input& input = GetWorld().GetInput();
+  const Input& input = engine::Input::Of(GetWorld());
   // A press anywhere but here, this frame, takes the focus away before the keys count.
   if (input.PointerPressedThisFrame() && focusFrame_ != GetWorld().GetClock().frameCount) {
     focused_ = false;

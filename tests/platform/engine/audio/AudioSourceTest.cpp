@@ -27,7 +27,6 @@ std::shared_ptr<const AudioClip> ClipOf(const char* name, double seconds) {
 class AudioSourceTest : public ::testing::Test {
  protected:
   AudioSourceTest() {
-    world.Service<AudioOutput>().SetAudioDevice(device);
     source = &world.CreateObject("tick").AddComponent<AudioSource>();
     source->SetClip(ClipOf("tick", 0.3));
   }
@@ -36,7 +35,9 @@ class AudioSourceTest : public ::testing::Test {
   }
 
   World world;
-  std::shared_ptr<HeadlessAudioDevice> device = std::make_shared<HeadlessAudioDevice>(world.GetClock());
+  // The world's own silent device, on its clock.
+  std::shared_ptr<HeadlessAudioDevice> device =
+      std::dynamic_pointer_cast<HeadlessAudioDevice>(world.Service<AudioOutput>().GetAudioDevice());
   AudioSource* source = nullptr;
 };
 
@@ -133,8 +134,7 @@ TEST(AudioOutput, LoadsClipsByResourcePathAndAMissingOneLogsAndPlaysSilence) {
   WavSpec tenth;  // 0.1 s of silence
   tenth.samples.assign(4410, 0);
   WriteFile(root / "sound" / "tap.wav", MakeWav(tenth));
-  World world;
-  world.SetResources(std::make_unique<Resources>(std::vector<std::filesystem::path>{root}));
+  World world(Platform{.assetRoots = {root}});
   auto& output = world.Service<AudioOutput>();
 
   const auto tap = output.LoadClip("sound/tap");

@@ -151,7 +151,6 @@ TEST_F(SceneDumpTest, OverlayListsTheParentACoveringChildHides) {
 }
 
 TEST_F(SceneDumpTest, EmittersAndAudioSourcesDescribeWhatTheyAreDoing) {
-  world.Service<AudioOutput>().SetAudioDevice(std::make_shared<HeadlessAudioDevice>(world.GetClock()));
   SceneObject& o = world.CreateObject("fx");
   auto& sparks = o.AddComponent<ParticleEmitter>();
   sparks.rateOverTime = 100;

@@ -4,6 +4,7 @@
 
 #include "platform/engine/input/InputScript.h"
 #include "platform/engine/scene/World.h"
+#include "platform/engine/input/Input.h"
 
 using namespace engine;
 
@@ -76,12 +77,12 @@ TEST(ScriptPlayer, FeedsPointerKeysAccelerationAndTimeScaleWhenTheirTimeComes) {
   ScriptPlayer player(*script);
 
   EXPECT_TRUE(player.Apply(world, 0.05).empty());
-  EXPECT_EQ(world.GetInput().Acceleration(), Vec3(0.5f, -0.5f, 0));
-  EXPECT_TRUE(world.GetInput().PointerEvents().empty());
+  EXPECT_EQ(engine::Input::Of(world).Acceleration(), Vec3(0.5f, -0.5f, 0));
+  EXPECT_TRUE(engine::Input::Of(world).PointerEvents().empty());
   world.Step(0.05f);
 
   player.Apply(world, 0.15);
-  const auto& events = world.GetInput().PointerEvents();
+  const auto& events = engine::Input::Of(world).PointerEvents();
   ASSERT_EQ(events.size(), 2u);
   EXPECT_EQ(events[0].type, PointerEvent::Type::Down);
   EXPECT_EQ(events[0].position, Vec2(100, 100)) << "y counts from the top in scripts";
@@ -89,12 +90,12 @@ TEST(ScriptPlayer, FeedsPointerKeysAccelerationAndTimeScaleWhenTheirTimeComes) {
   world.Step(0.1f);
 
   player.Apply(world, 0.25);
-  EXPECT_TRUE(world.GetInput().KeyPressedThisFrame(Key::Escape));
-  EXPECT_FALSE(world.GetInput().PointerHeld());
+  EXPECT_TRUE(engine::Input::Of(world).KeyPressedThisFrame(Key::Escape));
+  EXPECT_FALSE(engine::Input::Of(world).PointerHeld());
   world.Step(0.1f);
 
   const auto shots = player.Apply(world, 0.35);
-  EXPECT_FALSE(world.GetInput().KeyHeld(Key::Escape)) << "a key is released the frame after";
+  EXPECT_FALSE(engine::Input::Of(world).KeyHeld(Key::Escape)) << "a key is released the frame after";
   EXPECT_EQ(shots, std::vector<std::string>{"x.png"});
   EXPECT_FLOAT_EQ(world.GetClock().timeScale, 0.5f);
   EXPECT_TRUE(player.Finished());

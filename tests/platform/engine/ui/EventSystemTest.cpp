@@ -10,6 +10,7 @@
 #include "common/UiFixture.h"
 #include "platform/engine/ui/CanvasGroup.h"
 #include "platform/engine/core/Log.h"
+#include "platform/engine/input/Input.h"
 
 namespace engine::test {
 namespace {
@@ -75,8 +76,8 @@ TEST_F(EventSystemTest, TapGivesDownUpClickOnTheSameObject) {
 TEST_F(EventSystemTest, PressAndReleaseInsideOneFrameStillClick) {
   Button("a", kA);
   Events();
-  world.GetInput().PointerDown(kA);
-  world.GetInput().PointerUp(kA);
+  engine::Input::Of(world).PointerDown(kA);
+  engine::Input::Of(world).PointerUp(kA);
   world.Step(0.016f);
   EXPECT_EQ(log, (Lines{"a:down", "a:up", "a:click"}));
 }

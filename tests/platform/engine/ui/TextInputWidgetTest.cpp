@@ -4,6 +4,7 @@
 
 #include "common/UiFixture.h"
 #include "platform/engine/ui/TextInputWidget.h"
+#include "platform/engine/input/Input.h"
 
 namespace engine::test {
 namespace {
@@ -19,7 +20,7 @@ class TextInputWidgetTest : public UiFixture {
     (void)field.onSubmit.Add([this](const std::string& t) { submitted.push_back(t); });
   }
   void Type(std::string_view text) {
-    world.GetInput().TypeText(text);
+    engine::Input::Of(world).TypeText(text);
     world.Step(0.016f);
   }
   const TextItem& Shown() {
@@ -60,8 +61,8 @@ TEST_F(TextInputWidgetTest, TheLimitCountsLettersAndControlCharactersNeverGetIn)
 TEST_F(TextInputWidgetTest, APressElsewhereTakesTheFocusBeforeThatFramesTyping) {
   Tap(at);
   Frame([&] {
-    world.GetInput().PointerDown({100, 100});
-    world.GetInput().TypeText("x");
+    engine::Input::Of(world).PointerDown({100, 100});
+    engine::Input::Of(world).TypeText("x");
   });
   EXPECT_FALSE(field.IsFocused());
   EXPECT_EQ(field.GetText(), "");
