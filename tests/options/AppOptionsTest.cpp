@@ -1,11 +1,11 @@
 // The flag parser: what it accepts, and the one-line reason it gives for what it refuses.
-#include "platform/sdl/CommandLine.h"
+#include "AppOptions.h"
 
 #include <gtest/gtest.h>
 
 #include "common/CaseName.h"
 
-namespace sdl {
+namespace options {
 namespace {
 
 TEST(CommandLine, DefaultsWithNoArguments) {
@@ -87,4 +87,4 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 }  // namespace
-}  // namespace sdl
+}  // namespace options
