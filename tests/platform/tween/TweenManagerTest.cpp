@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "common/CaseName.h"
 #include "platform/engine/core/Log.h"
 #include "platform/tween/TweenFixture.h"
 
@@ -31,7 +32,10 @@ TEST_P(EndTiming, ReachesItsEndValueExactlyAtItsDurationAndCompletesOnce) {
   EXPECT_EQ(tweens.ActiveCount(), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(FrameSteps, EndTiming, ::testing::Values(kFrame, 0.1f, 0.05f, 0.02f, 0.3f));
+INSTANTIATE_TEST_SUITE_P(FrameSteps, EndTiming, ::testing::Values(kFrame, 0.1f, 0.05f, 0.02f, 0.3f),
+                         [](const ::testing::TestParamInfo<float>& p) {
+                           return "Step" + casename::Number(std::round(p.param * 1e4) / 10) + "ms";
+                         });
 
 TEST_F(TweenTest, DefaultEaseIsOutQuadAndSetEaseChangesIt) {
   float outQuad = 0, linear = 0, outBack = 0;
