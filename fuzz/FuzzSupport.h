@@ -15,14 +15,17 @@
 
 namespace fuzz {
 
-// One per process: libFuzzer's -jobs and -fork run several processes side by side. In memory
-// where it can be: the targets write a file or a transaction per input, and a disk's syncs
-// would make those the whole cost.
+// One per process: libFuzzer's -jobs and -fork run several processes side by side. Under
+// $TMPDIR when set (scripts/fuzz points it at a folder it removes, as a crash skips atexit),
+// else in memory where it can be: the targets write a file or a transaction per input, and a
+// disk's syncs would make those the whole cost.
 inline const std::filesystem::path& ScratchDir() {
   static const std::filesystem::path dir = [] {
     std::error_code ec;
-    const std::filesystem::path base = ::access("/dev/shm", W_OK) == 0 ? std::filesystem::path("/dev/shm")
-                                                                        : std::filesystem::temp_directory_path(ec);
+    const char* tmp = std::getenv("TMPDIR");
+    const std::filesystem::path base = tmp && *tmp                      ? std::filesystem::path(tmp)
+                                       : ::access("/dev/shm", W_OK) == 0 ? std::filesystem::path("/dev/shm")
+                                                                         : std::filesystem::temp_directory_path(ec);
     std::string pattern = (base / "lighter-fuzz-XXXXXX").string();
     if (!::mkdtemp(pattern.data())) {
       std::perror("mkdtemp");
