@@ -3,13 +3,15 @@
 // Leans on libFuzzer (an abort is its crash) and engine::Log, silenced for speed.
 #pragma once
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <string_view>
-#include <unistd.h>
 
 #include "platform/engine/core/Log.h"
 
@@ -23,7 +25,7 @@ inline const std::filesystem::path& ScratchDir() {
   static const std::filesystem::path dir = [] {
     std::error_code ec;
     const char* tmp = std::getenv("TMPDIR");
-    const std::filesystem::path base = tmp && *tmp                      ? std::filesystem::path(tmp)
+    const std::filesystem::path base = tmp && *tmp                       ? std::filesystem::path(tmp)
                                        : ::access("/dev/shm", W_OK) == 0 ? std::filesystem::path("/dev/shm")
                                                                          : std::filesystem::temp_directory_path(ec);
     std::string pattern = (base / "lighter-fuzz-XXXXXX").string();
