@@ -45,6 +45,7 @@ void BM_PacedLoop(benchmark::State& state) {
   engine::Log::SetQuiet(true);
   sdl::SdlHost host;
   if (!host.Open({"bench", 540, 960})) return state.SkipWithError("no SDL host");
+  host.Renderer().Text().SetFonts(engine::Resources({LIGHTER_GENERATED_DIR}));
   engine::World world(engine::Platform{.assetRoots = {LIGHTER_ASSETS_DIR, LIGHTER_GENERATED_DIR},
                                        .imageDecoder = std::make_shared<sdl::SdlImageDecoder>()});
   app::BuildScene(world, {});

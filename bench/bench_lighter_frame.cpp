@@ -37,6 +37,7 @@ std::unique_ptr<sdl::SdlHost> OpenHost() {
   auto host = std::make_unique<sdl::SdlHost>();
   if (!host->Open({"bench", 720, 1280})) return nullptr;
   host->UpdateLetterbox({1080, 1920});
+  host->Renderer().Text().SetFonts(engine::Resources({LIGHTER_GENERATED_DIR}));
   return host;
 }
 

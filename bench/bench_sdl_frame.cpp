@@ -10,6 +10,7 @@
 #include "app/scene/Scenes.h"
 #include "platform/engine/core/Log.h"
 #include "platform/engine/scene/World.h"
+#include "platform/engine/render/Resources.h"
 #include "platform/sdl/SdlHost.h"
 
 namespace {
@@ -20,6 +21,7 @@ std::unique_ptr<sdl::SdlHost> OpenHost(int w, int h) {
   auto host = std::make_unique<sdl::SdlHost>();
   if (!host->Open({"bench", w, h})) return nullptr;
   host->UpdateLetterbox({1080, 1920});
+  host->Renderer().Text().SetFonts(engine::Resources({LIGHTER_GENERATED_DIR}));
   return host;
 }
 

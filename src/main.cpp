@@ -77,6 +77,7 @@ int main(int argc, char** argv) {
   platform.services.Provide<device::ScreenSleep>(std::make_shared<sdl::SdlScreenSleep>());
   platform.services.Provide<device::Analytics>(std::make_shared<device::FileAnalytics>(dataDir));
   engine::World world(std::move(platform), o.seed);
+  host.Renderer().Text().SetFonts(engine::Resources::Of(world));
 
   device::SystemLanguage::Of(world).Set(o.lang.empty() ? sdl::PreferredLanguage() : o.lang);
 

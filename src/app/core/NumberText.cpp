@@ -1,27 +1,33 @@
-// Number formats on top of <charconv> and snprintf; the point is always '.', whatever the
-// process locale, so labels read the same on every device.
+// Number formats on top of <charconv>; the point is always '.', whatever the process locale,
+// so labels read the same on every device.
 #include "app/core/NumberText.h"
 
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 
 namespace app {
+namespace {
+
+// Fixed point with `decimals` digits after the point, whole for any finite double: the largest
+// has 309 digits before it.
+std::string Fixed(double v, int decimals) {
+  std::array<char, 320> buf{};
+  const auto res = std::to_chars(buf.data(), buf.data() + buf.size(), v, std::chars_format::fixed, decimals);
+  return std::string(buf.data(), res.ptr);
+}
+
+}  // namespace
 
 std::string WholeText(double v) {
   if (!std::isfinite(v)) return DefaultText(static_cast<float>(v));
   const double r = std::round(v);
-  std::array<char, 64> buf{};
-  std::snprintf(buf.data(), buf.size(), "%.0f", r == 0 ? 0.0 : r);
-  return buf.data();
+  return Fixed(r == 0 ? 0.0 : r, 0);
 }
 
 std::string FixedText(double v) {
   if (!std::isfinite(v)) return DefaultText(static_cast<float>(v));
-  std::array<char, 64> buf{};
-  std::snprintf(buf.data(), buf.size(), "%.2f", v);
-  return buf.data();
+  return Fixed(v, 2);
 }
 
 std::string DefaultText(float v) {

@@ -22,7 +22,12 @@ void RoundSpin::OnStart() {
   if (!drag) return;
   // The handler runs only while the drager lives: its property ends the stream with it.
   drag->currentDragPos.Skip(1)
-      .Subscribe([this, drag](const engine::Vec3& v) { WheelStep(v.y - drag->lastDragPos.Value().y); })
+      .Subscribe([this, drag](const engine::Vec3& v) {
+        // An untouchable wheel is untouchable for a finger already on it too: its drag goes
+        // on, and steps on again at once when the hit area comes back.
+        if (const engine::Image* hit = drag->imageForClick.Get(); hit && !hit->raycastTarget) return;
+        WheelStep(v.y - drag->lastDragPos.Value().y);
+      })
       .AddTo(*this);
 }
 

@@ -13,6 +13,8 @@ namespace app {
 class UxDrager;
 
 // Scene references are weak: a missing or destroyed one is skipped (and logged at start).
+// While the drag area's hit area ignores the pointer, the wheel ignores its drag steps too,
+// so a finger that was on the wheel before it became untouchable strikes nothing.
 class RoundSpin : public engine::Component {
  public:
   engine::Ref<UxDrager> drager;                             // the wheel's drag area

@@ -3,6 +3,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <optional>
 
 #include "platform/engine/core/Log.h"
 #include "platform/engine/render/Resources.h"
@@ -26,6 +27,48 @@ std::string Place(const std::string& text, std::size_t offset) {
   return "строка " + std::to_string(line) + ", столбец " + std::to_string(column);
 }
 
+// Finds where a parse stopped for a fault the DOM parser reports without a place (a number
+// beyond double's range): a second, tree-less pass that only keeps the error's position.
+class ErrorPlace final : public nlohmann::json_sax<Json> {
+ public:
+  std::size_t byte = 0;
+  std::string token;
+
+  bool null() override { return true; }
+  bool boolean(bool) override { return true; }
+  bool number_integer(number_integer_t) override { return true; }
+  bool number_unsigned(number_unsigned_t) override { return true; }
+  bool number_float(number_float_t, const string_t&) override { return true; }
+  bool string(string_t&) override { return true; }
+  bool binary(binary_t&) override { return true; }
+  bool start_object(std::size_t) override { return true; }
+  bool key(string_t&) override { return true; }
+  bool end_object() override { return true; }
+  bool start_array(std::size_t) override { return true; }
+  bool end_array() override { return true; }
+  bool parse_error(std::size_t position, const std::string& lastToken, const nlohmann::detail::exception&) override {
+    byte = position;
+    token = lastToken;
+    return false;
+  }
+};
+
+// The one parse of every config file: any fault of the text is a message naming the place.
+std::optional<Json> ParseConfig(const std::string& text, std::string& problem) {
+  try {
+    return Json::parse(text);
+  } catch (const Json::parse_error& e) {
+    problem = Place(text, e.byte);
+  } catch (const Json::exception&) {
+    ErrorPlace place;
+    Json::sax_parse(text, &place);
+    // The position is the token's last byte; name where the token starts.
+    const std::size_t start = place.byte >= place.token.size() ? place.byte - place.token.size() + 1 : 1;
+    problem = Place(text, start) + ", число " + place.token + " не помещается в double";
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 ConfigFile::ConfigFile(const engine::Resources& resources, std::string path) : path_(std::move(path)) {
@@ -34,13 +77,14 @@ ConfigFile::ConfigFile(const engine::Resources& resources, std::string path) : p
     engine::Log::Error("Нет файла настроек <b>" + path_ + "</b>: взяты значения по умолчанию");
     return;
   }
-  try {
-    root_ = Json::parse(*text);
-  } catch (const Json::parse_error& e) {
-    engine::Log::Error("Файл настроек <b>" + path_ + "</b> не разобран как JSON (" + Place(*text, e.byte) +
+  std::string problem;
+  std::optional<Json> parsed = ParseConfig(*text, problem);
+  if (!parsed) {
+    engine::Log::Error("Файл настроек <b>" + path_ + "</b> не разобран как JSON (" + problem +
                        "): взяты значения по умолчанию");
     return;
   }
+  root_ = std::move(*parsed);
   loaded_ = Expect(root_, Json::json_pointer(), &Json::is_object, "object", kDefaults);
 }
 

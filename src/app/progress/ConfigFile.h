@@ -56,8 +56,9 @@ class ConfigObject {
 
 class ConfigFile {
  public:
-  // Loads `path` ("config/stats.json") through the resources. A missing or malformed file,
-  // or one whose top is not an object, logs one error and reads as empty.
+  // Loads `path` ("config/stats.json") through the resources. A missing or malformed file
+  // (a number beyond double's range included), or one whose top is not an object, logs one
+  // error naming the place and reads as empty.
   ConfigFile(const engine::Resources& resources, std::string path);
   ConfigFile(const ConfigFile&) = delete;
   ConfigFile& operator=(const ConfigFile&) = delete;

@@ -2,6 +2,7 @@
 // Leans on engine::World's frame hooks and clock, and on StreamCore.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 
@@ -57,11 +58,20 @@ class Deadline {
       due_ = now;
       return;
     }
+    // Stepped one period at a time, as the beat has always been kept; a frame that swallowed
+    // more than a few (a huge time scale) jumps straight past now instead of counting them.
+    int steps = 0;
     do due_ += period;
-    while (due_ <= now + 1e-6);
+    while (due_ <= now + 1e-6 && ++steps < kMaxSteps);
+    if (due_ <= now + 1e-6) {
+      due_ += std::ceil((now + 1e-6 - due_) / period) * period;
+      if (due_ <= now + 1e-6) due_ = now + period;  // a period too small to move due_ at all
+    }
   }
 
  private:
+  static constexpr int kMaxSteps = 16;
+
   TimeBase base_;
   double due_;
   std::int64_t frame_;

@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace sdl {
 
@@ -51,6 +52,9 @@ SdlInputMapper::Outcome SdlInputMapper::Apply(const SDL_Event& e, const Letterbo
   };
   // Finger coordinates are 0..1 across the window.
   auto finger = [&](float x, float y) { return box.WindowToCanvas(engine::Vec2(x, y) * box.window); };
+  // A driver's garbage never reaches the world: a point that is not finite is dropped, and a
+  // release there happens where the pointer last was.
+  auto finite = [](engine::Vec2 p) { return std::isfinite(p.x) && std::isfinite(p.y); };
 
   switch (e.type) {
     case SDL_QUIT: return Outcome::Quit;
@@ -66,18 +70,21 @@ SdlInputMapper::Outcome SdlInputMapper::Apply(const SDL_Event& e, const Letterbo
         default: return Outcome::None;
       }
     case SDL_MOUSEMOTION:
-      if (e.motion.which != SDL_TOUCH_MOUSEID) input.PointerMove(mouse(e.motion.x, e.motion.y));
+      if (e.motion.which != SDL_TOUCH_MOUSEID && finite(mouse(e.motion.x, e.motion.y)))
+        input.PointerMove(mouse(e.motion.x, e.motion.y));
       return Outcome::None;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return Outcome::None;
-      if (e.type == SDL_MOUSEBUTTONDOWN)
-        input.PointerDown(mouse(e.button.x, e.button.y));
-      else
-        input.PointerUp(mouse(e.button.x, e.button.y));
+      if (const engine::Vec2 p = mouse(e.button.x, e.button.y); e.type == SDL_MOUSEBUTTONDOWN) {
+        if (finite(p)) input.PointerDown(p);
+      } else {
+        input.PointerUp(finite(p) ? p : input.PointerPosition());
+      }
       return Outcome::None;
     case SDL_FINGERDOWN: {
       const engine::Vec2 p = finger(e.tfinger.x, e.tfinger.y);
+      if (!finite(p)) return Outcome::None;
       Finger* f = FindFinger(e.tfinger.fingerId);
       if (!f) {
         fingers_.push_back({e.tfinger.fingerId, FreePointerId(), p, engine::TouchPhase::Began});
@@ -92,7 +99,8 @@ SdlInputMapper::Outcome SdlInputMapper::Apply(const SDL_Event& e, const Letterbo
     case SDL_FINGERUP: {
       Finger* f = FindFinger(e.tfinger.fingerId);
       if (!f) return Outcome::None;  // began before we were listening
-      f->position = finger(e.tfinger.x, e.tfinger.y);
+      if (const engine::Vec2 p = finger(e.tfinger.x, e.tfinger.y); finite(p)) f->position = p;
+      else if (e.type == SDL_FINGERMOTION) return Outcome::None;
       if (e.type == SDL_FINGERUP) {
         f->phase = engine::TouchPhase::Ended;
         input.PointerUp(f->position, f->pointerId);

@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "platform/engine/core/Log.h"
@@ -74,6 +75,11 @@ void SdlMotion::ClosePad(std::int32_t instanceId) {
   if (!HasSource()) reading_.reset();
 }
 
+// A reading that is not finite is a faulty report: the last good one stands.
+void SdlMotion::Take(engine::Vec3 reading) {
+  if (std::isfinite(reading.x) && std::isfinite(reading.y) && std::isfinite(reading.z)) reading_ = reading;
+}
+
 void SdlMotion::Handle(const SDL_Event& e) {
   switch (e.type) {
     case SDL_CONTROLLERDEVICEADDED:
@@ -81,12 +87,10 @@ void SdlMotion::Handle(const SDL_Event& e) {
       break;
     case SDL_CONTROLLERDEVICEREMOVED: ClosePad(e.cdevice.which); break;
     case SDL_CONTROLLERSENSORUPDATE:
-      if (e.csensor.sensor == SDL_SENSOR_ACCEL)
-        reading_ = AccelerationInG(e.csensor.data[0], e.csensor.data[1], e.csensor.data[2]);
+      if (e.csensor.sensor == SDL_SENSOR_ACCEL) Take(AccelerationInG(e.csensor.data[0], e.csensor.data[1], e.csensor.data[2]));
       break;
     case SDL_SENSORUPDATE:
-      if (sensor_ && e.sensor.which == sensorId_)
-        reading_ = AccelerationInG(e.sensor.data[0], e.sensor.data[1], e.sensor.data[2]);
+      if (sensor_ && e.sensor.which == sensorId_) Take(AccelerationInG(e.sensor.data[0], e.sensor.data[1], e.sensor.data[2]));
       break;
     default: break;
   }

@@ -39,6 +39,7 @@ class SdlMotion {
  private:
   void OpenPad(int deviceIndex);
   void ClosePad(std::int32_t instanceId);
+  void Take(engine::Vec3 reading);
 
   struct Pad {
     _SDL_GameController* controller;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/engine/core/Log.h"
+#include "platform/engine/render/Resources.h"
 
 namespace sdl {
 namespace {
@@ -70,18 +71,42 @@ SdlText::~SdlText() {
     if (f.font) TTF_CloseFont(f.font);
 }
 
-TTF_Font* SdlText::Font(bool bold, int pixels) {
+void SdlText::SetFonts(const engine::Resources& resources) {
+  for (const auto& [cached, font] : fonts_)
+    if (font.font) TTF_CloseFont(font.font);
+  fonts_.clear();
+  for (auto& [key, c] : cache_) SDL_DestroyTexture(c.texture);
+  cache_.clear();
+  for (int bold = 0; bold < 2; ++bold) faces_[bold] = {resources.Resolve(bold ? kBoldFont : kRegularFont, {".ttf"})};
+}
+
+TTF_Font* SdlText::Open(bool bold, int pixels) {
+  Face& face = faces_[bold ? 1 : 0];
+  if (face.broken) return nullptr;
+  const std::string name = std::string(bold ? kBoldFont : kRegularFont) + ".ttf";
+  if (!face.file) {
+    face.broken = true;
+    engine::Log::Error("text: no font " + name + " among the resources; text goes without it");
+    return nullptr;
+  }
   FontSlot& slot = fonts_[{bold, pixels}];
   slot.lastUsed = frame_;
   if (!slot.font) {
-    slot.font = TTF_OpenFont(bold ? kBoldFont : kRegularFont, pixels);
-    if (!slot.font && !warnedFont_) {
-      warnedFont_ = true;
-      engine::Log::Error(std::string("text: cannot open font ") + (bold ? kBoldFont : kRegularFont) + ": " +
-                         TTF_GetError());
+    slot.font = TTF_OpenFont(face.file->c_str(), pixels);
+    if (!slot.font) {
+      face.broken = true;
+      fonts_.erase({bold, pixels});
+      engine::Log::Error("text: cannot open font " + name + " (" + face.file->string() + "): " + TTF_GetError() +
+                         "; text goes without it");
+      return nullptr;
     }
   }
   return slot.font;
+}
+
+TTF_Font* SdlText::Font(bool bold, int pixels) {
+  if (TTF_Font* font = Open(bold, pixels)) return font;
+  return Open(!bold, pixels);
 }
 
 SdlText::Cached SdlText::Render(const engine::TextItem& t, int pixels, int wrapWidth) {

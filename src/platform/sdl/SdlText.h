@@ -1,10 +1,12 @@
 // Text items drawn with SDL2_ttf: DejaVu Sans with bold runs inline, word wrap inside the
 // item's rect, anchor alignment, sizes in canvas units scaled by the letterbox. Rendered
 // lines are cached as textures keyed by content and pixel size; unused ones are evicted.
+// The two faces are font resources ("fonts/DejaVuSans.ttf") found through the assets roots.
 // Borrows the SDL_Renderer, which must outlive it; owns its fonts and textures.
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
@@ -19,17 +21,27 @@ struct SDL_Texture;
 struct SDL_Rect;
 typedef struct _TTF_Font TTF_Font;
 
+namespace engine {
+class Resources;
+}
+
 namespace sdl {
 
 class SdlText {
  public:
-  static constexpr const char* kRegularFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-  static constexpr const char* kBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+  // The faces' resource paths, without the extension.
+  static constexpr const char* kRegularFont = "fonts/DejaVuSans";
+  static constexpr const char* kBoldFont = "fonts/DejaVuSans-Bold";
 
   explicit SdlText(SDL_Renderer* renderer);
   ~SdlText();
   SdlText(const SdlText&) = delete;
   SdlText& operator=(const SdlText&) = delete;
+
+  // Finds the two faces through `resources` (read now, not kept). Until then, and for a face
+  // that is missing or does not open, text is drawn with the other face, or not at all when
+  // both are gone; each missing face is logged once, by name.
+  void SetFonts(const engine::Resources& resources);
 
   void Draw(const engine::TextItem& text, const Letterbox& box);
   // The pixels Draw would cover; nothing when it draws nothing.
@@ -48,17 +60,23 @@ class SdlText {
     TTF_Font* font = nullptr;
     std::int64_t lastUsed = 0;
   };
+  struct Face {
+    std::optional<std::filesystem::path> file;
+    bool broken = false;  // missing or unreadable, and logged
+  };
 
   // The rendered text and where it goes; null when nothing is drawn.
   Cached* Layout(const engine::TextItem& text, const Letterbox& box, SDL_Rect& dst);
+  // The face asked for, else the other one; null when neither opens.
   TTF_Font* Font(bool bold, int pixels);
+  TTF_Font* Open(bool bold, int pixels);
   Cached Render(const engine::TextItem& text, int pixels, int wrapWidth);
 
   SDL_Renderer* renderer_;
   std::unordered_map<std::string, Cached> cache_;
   std::map<std::pair<bool, int>, FontSlot> fonts_;
   std::int64_t frame_ = 0;
-  bool warnedFont_ = false;
+  Face faces_[2];  // regular, bold
 };
 
 }  // namespace sdl

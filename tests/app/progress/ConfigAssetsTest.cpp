@@ -181,6 +181,42 @@ TEST_F(ConfigAssetsTest, EachFaultLogsItsPlaceAndFallsBackThere) {
   }
 }
 
+struct BadNumber {
+  const char* file;
+  const char* text;
+  const char* place;  // where the number starts
+  std::function<void(const ProgressAssets&)> defaults;
+};
+
+TEST_F(ConfigAssetsTest, ANumberBeyondDoubleInAnyFileIsLoggedWithItsPlaceAndTheDefaultsKept) {
+  const std::vector<BadNumber> cases = {
+      {"config/stats.json", "{\"isTestMode\": 1e999}", "строка 1, столбец 16, число 1e999",
+       [](const ProgressAssets& a) { EXPECT_FALSE(a.stats->isTestMode); }},
+      {"config/catalogue.json", "{\"coinForAds\": 7,\n \"lockIdList\": [{\"idLockItem\": \"a\", \"cost\": -1e400}]}",
+       "строка 2, столбец 45, число -1e400",
+       [](const ProgressAssets& a) {
+         EXPECT_EQ(a.catalogue->coinForAds, 50);
+         EXPECT_TRUE(a.catalogue->lockIdList.empty());
+       }},
+      {"config/accounts.json", "{\"accounts\": [1.8e308]}", "строка 1, столбец 15, число 1.8e308",
+       [](const ProgressAssets& a) { EXPECT_EQ(a.accounts->GetAccounts().value[1], "Kelpmor"); }},
+      {"config/build.json", "{\n\n  \"secondaryGameId\": 123e99999}", "строка 3, столбец 22, число 123e99999",
+       [](const ProgressAssets& a) { EXPECT_EQ(a.build->secondaryGameId, "0000000"); }},
+  };
+  for (const BadNumber& c : cases) {
+    SCOPED_TRACE(c.file);
+    engine::TempDir fresh("config-bad-number");
+    fs::copy(dir.Path(), fresh.Path(), fs::copy_options::recursive);
+    std::ofstream(fresh.Path() / c.file) << c.text;
+    engine::LogCapture log;
+    const ProgressAssets assets = Load(fresh.Path());
+    EXPECT_EQ(Problems(log), (std::vector<std::string>{"Файл настроек <b>" + std::string(c.file) +
+                                                       "</b> не разобран как JSON (" + c.place +
+                                                       " не помещается в double): взяты значения по умолчанию"}));
+    c.defaults(assets);
+  }
+}
+
 TEST_F(ConfigAssetsTest, WithoutTheShippedPolicyTheAddressStaysItsResourcePathAndIsLogged) {
   fs::remove_all(dir.Path() / "policy");
   engine::LogCapture log;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "app/lighter/CoverLighter.h"
 #include "app/lighter/Flame.h"
 #include "app/lighter/GameMode.h"
@@ -79,6 +81,56 @@ TEST_F(LighterScreenTest, TheBackButtonClosesTheLighterAndTheTorchSwitchLightsTh
   engine::Input::Of(world).KeyUp(engine::Key::T);
   EXPECT_FALSE(bridge->TorchLit()) << "T works the same switch";
 }
+
+// A finger held on the wheel while the lid is shut under it, by a jerk or by the back key:
+// its strokes go on, but no spark may light a flame under a shut lid.
+class FingerOnTheWheel : public LighterScreenTest, public ::testing::WithParamInterface<const char*> {
+ protected:
+  engine::Vec2 finger = At(545, 800);
+  // Strong strokes down with the finger held, each followed by a move back up.
+  void Strokes(int count) {
+    auto& in = engine::Input::Of(world);
+    for (int i = 0; i < count; ++i) {
+      for (int j = 1; j <= 3; ++j) {
+        in.PointerMove(finger + engine::Vec2(0, -40.f * static_cast<float>(j)));
+        world.Step(1.f / 60);
+      }
+      in.PointerMove(finger);
+      world.Step(1.f / 60);
+    }
+  }
+  void ShutTheLid() {
+    const engine::Key key = std::string(GetParam()) == "jerk" ? engine::Key::J : engine::Key::Escape;
+    engine::Input::Of(world).KeyDown(key);
+    world.Step(1.f / 60);
+    engine::Input::Of(world).KeyUp(key);
+  }
+};
+
+TEST_P(FingerOnTheWheel, StrikesNoFlameOnceTheLidIsShutAndLightsItWhenTheLidOpensAgain) {
+  lid->openCover.SetValue(1.f);
+  engine::Input::Of(world).PointerDown(finger);
+  world.Step(1.f / 60);
+  Strokes(2);
+  ASSERT_TRUE(flame->isOn.Value());
+
+  ShutTheLid();
+  for (int i = 0; i < 20 && lid->openCover.Value() > 0.5f; ++i) Strokes(1);  // while it swings past half
+  for (int i = 0; i < 10; ++i) {
+    Strokes(1);
+    EXPECT_FALSE(flame->isOn.Value()) << "stroke " << i << ", lid at " << lid->openCover.Value();
+  }
+  EXPECT_FLOAT_EQ(lid->openCover.Value(), 0.f);
+
+  lid->openCover.SetValue(1.f);
+  Strokes(2);
+  EXPECT_TRUE(flame->isOn.Value()) << "the same finger strikes again";
+  engine::Input::Of(world).PointerUp(finger);
+  world.Step(1.f / 60);
+}
+
+INSTANTIATE_TEST_SUITE_P(ShutBy, FingerOnTheWheel, ::testing::Values("jerk", "backKey"),
+                         [](const ::testing::TestParamInfo<const char*>& p) { return std::string(p.param); });
 
 TEST_F(LighterScreenTest, TheWheelDoesNothingWhileTheLidIsClosed) {
   Drag(At(545, 800), {0, -40}, 6);

@@ -1,6 +1,7 @@
 // Streams driven by the frame loop: timers, intervals, every frame, watches, sample and delay.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "platform/engine/scene/World.h"
@@ -112,6 +113,30 @@ TEST_F(FrameLoop, EveryValueChangedHandsTheCurrentValueThenEachChangeSeenByAFram
   world.Step(0.016f);
   world.Step(0.016f);
   EXPECT_EQ(heard, (std::vector<int>{1, 3}));
+}
+
+TEST_F(FrameLoop, UnderAHugeTimeScaleOrAHugeGameTimeAnIntervalTicksOnceAFrameAndTheFrameEnds) {
+  struct Case {
+    const char* name;
+    float scale;
+    double startTime;
+    int ticks;
+  } cases[] = {
+      {"scale 1e12", 1e12f, 0, 3},
+      {"scale 1e20", 1e20f, 0, 3},
+      {"game time where a period no longer moves it", 1, 1e17, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::World w;
+    w.GetClock().time = c.startTime;
+    int n = 0;
+    auto sub = rx::Interval(w, 0.1).Subscribe([&n](const rx::Unit&) { ++n; });
+    w.GetClock().timeScale = c.scale;
+    for (int i = 0; i < 3; ++i) w.Step(1.f / 60);
+    EXPECT_EQ(n, c.ticks);
+    EXPECT_TRUE(std::isfinite(w.GetClock().time));
+  }
 }
 
 TEST_F(FrameLoop, SampleHandsTheLatestValueAtEachTickAndSkipsTicksWithNothingNew) {

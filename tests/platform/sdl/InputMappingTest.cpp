@@ -1,11 +1,15 @@
 // Window events to engine input: the letterbox mapping of mouse and finger positions into
-// canvas units (y up), touches and their phases, keys, and quit.
+// canvas units (y up), touches and their phases, keys, and quit; readings of the accelerometer
+// that are not numbers never reach the world.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <utility>
 
 #include "platform/sdl/SdlInputMapper.h"
+#include "platform/sdl/SdlMotion.h"
 
 namespace sdl {
 namespace {
@@ -129,6 +133,47 @@ TEST(SdlInputMapper, FingersAreTouchesAndPointersFirstFingerIsPointerZero) {
   EXPECT_EQ(input.Touches()[0].phase, engine::TouchPhase::Moved);
   EXPECT_EQ(input.Touches()[0].fingerId, 1);
   EXPECT_EQ(input.Touches()[1].fingerId, 0);
+}
+
+TEST(SdlInputMapper, AFingerReportedAtNoNumberIsDroppedAndLiftedWhereItLastWas) {
+  const float nan = std::nanf("");
+  SdlInputMapper mapper;
+  engine::Input input;
+  const Letterbox box = Letterbox::Fit({1080, 1920}, {540, 960}, {540, 960});
+  mapper.Apply(FingerEvent(SDL_FINGERDOWN, 5, nan, 0.5f), box, input);
+  mapper.EndEvents(input);
+  EXPECT_TRUE(input.PointerEvents().empty());
+  EXPECT_TRUE(input.Touches().empty());
+  input.EndFrame();
+
+  mapper.Apply(FingerEvent(SDL_FINGERDOWN, 6, 0.5f, 0.5f), box, input);
+  mapper.Apply(FingerEvent(SDL_FINGERMOTION, 6, 0.5f, std::numeric_limits<float>::infinity()), box, input);
+  mapper.Apply(FingerEvent(SDL_FINGERUP, 6, nan, nan), box, input);
+  mapper.EndEvents(input);
+  ASSERT_EQ(input.PointerEvents().size(), 2u) << "the motion is dropped";
+  EXPECT_EQ(input.PointerEvents()[1].type, engine::PointerEvent::Type::Up);
+  ExpectNear(input.PointerEvents()[1].position, {540, 960});
+  ASSERT_EQ(input.Touches().size(), 1u);
+  ExpectNear(input.Touches()[0].position, {540, 960});
+}
+
+TEST(SdlMotion, AReadingThatIsNotANumberLeavesTheLastGoodOneStanding) {
+  SdlMotion motion;
+  auto report = [&](float x, float y, float z) {
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERSENSORUPDATE;
+    e.csensor.sensor = SDL_SENSOR_ACCEL;
+    e.csensor.data[0] = x;
+    e.csensor.data[1] = y;
+    e.csensor.data[2] = z;
+    motion.Handle(e);
+  };
+  report(std::nanf(""), 0, 0);
+  EXPECT_FALSE(motion.Reading());
+  report(0, SDL_STANDARD_GRAVITY, 0);
+  report(0, std::numeric_limits<float>::infinity(), 0);
+  ASSERT_TRUE(motion.Reading());
+  EXPECT_NEAR(motion.Reading()->y, -1, 1e-6);
 }
 
 TEST(SdlInputMapper, KeysQuitAndClose) {

@@ -4,10 +4,13 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
+#include "platform/engine/core/Log.h"
+#include "platform/engine/render/Resources.h"
 #include "platform/sdl/SdlHost.h"
 #include "platform/sdl/SdlImageDecoder.h"
 
@@ -30,6 +33,7 @@ class SdlRenderTest : public testing::Test {
     host_ = new SdlHost();
     ASSERT_TRUE(host_->Open({"render test", 400, 480}));
     host_->UpdateLetterbox({1080, 1920});
+    host_->Renderer().Text().SetFonts(engine::Resources({LIGHTER_GENERATED_DIR}));
     dir_ = fs::temp_directory_path() / ("sdl_render_test_" + std::to_string(getpid()));
     fs::create_directories(dir_);
   }
@@ -243,6 +247,36 @@ TEST_F(SdlRenderTest, TextDrawsInkAlignedInItsRectAndWraps) {
   Ink broken = InkIn(*Render(list), 0, 0, 400, 480);
   EXPECT_GT(broken.maxY - broken.minY, wrapped.maxY - wrapped.minY - 3);
   EXPECT_LT(broken.maxX - broken.minX, (oneLine.maxX - oneLine.minX) / 2);
+}
+
+TEST_F(SdlRenderTest, AMissingFaceIsLoggedOnceTheOtherStandsInAndWithoutBothTextIsLeftOut) {
+  const fs::path roots = dir_ / "fonts-missing";
+  fs::create_directories(roots / "regular-only/fonts");
+  fs::create_directories(roots / "none");
+  fs::copy_file(fs::path(LIGHTER_GENERATED_DIR) / "fonts/DejaVuSans.ttf", roots / "regular-only/fonts/DejaVuSans.ttf");
+  engine::DrawList list;
+  list.AddText(Text({{"Lighter ", true}, {"Зажигалка", false}}, {0, 0, 1080, 480}, engine::TextAnchor::UpperLeft));
+  const std::string noBold = "text: no font fonts/DejaVuSans-Bold.ttf among the resources; text goes without it";
+  const std::string noRegular = "text: no font fonts/DejaVuSans.ttf among the resources; text goes without it";
+
+  engine::LogCapture log;
+  host_->Renderer().Text().SetFonts(engine::Resources({roots / "regular-only"}));
+  EXPECT_GT(InkIn(*Render(list), 65, 0, 335, 120).count, 100) << "bold runs in the regular face";
+  list.texts[0].runs[1].text = "again";  // a fresh texture, so the faces are asked again
+  EXPECT_GT(InkIn(*Render(list), 65, 0, 335, 120).count, 100);
+  EXPECT_EQ(log.Texts(engine::LogLevel::Error), (std::vector<std::string>{noBold}));
+
+  log.Clear();
+  host_->Renderer().Text().SetFonts(engine::Resources({roots / "none"}));
+  host_->Renderer().Invalidate();  // the old text's pixels can no longer be measured: draw afresh
+  EXPECT_EQ(InkIn(*Render(list), 65, 0, 335, 120).count, 0);
+  list.texts[0].runs[1].text = "once more";
+  EXPECT_EQ(InkIn(*Render(list), 65, 0, 335, 120).count, 0);
+  auto errors = log.Texts(engine::LogLevel::Error);
+  std::sort(errors.begin(), errors.end());
+  EXPECT_EQ(errors, (std::vector<std::string>{noBold, noRegular}));
+
+  host_->Renderer().Text().SetFonts(engine::Resources({LIGHTER_GENERATED_DIR}));
 }
 
 TEST_F(SdlRenderTest, CachesKeepWhatIsDrawnAndDropWhatIsGone) {

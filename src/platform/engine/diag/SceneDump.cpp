@@ -16,7 +16,7 @@
 namespace engine {
 namespace {
 
-double Round(float v) { return std::round(static_cast<double>(v) * 1000.0) / 1000.0; }
+double Round(double v) { return std::round(v * 1000.0) / 1000.0; }
 
 nlohmann::json RectJson(const Rect& r) {
   return {{"x", Round(r.x)}, {"y", Round(r.y)}, {"w", Round(r.w)}, {"h", Round(r.h)}};
@@ -78,7 +78,13 @@ nlohmann::json DumpScene(World& world, const DrawList& drawn) {
     scenes.push_back({{"name", scene->Name()}, {"persistent", scene->IsPersistent()}, {"objects", std::move(roots)}});
   }
   const Vec2 canvas = world.CanvasSize();
-  return {{"canvas", {{"w", Round(canvas.x)}, {"h", Round(canvas.y)}}}, {"scenes", std::move(scenes)}};
+  const Clock& clock = world.GetClock();
+  return {{"canvas", {{"w", Round(canvas.x)}, {"h", Round(canvas.y)}}},
+          {"timeScale", Round(clock.timeScale)},
+          {"time", Round(clock.time)},
+          {"realtime", Round(clock.realtime)},
+          {"frameCount", clock.frameCount},
+          {"scenes", std::move(scenes)}};
 }
 
 bool WriteSceneDump(World& world, const DrawList& drawn, const std::filesystem::path& file) {

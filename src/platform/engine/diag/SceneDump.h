@@ -22,8 +22,9 @@ std::string TypeNameOf(const Component& component);
 // Numbers are rounded to three decimals so dumps read (and compare) cleanly.
 nlohmann::json ToJson(const Inspector::Value& value);
 
-// The active scene, then the persistent one, roots and children in sibling order. `drawn` is
-// this frame's draw list, for the rectangles of objects without a rect of their own.
+// The world's clock (time scale, game and real time in seconds, frame count), then the active
+// scene and the persistent one, roots and children in sibling order. `drawn` is this frame's
+// draw list, for the rectangles of objects without a rect of their own.
 nlohmann::json DumpScene(World& world, const DrawList& drawn);
 
 // DumpScene written to `file` (folders created); false, with an error logged, when it cannot.

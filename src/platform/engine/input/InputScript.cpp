@@ -26,6 +26,13 @@ std::vector<std::string_view> Words(std::string_view line) {
   return out;
 }
 
+// What a device can produce, a little beyond: points within one canvas of its edges (a drag
+// may leave the screen), accelerations a phone's sensor reports, time scales the app itself
+// would set at most. Anything beyond is a typo or a fuzzer, and would make the world misbehave.
+constexpr double kCanvasW = 1080, kCanvasH = 1920;
+constexpr double kMaxG = 16;
+constexpr double kMaxTimeScale = 100;
+
 bool Number(std::string_view s, double& out) {
   const char* end = s.data() + s.size();
   auto [p, ec] = std::from_chars(s.data(), end, out);
@@ -64,6 +71,7 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
       }
       return true;
     };
+    double raw[3] = {0, 0, 0};
     auto numbers = [&](std::size_t n) -> bool {
       for (std::size_t i = 0; i < n; ++i) {
         double v = 0;
@@ -72,18 +80,24 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
           return false;
         }
         e.value[static_cast<int>(i)] = static_cast<float>(v);
+        raw[i] = v;
       }
       return true;
     };
     if (verb == "down" || verb == "move") {
       e.type = verb == "down" ? ScriptEvent::Type::Down : ScriptEvent::Type::Move;
       if (!needArgs(2, "at T down|move X Y") || !numbers(2)) return std::nullopt;
+      if (raw[0] < -kCanvasW || raw[0] > 2 * kCanvasW || raw[1] < -kCanvasH || raw[1] > 2 * kCanvasH)
+        return fail("point " + std::string(w[3]) + " " + std::string(w[4]) + " is too far off the 1080x1920 canvas (x -1080..2160, y -1920..3840)");
     } else if (verb == "up") {
       e.type = ScriptEvent::Type::Up;
       if (!needArgs(0, "at T up")) return std::nullopt;
     } else if (verb == "accel") {
       e.type = ScriptEvent::Type::Accel;
       if (!needArgs(3, "at T accel X Y Z") || !numbers(3)) return std::nullopt;
+      for (int i = 0; i < 3; ++i)
+        if (std::abs(raw[i]) > kMaxG)
+          return fail("acceleration '" + std::string(w[3 + static_cast<std::size_t>(i)]) + "' is beyond 16 g, more than a phone's sensor reports");
     } else if (verb == "key") {
       e.type = ScriptEvent::Type::Key;
       if (!needArgs(1, "at T key NAME")) return std::nullopt;
@@ -92,7 +106,8 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
     } else if (verb == "timescale") {
       e.type = ScriptEvent::Type::TimeScale;
       if (!needArgs(1, "at T timescale V") || !numbers(1)) return std::nullopt;
-      if (e.value.x < 0) return fail("time scale must be >= 0");
+      if (raw[0] < 0) return fail("time scale must be >= 0");
+      if (raw[0] > kMaxTimeScale) return fail("time scale must be <= 100");
     } else if (verb == "shot") {
       e.type = ScriptEvent::Type::Shot;
       if (!needArgs(1, "at T shot FILE")) return std::nullopt;

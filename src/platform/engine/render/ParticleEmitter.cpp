@@ -65,9 +65,15 @@ void ParticleEmitter::OnUpdate() {
   if (duration > 0 && playedFor_ >= duration) emitting_ = false;
   accumulator_ += rateOverTime * dt;
   // Spawned particles have already lived the part of the frame after their birth.
-  while (accumulator_ >= 1.f) {
-    accumulator_ -= 1.f;
-    Spawn();
+  // Whole particles only, and never more than there is room for: a huge step spawns a full
+  // emitter, not one loop turn per particle it owed.
+  if (accumulator_ >= 1.f) {
+    const float whole = std::floor(accumulator_);
+    accumulator_ -= whole;
+    if (!(accumulator_ < 1.f)) accumulator_ = 0;  // whole was too large for a fraction to survive
+    const int room = std::max(0, maxParticles - static_cast<int>(particles_.size()));
+    const int count = whole < static_cast<float>(room) ? static_cast<int>(whole) : room;
+    for (int i = 0; i < count; ++i) Spawn();
   }
 }
 

@@ -52,6 +52,7 @@ TEST_F(SceneDumpTest, DumpsTheTreeWithRectsTypesAndDescribedState) {
   const DrawList drawn = Draw();
   const nlohmann::json expected = nlohmann::json::parse(R"({
     "canvas": {"w": 1080.0, "h": 1920.0},
+    "timeScale": 1.0, "time": 0.016, "realtime": 0.016, "frameCount": 1,
     "scenes": [{"name": "main", "persistent": false, "objects": [
       {"name": "canvas", "activeSelf": true, "activeInHierarchy": true,
        "rect": {"x": 0.0, "y": 0.0, "w": 1080.0, "h": 1920.0},
@@ -87,6 +88,18 @@ TEST_F(SceneDumpTest, DumpsTheTreeWithRectsTypesAndDescribedState) {
        "components": [{"type": "Marker", "enabled": true, "state": {}}],
        "children": []}]}]})");
   EXPECT_EQ(DumpScene(world, drawn), expected) << DumpScene(world, drawn).dump(2);
+}
+
+TEST_F(SceneDumpTest, CarriesTheWorldsClockSoItsInvariantsCanBeCheckedFromOutside) {
+  world.GetClock().timeScale = 0.5f;
+  for (int i = 0; i < 4; ++i) world.Step(0.25f);
+  world.GetClock().timeScale = 0;
+  world.Step(0.25f);
+  const nlohmann::json dump = DumpScene(world, Draw());
+  EXPECT_EQ(dump["timeScale"], 0.0);
+  EXPECT_EQ(dump["time"], 0.516) << "0.016, then half of four quarters; nothing at scale 0";
+  EXPECT_EQ(dump["realtime"], 1.266);
+  EXPECT_EQ(dump["frameCount"], 6);
 }
 
 TEST_F(SceneDumpTest, AnObjectThatDrewNothingHasNoRect) {

@@ -2,6 +2,8 @@
 // the world's input frame by frame.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/engine/input/InputScript.h"
 #include "platform/engine/scene/World.h"
 #include "platform/engine/input/Input.h"
@@ -57,6 +59,45 @@ TEST(InputScript, MalformedLinesNameTheFileTheLineAndTheFault) {
     std::string error;
     EXPECT_FALSE(InputScript::Parse(c.text, "f", error)) << c.text;
     EXPECT_EQ(error, c.error) << c.text;
+  }
+}
+
+TEST(InputScript, ValuesNoDeviceCanProduceAreRefusedAndTheEdgesOfTheirRangesKept) {
+  struct Case {
+    const char* text;
+    const char* error;  // null: accepted
+  } cases[] = {
+      {"at 1 timescale 1e12", "f:1: time scale must be <= 100"},
+      {"at 1 timescale 1e20", "f:1: time scale must be <= 100"},
+      {"at 1 timescale 1e39", "f:1: time scale must be <= 100"},
+      {"at 1 timescale inf", "f:1: 'inf' is not a number"},
+      {"at 1 timescale nan", "f:1: 'nan' is not a number"},
+      {"at 1 timescale 100", nullptr},
+      {"at 1 timescale 0", nullptr},
+      {"at 1 down 1e39 0", "f:1: point 1e39 0 is too far off the 1080x1920 canvas (x -1080..2160, y -1920..3840)"},
+      {"at 1 move 0 -1921", "f:1: point 0 -1921 is too far off the 1080x1920 canvas (x -1080..2160, y -1920..3840)"},
+      {"at 1 move 2161 0", "f:1: point 2161 0 is too far off the 1080x1920 canvas (x -1080..2160, y -1920..3840)"},
+      {"at 1 move 1e308 1e308", "f:1: point 1e308 1e308 is too far off the 1080x1920 canvas (x -1080..2160, y -1920..3840)"},
+      {"at 1 move -inf 0", "f:1: '-inf' is not a number"},
+      {"at 1 down -1080 3840", nullptr},
+      {"at 1 move 2160 -1920", nullptr},
+      {"at 1 accel 0 -16.5 0", "f:1: acceleration '-16.5' is beyond 16 g, more than a phone's sensor reports"},
+      {"at 1 accel 0 0 1e39", "f:1: acceleration '1e39' is beyond 16 g, more than a phone's sensor reports"},
+      {"at 1 accel 0 nan 0", "f:1: 'nan' is not a number"},
+      {"at 1 accel 16 -16 16", nullptr},
+      {"at inf up", "f:1: time 'inf' is not a number of seconds >= 0"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    const auto script = InputScript::Parse(c.text, "f", error);
+    if (c.error) {
+      EXPECT_FALSE(script) << c.text;
+      EXPECT_EQ(error, c.error) << c.text;
+    } else {
+      ASSERT_TRUE(script) << c.text << ": " << error;
+      for (const auto& e : script->events)
+        for (int i = 0; i < 3; ++i) EXPECT_TRUE(std::isfinite(e.value[i])) << c.text;
+    }
   }
 }
 

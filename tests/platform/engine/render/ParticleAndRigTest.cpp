@@ -54,6 +54,20 @@ TEST(ParticleEmitter, RespectsTheCapAndStandsStillAtTimeScaleZero) {
   EXPECT_EQ(e.AliveCount(), 5u);
 }
 
+TEST(ParticleEmitter, AStepOwingCountlessParticlesFillsTheEmitterToItsCapAndEnds) {
+  World world;
+  auto& e = world.CreateObject("e").AddComponent<ParticleEmitter>();
+  e.maxParticles = 50;
+  e.lifetime = {100, 100};
+  e.SetRate(1e30f);
+  e.Play();
+  world.GetClock().timeScale = 1e20f;
+  world.Step(1.f / 60);
+  EXPECT_EQ(e.AliveCount(), 50u);
+  world.Step(1.f / 60);
+  EXPECT_EQ(e.AliveCount(), 50u);
+}
+
 struct RigWorld {
   World world;
   SceneObject& flame = world.CreateObject("flame");
