@@ -14,7 +14,8 @@
 #include "platform/engine/core/Log.h"
 #include "platform/engine/render/Resources.h"
 #include "platform/engine/scene/World.h"
-#include "platform/sdl/SdlHost.h"
+#include "platform/host/HostLoop.h"
+#include "platform/sdl/SdlBackend.h"
 #include "platform/sdl/SdlImageDecoder.h"
 
 namespace {
@@ -43,7 +44,7 @@ class TurningQuad : public engine::Graphic {
 
 void BM_PacedLoop(benchmark::State& state) {
   engine::Log::SetQuiet(true);
-  sdl::SdlHost host;
+  sdl::SdlBackend host;
   if (!host.Open({"bench", 540, 960})) return state.SkipWithError("no SDL host");
   host.Renderer().Text().SetFonts(engine::Resources({LIGHTER_GENERATED_DIR}));
   engine::World world(engine::Platform{.assetRoots = {LIGHTER_ASSETS_DIR, LIGHTER_GENERATED_DIR},
@@ -51,17 +52,20 @@ void BM_PacedLoop(benchmark::State& state) {
   app::BuildScene(world, {});
   if (state.range(0) != 0) world.CreateObject("turning").AddComponent<TurningQuad>();
   double cpu = 0, wall = 0;
+  int presented = 0;
   for (auto _ : state) {
     const std::clock_t c0 = std::clock();
     const auto t0 = std::chrono::steady_clock::now();
-    sdl::RunOptions run;
+    host::RunOptions run;
     run.frames = kFrames;
-    host.Run(world, run);
+    host::HostLoop loop(host, world, std::move(run));
+    loop.Run();
+    presented = loop.Stats().presented;
     cpu += static_cast<double>(std::clock() - c0) / CLOCKS_PER_SEC;
     wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   }
   state.counters["cpu_percent"] = 100 * cpu / wall;
-  state.counters["presented"] = host.LastRun().presented;
+  state.counters["presented"] = presented;
   state.SetLabel(state.range(0) ? "animated" : "idle");
 }
 BENCHMARK(BM_PacedLoop)->Arg(0)->Arg(1)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);

@@ -24,17 +24,17 @@
 #include "platform/engine/render/Resources.h"
 #include "platform/engine/ui/SceneRenderer.h"
 #include "platform/engine/scene/World.h"
-#include "platform/sdl/SdlHost.h"
+#include "platform/sdl/SdlBackend.h"
 #include "platform/sdl/SdlImageDecoder.h"
 
 namespace {
 
 constexpr float kDt = 1.f / 60.f;
 
-std::unique_ptr<sdl::SdlHost> OpenHost() {
+std::unique_ptr<sdl::SdlBackend> OpenHost() {
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   engine::Log::SetQuiet(true);
-  auto host = std::make_unique<sdl::SdlHost>();
+  auto host = std::make_unique<sdl::SdlBackend>();
   if (!host->Open({"bench", 720, 1280})) return nullptr;
   host->UpdateLetterbox({1080, 1920});
   host->Renderer().Text().SetFonts(engine::Resources({LIGHTER_GENERATED_DIR}));
@@ -70,10 +70,11 @@ void BM_LitFrame(benchmark::State& state) {
   if (!host) return state.SkipWithError("no SDL host");
   LitLighter lit;
   const bool repaintAll = state.range(0) != 0;
+  engine::DrawList list;
   for (auto _ : state) {
     lit.Frame();
-    if (repaintAll) host->Renderer().Invalidate();
-    host->DrawFrame(lit.world);
+    engine::BuildDrawList(lit.world, list);
+    host->Draw(list, repaintAll);
     host->Present();
   }
 }
@@ -88,10 +89,11 @@ void BM_FloorFrame(benchmark::State& state) {
     engine::SceneObject& canvas = app::ui::CanvasRoot(world, "floor");
     app::ui::AddImage(app::ui::Fill(canvas, "background"), "sprites/scene/background");
   }
+  engine::DrawList list;
   for (auto _ : state) {
     world.Step(kDt);
-    host->Renderer().Invalidate();
-    host->DrawFrame(world);
+    engine::BuildDrawList(world, list);
+    host->Draw(list, true);
     host->Present();
   }
 }

@@ -11,14 +11,15 @@
 #include "platform/engine/core/Log.h"
 #include "platform/engine/scene/World.h"
 #include "platform/engine/render/Resources.h"
-#include "platform/sdl/SdlHost.h"
+#include "platform/engine/ui/SceneRenderer.h"
+#include "platform/sdl/SdlBackend.h"
 
 namespace {
 
-std::unique_ptr<sdl::SdlHost> OpenHost(int w, int h) {
+std::unique_ptr<sdl::SdlBackend> OpenHost(int w, int h) {
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   engine::Log::SetQuiet(true);
-  auto host = std::make_unique<sdl::SdlHost>();
+  auto host = std::make_unique<sdl::SdlBackend>();
   if (!host->Open({"bench", w, h})) return nullptr;
   host->UpdateLetterbox({1080, 1920});
   host->Renderer().Text().SetFonts(engine::Resources({LIGHTER_GENERATED_DIR}));
@@ -44,10 +45,11 @@ void BM_TestCardFrame(benchmark::State& state) {
   app::SceneOptions options;
   options.name = "testcard";
   app::BuildScene(world, options);
+  engine::DrawList list;
   for (auto _ : state) {
     world.Step(1.f / 60.f);
-    host->Renderer().Invalidate();
-    host->DrawFrame(world);
+    engine::BuildDrawList(world, list);
+    host->Draw(list, true);
     host->Present();
   }
 }

@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/sdl/SoftPixels.h"
+#include "platform/soft/SoftPixels.h"
 
 namespace {
 
-using sdl::soft::Blend;
+using soft::Blend;
 
 constexpr int kW = 720, kH = 1280;
 
@@ -30,16 +30,16 @@ void BM_TexturedQuad(benchmark::State& state) {
   const int texSide = static_cast<int>(side * state.range(0) / 100);
   std::vector<std::uint32_t> target(kW * kH, 0xFF202020u);
   const auto texels = Noise(texSide, texSide);
-  const sdl::soft::Image image{texels.data(), texSide, texSide};
-  const sdl::soft::Target t{target.data(), kW, {0, 0, kW, kH}};
+  const soft::Image image{texels.data(), texSide, texSide};
+  const soft::Target t{target.data(), kW, {0, 0, kW, kH}};
   const float x0 = 100.3f, y0 = 200.6f, x1 = x0 + side, y1 = y0 + side;
-  const SDL_Vertex v[4] = {{{x0, y0}, {255, 255, 255, 200}, {0, 0}},
+  const soft::Vertex v[4] = {{{x0, y0}, {255, 255, 255, 200}, {0, 0}},
                            {{x1, y0}, {255, 255, 255, 200}, {1, 0}},
                            {{x1, y1}, {255, 255, 255, 200}, {1, 1}},
                            {{x0, y1}, {255, 255, 255, 200}, {0, 1}}};
   const int indices[6] = {0, 1, 2, 0, 2, 3};
   for (auto _ : state) {
-    sdl::soft::DrawTriangles(t, image, static_cast<Blend>(state.range(1)), v, indices, 6);
+    soft::DrawTriangles(t, image, static_cast<Blend>(state.range(1)), v, indices, 6);
     benchmark::DoNotOptimize(target.data());
   }
   state.SetItemsProcessed(state.iterations() * side * side);
@@ -55,9 +55,9 @@ void BM_TintedCopy(benchmark::State& state) {
   const int side = 240;
   std::vector<std::uint32_t> target(kW * kH, 0xFF202020u);
   const auto texels = Noise(side, side);
-  const sdl::soft::Target t{target.data(), kW, {0, 0, kW, kH}};
+  const soft::Target t{target.data(), kW, {0, 0, kW, kH}};
   for (auto _ : state) {
-    sdl::soft::Blit(t, {texels.data(), side, side}, 100, 200, {255, 200, 150, 180}, static_cast<Blend>(state.range(0)));
+    soft::Blit(t, {texels.data(), side, side}, 100, 200, {255, 200, 150, 180}, static_cast<Blend>(state.range(0)));
     benchmark::DoNotOptimize(target.data());
   }
   state.SetItemsProcessed(state.iterations() * side * side);

@@ -1,23 +1,28 @@
-// Entry point: parses the flags, opens the SDL host, sets up the world's store and
+// Entry point: parses the flags, opens the SDL backend, sets up the world's store and
 // resources, builds the chosen scene and runs the frame loop.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
 
+#include "AppOptions.h"
 #include "app/scene/Scenes.h"
 #include "platform/device/Devices.h"
 #include "platform/device/FileAnalytics.h"
+#include "platform/device/Focus.h"
+#include "platform/device/Quit.h"
 #include "platform/device/SystemLanguage.h"
+#include "platform/device/TiltKeys.h"
 #include "platform/engine/audio/AudioOutput.h"
 #include "platform/engine/input/InputScript.h"
+#include "platform/engine/input/MotionSource.h"
 #include "platform/engine/core/Log.h"
 #include "platform/engine/render/Resources.h"
 #include "platform/engine/store/SqliteStore.h"
 #include "platform/engine/scene/World.h"
-#include "platform/sdl/CommandLine.h"
+#include "platform/host/HostLoop.h"
 #include "platform/sdl/SdlAudioDevice.h"
-#include "platform/sdl/SdlHost.h"
+#include "platform/sdl/SdlBackend.h"
 #include "platform/sdl/SdlImageDecoder.h"
 #include "platform/sdl/SdlLocale.h"
 #include "platform/sdl/SdlRumble.h"
@@ -27,14 +32,14 @@
 int main(int argc, char** argv) {
   const auto startedAt = std::chrono::steady_clock::now();
   const std::string program = argc > 0 ? argv[0] : "lighter";
-  const sdl::ParseResult parsed = sdl::ParseCommandLine(argc, argv);
+  const options::ParseResult parsed = options::ParseCommandLine(argc, argv);
   if (!parsed.options) {
     std::fprintf(stderr, "lighter: %s (try --help)\n", parsed.error.c_str());
     return 2;
   }
-  const sdl::AppOptions& o = *parsed.options;
+  const options::AppOptions& o = *parsed.options;
   if (o.help) {
-    std::fputs(sdl::UsageText(program).c_str(), stdout);
+    std::fputs(options::UsageText(program).c_str(), stdout);
     return 0;
   }
 
@@ -57,8 +62,8 @@ int main(int argc, char** argv) {
     }
   }
 
-  sdl::SdlHost host;  // first: the world below must be gone before SDL shuts down
-  if (!host.Open({"Lighter", o.windowWidth, o.windowHeight})) return 1;
+  sdl::SdlBackend backend;  // first: the world below must be gone before SDL shuts down
+  if (!backend.Open({"Lighter", o.windowWidth, o.windowHeight})) return 1;
 
   // Everything the world stands on, filled once.
   engine::Platform platform;
@@ -69,16 +74,18 @@ int main(int argc, char** argv) {
                          LIGHTER_GENERATED_DIR};
   platform.imageDecoder = std::make_shared<sdl::SdlImageDecoder>();
   platform.audioDevice = sdl::SdlAudioDevice::Open();
+  platform.services.Provide<engine::MotionSource>(backend.Motion());
   // Without a rumble device the default on-screen shake stays.
   if (std::shared_ptr<device::Vibration> rumble = sdl::SdlRumble::Open()) platform.services.Provide(rumble);
   // The desktop's links, screen sleep and analytics (beside the settings). Focus and quitting
-  // need nothing here: the host drives them.
+  // come from the host loop, below.
   platform.services.Provide<device::UrlOpener>(std::make_shared<sdl::SdlUrlOpener>());
   platform.services.Provide<device::ScreenSleep>(std::make_shared<sdl::SdlScreenSleep>());
   platform.services.Provide<device::Analytics>(std::make_shared<device::FileAnalytics>(dataDir));
   engine::World world(std::move(platform), o.seed);
-  host.Renderer().Text().SetFonts(engine::Resources::Of(world));
+  backend.Renderer().Text().SetFonts(engine::Resources::Of(world));
 
+  world.Service<device::TiltKeys>();  // the arrow keys tilt the phone while no sensor speaks
   device::SystemLanguage::Of(world).Set(o.lang.empty() ? sdl::PreferredLanguage() : o.lang);
 
   app::SceneOptions scene;
@@ -90,12 +97,15 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  sdl::RunOptions run;
+  host::RunOptions run;
   run.frames = o.frames;
   run.screenshot = o.screenshot;
   run.dump = o.dump;
   run.startedAt = startedAt;
   run.script = std::move(script);
+  host::HostLoop loop(backend, world, std::move(run));
+  loop.onFocusChanged = [&world](bool hasFocus) { device::Focus::Of(world).SetWindowFocus(hasFocus); };
+  loop.quitRequested = [&world] { return device::Quit::Of(world).Requested(); };
   // Leaving the loop (device::Quit included) returns here; the world then closes the store.
-  return host.Run(world, run);
+  return loop.Run();
 }

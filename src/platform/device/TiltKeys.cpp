@@ -1,22 +1,23 @@
 // Keyboard tilt: integrates held arrows into two angles and turns gravity by them.
+// Leans on engine::AccelerometerFeed, which calls Advance once a frame while it listens.
 #include "platform/device/TiltKeys.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "platform/engine/scene/World.h"
+#include "platform/engine/input/AccelerometerFeed.h"
 #include "platform/engine/input/Input.h"
+#include "platform/engine/scene/World.h"
 
 namespace device {
 
-TiltKeys::TiltKeys(engine::World& world) : world_(world) {
-  hook_ = world_.AddFrameHook(engine::FramePhase::Early, [this] { Update(); });
+TiltKeys::TiltKeys(engine::World& world) : world_(world) { world_.Service<engine::AccelerometerFeed>().SetKeys(this); }
+
+TiltKeys::~TiltKeys() {
+  if (auto* feed = world_.ExistingService<engine::AccelerometerFeed>()) feed->SetKeys(nullptr);
 }
 
-TiltKeys::~TiltKeys() { world_.RemoveFrameHook(hook_); }
-
-void TiltKeys::Update() {
-  if (!enabled) return;
+void TiltKeys::Advance() {
   const engine::Input& in = engine::Input::Of(world_);
   const float dt = world_.GetClock().unscaledDeltaTime;
   using engine::Key;
@@ -37,7 +38,6 @@ void TiltKeys::Update() {
     reading_.z -= jerkG;  // a shove towards the user's face
     jerkLeft_ -= dt;
   }
-  engine::Input::Of(world_).SetAcceleration(reading_);
 }
 
 }  // namespace device

@@ -1,9 +1,12 @@
 // The phone's accelerometer on a keyboard: arrow keys tilt the phone (gravity turns
-// smoothly), J gives a jerk of about 2 g, Home stands it upright again. Writes the engine
-// input's acceleration every frame; a real sensor, when the host has one, writes instead.
+// smoothly), J gives a jerk of about 2 g, Home stands it upright again. The world's
+// AccelerometerFeed hears it last, after a sensor and a script; a world service.
 #pragma once
 
+#include <optional>
+
 #include "platform/engine/core/Math.h"
+#include "platform/engine/input/MotionSource.h"
 
 namespace engine {
 class World;
@@ -11,28 +14,27 @@ class World;
 
 namespace device {
 
-class TiltKeys {
+class TiltKeys : public engine::MotionSource {
  public:
+  // Registers with the world's AccelerometerFeed until destroyed.
   explicit TiltKeys(engine::World& world);
-  ~TiltKeys();
+  ~TiltKeys() override;
   TiltKeys(const TiltKeys&) = delete;
   TiltKeys& operator=(const TiltKeys&) = delete;
 
   float degreesPerSecond = 120;  // how fast a held arrow turns the phone
   float jerkG = 2;
   float jerkSeconds = 0.05f;
-  bool enabled = true;
 
   // Roll about the screen's normal (left/right) and pitch about its x axis (up/down), degrees.
   float Roll() const { return roll_; }
   float Pitch() const { return pitch_; }
-  engine::Vec3 Reading() const { return reading_; }
+  std::optional<engine::Vec3> Reading() const override { return reading_; }
+  // Reads the keys of the frame being stepped and turns the phone by them.
+  void Advance() override;
 
  private:
-  void Update();
-
   engine::World& world_;
-  std::uint64_t hook_ = 0;
   float roll_ = 0, pitch_ = 0, jerkLeft_ = 0;
   engine::Vec3 reading_{0, -1, 0};
 };

@@ -46,7 +46,7 @@ int SdlInputMapper::FreePointerId() const {
       return id;
 }
 
-SdlInputMapper::Outcome SdlInputMapper::Apply(const SDL_Event& e, const Letterbox& box, engine::Input& input) {
+SdlInputMapper::Outcome SdlInputMapper::Apply(const SDL_Event& e, const soft::Letterbox& box, engine::Input& input) {
   auto mouse = [&](int x, int y) {
     return box.WindowToCanvas({static_cast<float>(x), static_cast<float>(y)});
   };

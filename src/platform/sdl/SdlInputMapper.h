@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/engine/input/Input.h"
-#include "platform/sdl/Letterbox.h"
+#include "platform/soft/Letterbox.h"
 
 union SDL_Event;
 
@@ -20,7 +20,7 @@ class SdlInputMapper {
   enum class Outcome { None, Quit, Resized, Exposed, FocusLost, FocusGained };
 
   // Applies one event to `input`; `box` maps window points into the canvas.
-  Outcome Apply(const SDL_Event& event, const Letterbox& box, engine::Input& input);
+  Outcome Apply(const SDL_Event& event, const soft::Letterbox& box, engine::Input& input);
   // Publishes this frame's touches; call once per frame after the events, before the step.
   void EndEvents(engine::Input& input);
 

@@ -1,6 +1,7 @@
 // The phone's accelerometer from SDL: the device's own accelerometer sensor where it has one,
 // and the accelerometer of a motion-sensing gamepad while one is connected. Readings arrive
-// as SDL events; the host hands every event to Handle. SDL's headers stay in the .cpp.
+// as SDL events; the backend hands every event to Handle. The world hears it as its
+// Platform's engine::MotionSource. SDL's headers stay in the .cpp.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "platform/engine/core/Math.h"
+#include "platform/engine/input/MotionSource.h"
 
 union SDL_Event;
 struct _SDL_Sensor;
@@ -19,10 +21,10 @@ namespace sdl {
 // the engine's reading in g along the phone's axes (upright is (0, -1, 0)).
 engine::Vec3 AccelerationInG(float x, float y, float z);
 
-class SdlMotion {
+class SdlMotion : public engine::MotionSource {
  public:
   SdlMotion() = default;
-  ~SdlMotion();
+  ~SdlMotion() override;
   SdlMotion(const SdlMotion&) = delete;
   SdlMotion& operator=(const SdlMotion&) = delete;
 
@@ -33,7 +35,7 @@ class SdlMotion {
   void Handle(const SDL_Event& event);
 
   // The latest reading in g; none until a sensor or gamepad has reported.
-  std::optional<engine::Vec3> Reading() const { return reading_; }
+  std::optional<engine::Vec3> Reading() const override { return reading_; }
   bool HasSource() const { return sensor_ != nullptr || !pads_.empty(); }
 
  private:

@@ -7,14 +7,19 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cmath>
 
 #include "platform/engine/core/Log.h"
-#include "platform/sdl/ColorBytes.h"
-#include "platform/sdl/SpriteBakery.h"
+#include "platform/soft/ColorBytes.h"
+#include "platform/soft/SpriteBakery.h"
 
 namespace sdl {
 namespace {
+
+// The compositor's vertices go to SDL's geometry call as they are.
+static_assert(sizeof(soft::Vertex) == sizeof(SDL_Vertex) && offsetof(soft::Vertex, color) == offsetof(SDL_Vertex, color) &&
+              offsetof(soft::Vertex, uv) == offsetof(SDL_Vertex, tex_coord) && sizeof(soft::Color) == sizeof(SDL_Color));
 
 SDL_BlendMode ToSdl(engine::BlendMode mode) {
   return mode == engine::BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
@@ -29,7 +34,7 @@ constexpr std::uint32_t kWhiteTexel = 0xFFFFFFFFu;
 const soft::Image kWhiteImage{&kWhiteTexel, 1, 1};
 
 // The pixels whose centres a float rectangle covers, as the triangles count them.
-PixelRect Covered(const SDL_FRect& r) {
+soft::PixelRect Covered(const SDL_FRect& r) {
   auto edge = [](float v) { return static_cast<int>(std::clamp(std::ceil(v - 0.5f), -1e6f, 1e6f)); };
   return {edge(r.x), edge(r.y), edge(r.x + r.w), edge(r.y + r.h)};
 }
@@ -61,7 +66,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer), text_(re
   SDL_RendererInfo info{};
   // GPU back buffers are undefined after a present; the software target keeps its pixels.
   software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-  if (software_) bakery_ = std::make_unique<SpriteBakery>();
+  if (software_) bakery_ = std::make_unique<soft::SpriteBakery>();
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -136,11 +141,11 @@ std::optional<SDL_FRect> SdlRenderer::PlainRect(std::uint32_t first) const {
   for (int b = 3; b < 6; ++b)
     if (t[b] != shared[0] && t[b] != shared[1]) other[1] = t[b];
   if (other[0] < 0 || other[1] < 0 || other[0] == other[1]) return std::nullopt;
-  const SDL_Vertex& p = vertices_[static_cast<std::size_t>(shared[0])];
-  const SDL_Vertex& q = vertices_[static_cast<std::size_t>(shared[1])];
-  const SDL_Vertex& u = vertices_[static_cast<std::size_t>(other[0])];
-  const SDL_Vertex& v = vertices_[static_cast<std::size_t>(other[1])];
-  if (!SameColor(p.color, q.color) || !SameColor(p.color, u.color) || !SameColor(p.color, v.color))
+  const soft::Vertex& p = vertices_[static_cast<std::size_t>(shared[0])];
+  const soft::Vertex& q = vertices_[static_cast<std::size_t>(shared[1])];
+  const soft::Vertex& u = vertices_[static_cast<std::size_t>(other[0])];
+  const soft::Vertex& v = vertices_[static_cast<std::size_t>(other[1])];
+  if (!soft::SameColor(p.color, q.color) || !soft::SameColor(p.color, u.color) || !soft::SameColor(p.color, v.color))
     return std::nullopt;
   // p and q opposite; u and v the two remaining corners, each sharing one coordinate with each.
   const bool corners = (u.position.x == p.position.x && u.position.y == q.position.y &&
@@ -167,14 +172,14 @@ void SdlRenderer::DrawTriangles(const engine::DrawItem& item, std::uint32_t firs
     const soft::Image* image = &kWhiteImage;
     if (texture && texture->levels[0].image.pixels) {
       const soft::Image& full = texture->levels[0].image;
-      auto corner = [&](int k) -> const SDL_Vertex& { return vertices_[static_cast<std::size_t>(indices[k])]; };
+      auto corner = [&](int k) -> const soft::Vertex& { return vertices_[static_cast<std::size_t>(indices[k])]; };
       image = &texture->Reduced(count >= 3 ? soft::ReductionFor(full, corner(0), corner(1), corner(2)) : 0);
     }
     soft::Blend blend = ToSoft(item.blend);
     if (bakery_ && image != &kWhiteImage) {
-      if (const SpriteBakery::Sprite* s =
+      if (const soft::SpriteBakery::Sprite* s =
               bakery_->Find(*image, item.texture->id, vertices_, indices, static_cast<int>(count))) {
-        const SDL_Color tint = vertices_[static_cast<std::size_t>(indices[0])].color;
+        const soft::Color tint = vertices_[static_cast<std::size_t>(indices[0])].color;
         // An opaque picture at full alpha covers what is below: copying beats blending.
         if (blend == soft::Blend::Alpha && s->opaque && tint.a == 255) blend = soft::Blend::None;
         return soft::Blit(target_, s->image, s->x, s->y, tint, blend);
@@ -189,11 +194,14 @@ void SdlRenderer::DrawTriangles(const engine::DrawItem& item, std::uint32_t firs
     SDL_SetTextureBlendMode(tex, ToSdl(item.blend));
   else
     SDL_SetRenderDrawBlendMode(renderer_, ToSdl(item.blend));
-  SDL_RenderGeometry(renderer_, tex, vertices_.data(), static_cast<int>(vertices_.size()), indices,
-                     static_cast<int>(count));
+  const soft::Vertex* v = vertices_.data();
+  constexpr int kStride = sizeof(soft::Vertex);
+  SDL_RenderGeometryRaw(renderer_, tex, &v->position.x, kStride, reinterpret_cast<const SDL_Color*>(&v->color), kStride,
+                        &v->uv.x, kStride, static_cast<int>(vertices_.size()), indices, static_cast<int>(count),
+                        sizeof(int));
 }
 
-void SdlRenderer::FillRect(engine::BlendMode blend, SDL_Color c, const SDL_FRect& rect) {
+void SdlRenderer::FillRect(engine::BlendMode blend, soft::Color c, const SDL_FRect& rect) {
   if (target_) {
     FlushSdl();
     return soft::Fill(target_, Covered(rect), c, ToSoft(blend));
@@ -251,16 +259,16 @@ soft::Target SdlRenderer::WindowPixels() const {
   return {static_cast<std::uint32_t*>(s->pixels), s->pitch / 4, {0, 0, w, h}};
 }
 
-void SdlRenderer::SetClip(const PixelRect& clip) {
+void SdlRenderer::SetClip(const soft::PixelRect& clip) {
   target_.clip = clip;
   const SDL_Rect rect{clip.x0, clip.y0, clip.Width(), clip.Height()};
   SDL_RenderSetClipRect(renderer_, &rect);
 }
 
-void SdlRenderer::Clear(const engine::DrawList& list, const Letterbox& box) {
-  const PixelRect canvas = CanvasPixels(box);
+void SdlRenderer::Clear(const engine::DrawList& list, const soft::Letterbox& box) {
+  const soft::PixelRect canvas = CanvasPixels(box);
   const engine::Color bg = list.clearColor;
-  const SDL_Color paint{Byte(bg.r), Byte(bg.g), Byte(bg.b), 255};
+  const soft::Color paint{soft::Byte(bg.r), soft::Byte(bg.g), soft::Byte(bg.b), 255};
   int outW = 0, outH = 0;
   SDL_GetRendererOutputSize(renderer_, &outW, &outH);
   const bool bars = canvas.x0 > 0 || canvas.y0 > 0 || canvas.x1 < outW || canvas.y1 < outH;
@@ -288,7 +296,7 @@ void SdlRenderer::DropBase() {
   baseCount_ = baseCandidate_ = 0;
 }
 
-void SdlRenderer::UpdateBase(const engine::DrawList& list, const Letterbox& box, std::size_t steadyPrefix) {
+void SdlRenderer::UpdateBase(const engine::DrawList& list, const soft::Letterbox& box, std::size_t steadyPrefix) {
   // Text is drawn by SDL, into the window only; the base holds what comes before it.
   for (std::size_t i = 0; i < steadyPrefix; ++i)
     if (list.items[i].kind == engine::DrawItem::Kind::Text) steadyPrefix = i;
@@ -311,7 +319,7 @@ void SdlRenderer::UpdateBase(const engine::DrawList& list, const Letterbox& box,
   baseCount_ = steadyPrefix;
 }
 
-void SdlRenderer::DrawItem(const engine::DrawList& list, const engine::DrawItem& item, const Letterbox& box) {
+void SdlRenderer::DrawItem(const engine::DrawList& list, const engine::DrawItem& item, const soft::Letterbox& box) {
   if (item.kind == engine::DrawItem::Kind::Text) {
     if (item.textIndex < list.texts.size()) {
       text_.Draw(list.texts[item.textIndex], box);
@@ -325,12 +333,12 @@ void SdlRenderer::DrawItem(const engine::DrawList& list, const engine::DrawItem&
   DrawMesh(item);
 }
 
-void SdlRenderer::Draw(const engine::DrawList& list, const Letterbox& box) {
+void SdlRenderer::Draw(const engine::DrawList& list, const soft::Letterbox& box) {
   vertices_.resize(list.vertices.size());
   for (std::size_t i = 0; i < list.vertices.size(); ++i) {
     const engine::Vertex& v = list.vertices[i];
     const engine::Vec2 p = box.ToPixels(v.position);
-    vertices_[i] = {{p.x, p.y}, {Byte(v.color.r), Byte(v.color.g), Byte(v.color.b), Byte(v.color.a)}, {v.uv.x, v.uv.y}};
+    vertices_[i] = {{p.x, p.y}, {soft::Byte(v.color.r), soft::Byte(v.color.g), soft::Byte(v.color.b), soft::Byte(v.color.a)}, {v.uv.x, v.uv.y}};
   }
   const auto vertexCount = static_cast<std::uint32_t>(list.vertices.size());
   indices_.resize(list.indices.size());
@@ -343,7 +351,7 @@ void SdlRenderer::Draw(const engine::DrawList& list, const Letterbox& box) {
   target_ = software_ ? WindowPixels() : soft::Target{};
   // Without the window's pixels the picture is SDL's to draw, whole, and ours to forget.
   if (!target_) planner_.Invalidate();
-  const RepaintPlanner::Plan* plan =
+  const soft::RepaintPlanner::Plan* plan =
       target_ ? &planner_.Next(list, box, [&](const engine::TextItem& t) { return text_.Bounds(t, box); }) : nullptr;
   lastPartial_ = plan && !plan->full;
   lastRepainted_ = static_cast<std::int64_t>(box.output.x * box.output.y);
@@ -358,14 +366,14 @@ void SdlRenderer::Draw(const engine::DrawList& list, const Letterbox& box) {
     const engine::Color bg = list.clearColor;
     lastRepainted_ = 0;
     lastRects_ = plan->rects;
-    for (const PixelRect& r : plan->rects) {
+    for (const soft::PixelRect& r : plan->rects) {
       lastRepainted_ += r.Area();
       SetClip(r);
       FlushSdl();
       if (!base_.empty())
         soft::Copy(target_, base_.data(), baseStride_, r);
       else
-        soft::Fill(target_, r, {Byte(bg.r), Byte(bg.g), Byte(bg.b), 255}, soft::Blend::None);
+        soft::Fill(target_, r, {soft::Byte(bg.r), soft::Byte(bg.g), soft::Byte(bg.b), 255}, soft::Blend::None);
       for (std::size_t i = base_.empty() ? 0 : baseCount_; i < list.items.size(); ++i)
         if (plan->itemBounds[i].Intersects(r)) DrawItem(list, list.items[i], box);
     }

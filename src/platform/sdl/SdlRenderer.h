@@ -7,6 +7,8 @@
 // it. Texture pixels are taken as fixed once drawn: give changed pixels a new Texture.
 #pragma once
 
+#include <SDL.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -15,15 +17,16 @@
 #include <vector>
 
 #include "platform/engine/render/DrawList.h"
-#include "platform/sdl/Letterbox.h"
-#include "platform/sdl/RepaintPlanner.h"
+#include "platform/soft/Letterbox.h"
+#include "platform/soft/RepaintPlanner.h"
 #include "platform/sdl/SdlText.h"
-#include "platform/sdl/SoftPixels.h"
+#include "platform/soft/SoftPixels.h"
 
+namespace soft {
+class SpriteBakery;
+}
 
 namespace sdl {
-
-class SpriteBakery;
 
 class SdlRenderer {
  public:
@@ -34,7 +37,7 @@ class SdlRenderer {
 
   // Draws one frame into the renderer's target, leaving it as a full repaint would; does not
   // present.
-  void Draw(const engine::DrawList& list, const Letterbox& box);
+  void Draw(const engine::DrawList& list, const soft::Letterbox& box);
   // The target lost its picture (exposed, recreated): the next Draw repaints everything.
   void Invalidate() { planner_.Invalidate(); }
   // The target's pixels as they are now (call before present); null on failure.
@@ -48,7 +51,7 @@ class SdlRenderer {
   std::int64_t LastRepaintedPixels() const { return lastRepainted_; }
   // The rectangles the last Draw repainted when it repainted only what changed (none: nothing
   // did); empty after a whole repaint too, so ask LastDrawPartial first.
-  const std::vector<PixelRect>& LastRepaintedRects() const { return lastRects_; }
+  const std::vector<soft::PixelRect>& LastRepaintedRects() const { return lastRects_; }
   SdlText& Text() { return text_; }
 
  private:
@@ -76,16 +79,16 @@ class SdlRenderer {
   std::optional<SDL_FRect> PlainRect(std::uint32_t first) const;
   bool Opaque(std::uint32_t first, std::uint32_t count) const;
   void DrawTriangles(const engine::DrawItem& item, std::uint32_t first, std::uint32_t count);
-  void FillRect(engine::BlendMode blend, SDL_Color color, const SDL_FRect& rect);
+  void FillRect(engine::BlendMode blend, soft::Color color, const SDL_FRect& rect);
   void DrawMesh(const engine::DrawItem& item);
-  void DrawItem(const engine::DrawList& list, const engine::DrawItem& item, const Letterbox& box);
-  void Clear(const engine::DrawList& list, const Letterbox& box);
-  void SetClip(const PixelRect& clip);
+  void DrawItem(const engine::DrawList& list, const engine::DrawItem& item, const soft::Letterbox& box);
+  void Clear(const engine::DrawList& list, const soft::Letterbox& box);
+  void SetClip(const soft::PixelRect& clip);
   // The window surface, when this frame can be drawn into it on the CPU.
   soft::Target WindowPixels() const;
   // SDL's queued drawing done, before the CPU writes pixels after it.
   void FlushSdl();
-  void UpdateBase(const engine::DrawList& list, const Letterbox& box, std::size_t steadyPrefix);
+  void UpdateBase(const engine::DrawList& list, const soft::Letterbox& box, std::size_t steadyPrefix);
   void DropBase();
   void DropReleasedTextures();
 
@@ -94,7 +97,7 @@ class SdlRenderer {
   std::unordered_map<std::uint64_t, Uploaded> textures_;
   std::unordered_map<std::uint64_t, SoftTexture> softTextures_;
   SDL_Texture* white_ = nullptr;
-  std::vector<SDL_Vertex> vertices_;
+  std::vector<soft::Vertex> vertices_;
   std::vector<int> indices_;
   std::uint64_t frame_ = 0;
   // The software renderer's way: this frame's pixels are drawn on the CPU, straight into the
@@ -105,9 +108,9 @@ class SdlRenderer {
   bool sdlQueued_ = false;  // SDL has drawing not yet in the pixels
   bool lastPartial_ = false;
   std::int64_t lastRepainted_ = 0;
-  std::vector<PixelRect> lastRects_;
-  RepaintPlanner planner_;
-  std::unique_ptr<SpriteBakery> bakery_;
+  std::vector<soft::PixelRect> lastRects_;
+  soft::RepaintPlanner planner_;
+  std::unique_ptr<soft::SpriteBakery> bakery_;
   // The steady items at the bottom of the picture, composited once: a changed rectangle starts
   // from a copy of them. Made once the same leading items have stood for two frames.
   std::vector<std::uint32_t> base_;

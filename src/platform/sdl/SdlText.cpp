@@ -4,7 +4,7 @@
 // so one cached texture serves every colour.
 #include "platform/sdl/SdlText.h"
 
-#include "platform/sdl/ColorBytes.h"
+#include "platform/soft/ColorBytes.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -197,7 +197,7 @@ SdlText::Cached SdlText::Render(const engine::TextItem& t, int pixels, int wrapW
   return c;
 }
 
-SdlText::Cached* SdlText::Layout(const engine::TextItem& t, const Letterbox& box, SDL_Rect& dst) {
+SdlText::Cached* SdlText::Layout(const engine::TextItem& t, const soft::Letterbox& box, SDL_Rect& dst) {
   if (t.runs.empty() || t.fontSize <= 0 || t.color.a <= 0) return nullptr;
   const int pixels = std::clamp(static_cast<int>(std::lround(t.fontSize * box.scale)), 1, 2048);
   const int wrapWidth = t.wrap ? std::max(1, static_cast<int>(std::lround(t.rect.w * box.scale)))
@@ -219,18 +219,18 @@ SdlText::Cached* SdlText::Layout(const engine::TextItem& t, const Letterbox& box
   return &c;
 }
 
-std::optional<PixelRect> SdlText::Bounds(const engine::TextItem& t, const Letterbox& box) {
+std::optional<soft::PixelRect> SdlText::Bounds(const engine::TextItem& t, const soft::Letterbox& box) {
   SDL_Rect dst{};
   if (!Layout(t, box, dst)) return std::nullopt;
-  return PixelRect{dst.x, dst.y, dst.x + dst.w, dst.y + dst.h};
+  return soft::PixelRect{dst.x, dst.y, dst.x + dst.w, dst.y + dst.h};
 }
 
-void SdlText::Draw(const engine::TextItem& t, const Letterbox& box) {
+void SdlText::Draw(const engine::TextItem& t, const soft::Letterbox& box) {
   SDL_Rect dst{};
   Cached* c = Layout(t, box, dst);
   if (!c) return;
-  SDL_SetTextureColorMod(c->texture, Byte(t.color.r), Byte(t.color.g), Byte(t.color.b));
-  SDL_SetTextureAlphaMod(c->texture, Byte(t.color.a));
+  SDL_SetTextureColorMod(c->texture, soft::Byte(t.color.r), soft::Byte(t.color.g), soft::Byte(t.color.b));
+  SDL_SetTextureAlphaMod(c->texture, soft::Byte(t.color.a));
   SDL_RenderCopy(renderer_, c->texture, nullptr, &dst);
 }
 

@@ -13,8 +13,8 @@
 #include <unordered_map>
 
 #include "platform/engine/render/DrawList.h"
-#include "platform/sdl/Letterbox.h"
-#include "platform/sdl/PixelRect.h"
+#include "platform/soft/Letterbox.h"
+#include "platform/soft/PixelRect.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -43,9 +43,9 @@ class SdlText {
   // both are gone; each missing face is logged once, by name.
   void SetFonts(const engine::Resources& resources);
 
-  void Draw(const engine::TextItem& text, const Letterbox& box);
+  void Draw(const engine::TextItem& text, const soft::Letterbox& box);
   // The pixels Draw would cover; nothing when it draws nothing.
-  std::optional<PixelRect> Bounds(const engine::TextItem& text, const Letterbox& box);
+  std::optional<soft::PixelRect> Bounds(const engine::TextItem& text, const soft::Letterbox& box);
   // Drops textures and fonts not used for a while; call once per frame.
   void EndFrame();
   std::size_t CachedTextures() const { return cache_.size(); }
@@ -66,7 +66,7 @@ class SdlText {
   };
 
   // The rendered text and where it goes; null when nothing is drawn.
-  Cached* Layout(const engine::TextItem& text, const Letterbox& box, SDL_Rect& dst);
+  Cached* Layout(const engine::TextItem& text, const soft::Letterbox& box, SDL_Rect& dst);
   // The face asked for, else the other one; null when neither opens.
   TTF_Font* Font(bool bold, int pixels);
   TTF_Font* Open(bool bold, int pixels);

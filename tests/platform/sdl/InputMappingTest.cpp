@@ -46,39 +46,10 @@ void ExpectNear(Vec2 actual, Vec2 expected) {
   EXPECT_NEAR(actual.y, expected.y, 0.01f);
 }
 
-TEST(Letterbox, WideWindowHasBarsLeftAndRightTallWindowAboveAndBelow) {
-  const Letterbox wide = Letterbox::Fit({1080, 1920}, {1000, 960}, {1000, 960});
-  EXPECT_FLOAT_EQ(wide.scale, 0.5f);
-  ExpectNear(wide.offset, {230, 0});
-  const Letterbox tall = Letterbox::Fit({1080, 1920}, {540, 1200}, {540, 1200});
-  EXPECT_FLOAT_EQ(tall.scale, 0.5f);
-  ExpectNear(tall.offset, {0, 120});
-}
-
-TEST(Letterbox, WindowPointsMapToCanvasWithYUpAcrossResizesAndHighDpi) {
-  struct Case {
-    Vec2 output, window, point, canvas;
-  };
-  const Case cases[] = {
-      {{540, 960}, {540, 960}, {0, 960}, {0, 0}},             // bottom-left corner
-      {{540, 960}, {540, 960}, {540, 0}, {1080, 1920}},       // top-right corner
-      {{1000, 960}, {1000, 960}, {500, 480}, {540, 960}},     // centre, bars at the sides
-      {{1000, 960}, {1000, 960}, {230, 960}, {0, 0}},         // canvas edge past the bar
-      {{1000, 960}, {1000, 960}, {100, 480}, {-260, 960}},    // over the bar: outside the canvas
-      {{540, 1200}, {540, 1200}, {270, 1080}, {540, 0}},      // bars above and below
-      {{1080, 1920}, {540, 960}, {135, 240}, {270, 1440}},    // high-DPI: output twice the window
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "window " << c.window.x << "x" << c.window.y << " point " << c.point.x << ","
-                                    << c.point.y);
-    ExpectNear(Letterbox::Fit({1080, 1920}, c.output, c.window).WindowToCanvas(c.point), c.canvas);
-  }
-}
-
 TEST(SdlInputMapper, MouseClickBecomesPointerDownAndUpInCanvasUnits) {
   SdlInputMapper mapper;
   engine::Input input;
-  const Letterbox box = Letterbox::Fit({1080, 1920}, {1000, 960}, {1000, 960});
+  const soft::Letterbox box = soft::Letterbox::Fit({1080, 1920}, {1000, 960}, {1000, 960});
   mapper.Apply(Mouse(SDL_MOUSEMOTION, 500, 480), box, input);
   mapper.Apply(Mouse(SDL_MOUSEBUTTONDOWN, 500, 480), box, input);
   mapper.Apply(Mouse(SDL_MOUSEBUTTONUP, 730, 0), box, input);
@@ -94,7 +65,7 @@ TEST(SdlInputMapper, MouseClickBecomesPointerDownAndUpInCanvasUnits) {
 TEST(SdlInputMapper, MouseEventsSynthesisedFromTouchAreIgnored) {
   SdlInputMapper mapper;
   engine::Input input;
-  const Letterbox box = Letterbox::Fit({1080, 1920}, {540, 960}, {540, 960});
+  const soft::Letterbox box = soft::Letterbox::Fit({1080, 1920}, {540, 960}, {540, 960});
   mapper.Apply(Mouse(SDL_MOUSEBUTTONDOWN, 10, 10, SDL_TOUCH_MOUSEID), box, input);
   mapper.Apply(Mouse(SDL_MOUSEMOTION, 10, 10, SDL_TOUCH_MOUSEID), box, input);
   EXPECT_TRUE(input.PointerEvents().empty());
@@ -103,7 +74,7 @@ TEST(SdlInputMapper, MouseEventsSynthesisedFromTouchAreIgnored) {
 TEST(SdlInputMapper, FingersAreTouchesAndPointersFirstFingerIsPointerZero) {
   SdlInputMapper mapper;
   engine::Input input;
-  const Letterbox box = Letterbox::Fit({1080, 1920}, {540, 960}, {540, 960});
+  const soft::Letterbox box = soft::Letterbox::Fit({1080, 1920}, {540, 960}, {540, 960});
   mapper.Apply(FingerEvent(SDL_FINGERDOWN, 77, 0.5f, 0.5f), box, input);
   mapper.Apply(FingerEvent(SDL_FINGERDOWN, 78, 0.25f, 0.75f), box, input);
   mapper.EndEvents(input);
@@ -139,7 +110,7 @@ TEST(SdlInputMapper, AFingerReportedAtNoNumberIsDroppedAndLiftedWhereItLastWas) 
   const float nan = std::nanf("");
   SdlInputMapper mapper;
   engine::Input input;
-  const Letterbox box = Letterbox::Fit({1080, 1920}, {540, 960}, {540, 960});
+  const soft::Letterbox box = soft::Letterbox::Fit({1080, 1920}, {540, 960}, {540, 960});
   mapper.Apply(FingerEvent(SDL_FINGERDOWN, 5, nan, 0.5f), box, input);
   mapper.EndEvents(input);
   EXPECT_TRUE(input.PointerEvents().empty());
@@ -179,7 +150,7 @@ TEST(SdlMotion, AReadingThatIsNotANumberLeavesTheLastGoodOneStanding) {
 TEST(SdlInputMapper, KeysQuitAndClose) {
   SdlInputMapper mapper;
   engine::Input input;
-  const Letterbox box;
+  const soft::Letterbox box;
   SDL_Event key{};
   key.type = SDL_KEYDOWN;
   key.key.keysym.sym = SDLK_ESCAPE;
@@ -198,7 +169,7 @@ TEST(SdlInputMapper, KeysQuitAndClose) {
 TEST(SdlInputMapper, TypedTextKeepsItsOrderWithBackspaceAndReturnRepeatsIncluded) {
   SdlInputMapper mapper;
   engine::Input input;
-  const Letterbox box;
+  const soft::Letterbox box;
   auto text = [&](const char* utf8) {
     SDL_Event e{};
     e.type = SDL_TEXTINPUT;
@@ -226,7 +197,7 @@ TEST(SdlInputMapper, TypedTextKeepsItsOrderWithBackspaceAndReturnRepeatsIncluded
 TEST(SdlInputMapper, LosingFocusReleasesPointerFingersAndKeys) {
   SdlInputMapper mapper;
   engine::Input input;
-  const Letterbox box = Letterbox::Fit({1080, 1920}, {540, 960}, {540, 960});
+  const soft::Letterbox box = soft::Letterbox::Fit({1080, 1920}, {540, 960}, {540, 960});
   mapper.Apply(Mouse(SDL_MOUSEBUTTONDOWN, 100, 100), box, input);
   mapper.Apply(FingerEvent(SDL_FINGERDOWN, 5, 0.5f, 0.5f), box, input);
   SDL_Event key{};
@@ -268,7 +239,7 @@ TEST(MapKey, LettersDigitsFunctionKeysAndBack) {
 TEST(SdlInputMapper, WindowEventsThatAskForAFreshPicture) {
   SdlInputMapper mapper;
   engine::Input input;
-  const Letterbox box;
+  const soft::Letterbox box;
   const std::pair<SDL_WindowEventID, SdlInputMapper::Outcome> table[] = {
       {SDL_WINDOWEVENT_SIZE_CHANGED, SdlInputMapper::Outcome::Resized},
       {SDL_WINDOWEVENT_EXPOSED, SdlInputMapper::Outcome::Exposed},

@@ -11,7 +11,7 @@
 
 #include "platform/engine/core/Log.h"
 #include "platform/engine/render/Resources.h"
-#include "platform/sdl/SdlHost.h"
+#include "platform/sdl/SdlBackend.h"
 #include "platform/sdl/SdlImageDecoder.h"
 
 namespace sdl {
@@ -30,7 +30,7 @@ class SdlRenderTest : public testing::Test {
  protected:
   static void SetUpTestSuite() {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    host_ = new SdlHost();
+    host_ = new SdlBackend();
     ASSERT_TRUE(host_->Open({"render test", 400, 480}));
     host_->UpdateLetterbox({1080, 1920});
     host_->Renderer().Text().SetFonts(engine::Resources({LIGHTER_GENERATED_DIR}));
@@ -98,7 +98,7 @@ class SdlRenderTest : public testing::Test {
     return t;
   }
 
-  static inline SdlHost* host_ = nullptr;
+  static inline SdlBackend* host_ = nullptr;
   static inline fs::path dir_;
 };
 

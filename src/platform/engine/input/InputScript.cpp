@@ -7,8 +7,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/engine/scene/World.h"
+#include "platform/engine/input/AccelerometerFeed.h"
 #include "platform/engine/input/Input.h"
+#include "platform/engine/scene/World.h"
 
 namespace engine {
 namespace {
@@ -159,7 +160,7 @@ std::vector<std::string> ScriptPlayer::Apply(World& world, double time) {
       case ScriptEvent::Type::Shot: shots.push_back(e.file); break;
     }
   }
-  if (accel_) input.SetAcceleration(*accel_);
+  if (accel_) world.Service<AccelerometerFeed>().SetScripted(accel_);
   return shots;
 }
 

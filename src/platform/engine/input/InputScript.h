@@ -47,6 +47,7 @@ class ScriptPlayer {
   std::vector<std::string> Apply(World& world, double time);
   bool Finished() const { return next_ >= script_.events.size() && pendingKeyUps_.empty(); }
   // The scripted acceleration, held from its line until the next one; none before the first.
+  // Apply hands it to the world's AccelerometerFeed, which ranks it below a sensor.
   std::optional<Vec3> Acceleration() const { return accel_; }
 
  private:

@@ -1,26 +1,27 @@
-// The frame loop on the offscreen driver: an unchanged picture is presented once, a changing
-// one every frame, a window event or F1 forces a fresh one; the focus hook and the window's
-// focus reaching components, a quit request, the scene dump at exit, and a gamepad's
-// accelerometer taking over from the keyboard tilt.
+// The host loop over the SDL backend on the offscreen driver, wired to the device services
+// as main.cpp wires it: a window event or F1 forces a fresh picture, the window's focus
+// reaches components, a quit request ends the run, and a gamepad's accelerometer takes over
+// from the keyboard tilt.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <functional>
-
-#include <nlohmann/json.hpp>
+#include <stdexcept>
 
 #include "common/TempDir.h"
+#include "platform/device/Focus.h"
 #include "platform/device/Quit.h"
 #include "platform/device/TiltKeys.h"
+#include "platform/engine/input/AccelerometerFeed.h"
+#include "platform/engine/input/MotionSource.h"
 #include "platform/engine/store/SqliteStore.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/scene/World.h"
-#include "platform/sdl/SdlHost.h"
+#include "platform/host/HostLoop.h"
+#include "platform/sdl/SdlBackend.h"
 #include "platform/sdl/SdlMotion.h"
 #include "platform/engine/input/Input.h"
 
@@ -53,9 +54,15 @@ void PushKey(SDL_Keycode key, Uint32 type) {
   SDL_PushEvent(&e);
 }
 
-class SdlHostTest : public testing::Test {
+// The loop's focus and quit, as main.cpp connects them.
+void ConnectDevices(host::HostLoop& loop, engine::World& world) {
+  loop.onFocusChanged = [&world](bool hasFocus) { device::Focus::Of(world).SetWindowFocus(hasFocus); };
+  loop.quitRequested = [&world] { return device::Quit::Of(world).Requested(); };
+}
+
+class SdlBackendTest : public testing::Test {
  protected:
-  SdlHostTest() {
+  SdlBackendTest() {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     EXPECT_TRUE(host.Open({"host test", 270, 480}));
     engine::SceneObject& canvas = world.CreateObject("canvas");
@@ -66,52 +73,59 @@ class SdlHostTest : public testing::Test {
     hook = &box.AddComponent<OnFrame>();
   }
 
-  RunStats Run(int frames, std::filesystem::path dump = {}) {
-    RunOptions options;
+  host::RunStats Run(int frames, std::function<void()> onFocusLost = {}) {
+    host::RunOptions options;
     options.frames = frames;
-    options.dump = std::move(dump);
-    EXPECT_EQ(host.Run(world, options), 0);
-    return host.LastRun();
+    host::HostLoop loop(host, world, std::move(options));
+    ConnectDevices(loop, world);
+    if (onFocusLost)
+      loop.onFocusChanged = [this, onFocusLost](bool hasFocus) {
+        device::Focus::Of(world).SetWindowFocus(hasFocus);
+        if (!hasFocus) onFocusLost();
+      };
+    loop.ShowOverlay(overlay);
+    EXPECT_EQ(loop.Run(), 0);
+    overlay = loop.OverlayShown();
+    return loop.Stats();
   }
 
-  SdlHost host;  // first: the world goes before SDL shuts down
-  engine::World world;
+  static engine::Platform WithSensor(const SdlBackend& backend) {
+    engine::Platform platform;
+    platform.services.Provide<engine::MotionSource>(backend.Motion());
+    return platform;
+  }
+
+  SdlBackend host;  // first: the world goes before SDL shuts down
+  engine::World world{WithSensor(host)};
   engine::Image* image = nullptr;
   OnFrame* hook = nullptr;
+  bool overlay = false;  // carried from run to run
 };
 
-TEST_F(SdlHostTest, AnUnchangedPictureIsPresentedOnceAndAChangingOneEveryFrame) {
-  RunStats stats = Run(12);
-  EXPECT_EQ(stats.frames, 12);
-  EXPECT_EQ(stats.presented, 1);
-
-  hook->fn = [this](int frame) { image->color.g = static_cast<float>(frame % 2); };
-  stats = Run(12);
-  EXPECT_EQ(stats.presented, 12);
-}
-
-TEST_F(SdlHostTest, WindowEventsAndTheOverlayKeyAskForAFreshPicture) {
+TEST_F(SdlBackendTest, WindowEventsAndTheOverlayKeyAskForAFreshPicture) {
   hook->fn = [](int frame) {
     if (frame == 3) PushWindowEvent(SDL_WINDOWEVENT_EXPOSED);
     if (frame == 6) PushKey(SDLK_F1, SDL_KEYDOWN);
     if (frame == 7) PushKey(SDLK_F1, SDL_KEYUP);
   };
-  const RunStats stats = Run(10);
+  const host::RunStats stats = Run(10);
   // The first frame, the exposed window, and the overlay coming up.
   EXPECT_EQ(stats.presented, 3);
-  EXPECT_TRUE(host.OverlayShown());
+  EXPECT_TRUE(overlay);
 }
 
-TEST_F(SdlHostTest, FocusHookRunsOnFocusLossAndAtTheEnd) {
+TEST_F(SdlBackendTest, FocusHookRunsOnFocusLossAndAtTheEnd) {
   int calls = 0;
-  host.onFocusLost = [&] {
-    ++calls;
-    throw std::runtime_error("hook failed");  // logged, the loop goes on
-  };
   hook->fn = [](int frame) {
     if (frame == 2) PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
   };
-  EXPECT_EQ(Run(5).frames, 5);
+  EXPECT_EQ(Run(5,
+                [&] {
+                  ++calls;
+                  throw std::runtime_error("hook failed");  // logged, the loop goes on
+                })
+                .frames,
+            5);
   EXPECT_EQ(calls, 2);
 }
 
@@ -123,7 +137,7 @@ class FocusRecorder : public engine::Component {
   void OnFocusChanged(bool hasFocus) override { heard.push_back(hasFocus); }
 };
 
-TEST_F(SdlHostTest, TheWindowsFocusReachesComponentsAndIsLostAsTheLoopEnds) {
+TEST_F(SdlBackendTest, TheWindowsFocusReachesComponentsAndIsLostAsTheLoopEnds) {
   auto& recorder = world.CreateObject("recorder").AddComponent<FocusRecorder>();
   hook->fn = [](int frame) {
     if (frame == 2) PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
@@ -136,10 +150,10 @@ TEST_F(SdlHostTest, TheWindowsFocusReachesComponentsAndIsLostAsTheLoopEnds) {
   EXPECT_EQ(recorder.heard, (std::vector<bool>{false, true, false, true, false})) << "a new run starts focused";
 }
 
-TEST(SdlHostQuit, AQuitRequestEndsTheLoopAfterThatFrameWithCodeZeroAndTheStoreClosesWithTheWorld) {
+TEST(SdlBackendQuit, AQuitRequestEndsTheLoopAfterThatFrameWithCodeZeroAndTheStoreClosesWithTheWorld) {
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   engine::TempDir dir("host-quit");
-  SdlHost host;
+  SdlBackend host;
   ASSERT_TRUE(host.Open({"quit test", 270, 480}));
   engine::Platform platform;
   platform.store = engine::OpenSettingsStore(dir.Path());
@@ -150,28 +164,20 @@ TEST(SdlHostQuit, AQuitRequestEndsTheLoopAfterThatFrameWithCodeZeroAndTheStoreCl
     world->Store().SetInt("coin", 7);
     device::Quit::Of(*world).Request();
   };
-  EXPECT_EQ(host.Run(*world, {}), 0);
-  EXPECT_EQ(host.LastRun().frames, 3);
+  host::HostLoop loop(host, *world);
+  ConnectDevices(loop, *world);
+  EXPECT_EQ(loop.Run(), 0);
+  EXPECT_EQ(loop.Stats().frames, 3);
   world.reset();
   EXPECT_FALSE(std::filesystem::exists(dir.Path() / "settings.db-wal")) << "closed, its log folded in";
   EXPECT_EQ(engine::OpenSettingsStore(dir.Path())->GetInt("coin"), 7);
 }
 
-TEST_F(SdlHostTest, WritesTheSceneDumpAtExit) {
-  const auto file = std::filesystem::temp_directory_path() / ("host_dump_" + std::to_string(getpid()) + ".json");
-  Run(3, file);
-  std::ifstream in(file);
-  const nlohmann::json dump = nlohmann::json::parse(in);
-  std::filesystem::remove(file);
-  const nlohmann::json& box = dump["scenes"][0]["objects"][0]["children"][0];
-  EXPECT_EQ(box["name"], "box");
-  EXPECT_EQ(box["rect"], (nlohmann::json{{"x", 440.0}, {"y", 910.0}, {"w", 200.0}, {"h", 100.0}}));
-  EXPECT_EQ(box["components"][1]["type"], "Image");
-}
-
-TEST_F(SdlHostTest, AGamepadAccelerometerWinsOverTheKeyboardTilt) {
+TEST_F(SdlBackendTest, AGamepadAccelerometerWinsOverTheKeyboardTilt) {
+  using Source = engine::AccelerometerFeed::Source;
+  world.Service<device::TiltKeys>();
   Run(1);
-  EXPECT_TRUE(world.Service<device::TiltKeys>().enabled);
+  EXPECT_EQ(world.Service<engine::AccelerometerFeed>().Current(), Source::Keys);
   SDL_Event e{};
   e.type = SDL_CONTROLLERSENSORUPDATE;
   e.csensor.sensor = SDL_SENSOR_ACCEL;
@@ -180,7 +186,7 @@ TEST_F(SdlHostTest, AGamepadAccelerometerWinsOverTheKeyboardTilt) {
   e.csensor.data[2] = SDL_STANDARD_GRAVITY;  // lying face up
   ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
   Run(2);
-  EXPECT_FALSE(world.Service<device::TiltKeys>().enabled);
+  EXPECT_EQ(world.Service<engine::AccelerometerFeed>().Current(), Source::Sensor);
   const engine::Vec3 a = engine::Input::Of(world).Acceleration();
   EXPECT_NEAR(a.x, 0, 1e-6);
   EXPECT_NEAR(a.y, 0, 1e-6);

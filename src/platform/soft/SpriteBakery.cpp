@@ -1,14 +1,14 @@
 // Baking: the item's vertices are moved to pixels of its bounds, kept at the same fraction of
 // a pixel, and drawn there untinted with no blending, so the copy holds exactly the texels a
 // direct draw would blend; tint and blending are applied when the copy is drawn.
-#include "platform/sdl/SpriteBakery.h"
+#include "platform/soft/SpriteBakery.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "platform/sdl/ColorBytes.h"
+#include "platform/soft/ColorBytes.h"
 
-namespace sdl {
+namespace soft {
 namespace {
 
 constexpr int kMaxSide = 4096;
@@ -26,13 +26,13 @@ std::size_t SpriteBakery::Baked() const {
       std::count_if(entries_.begin(), entries_.end(), [](const auto& kv) { return !kv.second.pixels.empty(); }));
 }
 
-const SpriteBakery::Sprite* SpriteBakery::Find(const soft::Image& source, std::uint64_t sourceId,
-                                               const std::vector<SDL_Vertex>& vertices, const int* indices, int count) {
+const SpriteBakery::Sprite* SpriteBakery::Find(const Image& source, std::uint64_t sourceId,
+                                               const std::vector<Vertex>& vertices, const int* indices, int count) {
   if (!source.pixels || count < 3) return nullptr;
-  const SDL_Color color = vertices[static_cast<std::size_t>(indices[0])].color;
-  SDL_FPoint lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
+  const Color color = vertices[static_cast<std::size_t>(indices[0])].color;
+  Point lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
   for (int k = 0; k < count; ++k) {
-    const SDL_Vertex& v = vertices[static_cast<std::size_t>(indices[k])];
+    const Vertex& v = vertices[static_cast<std::size_t>(indices[k])];
     if (!SameColor(v.color, color)) return nullptr;  // shaded: a tint cannot stand for it
     lo = {std::min(lo.x, v.position.x), std::min(lo.y, v.position.y)};
     hi = {std::max(hi.x, v.position.x), std::max(hi.y, v.position.y)};
@@ -45,8 +45,8 @@ const SpriteBakery::Sprite* SpriteBakery::Find(const soft::Image& source, std::u
 
   shape_.clear();
   for (int k = 0; k < count; ++k) {
-    const SDL_Vertex& v = vertices[static_cast<std::size_t>(indices[k])];
-    shape_.insert(shape_.end(), {v.position.x - x0, v.position.y - y0, v.tex_coord.x, v.tex_coord.y});
+    const Vertex& v = vertices[static_cast<std::size_t>(indices[k])];
+    shape_.insert(shape_.end(), {v.position.x - x0, v.position.y - y0, v.uv.x, v.uv.y});
   }
   std::uint64_t hash = Hash(14695981039346656037ull, &sourceId, sizeof sourceId);
   hash = Hash(hash, shape_.data(), shape_.size() * sizeof(float));
@@ -73,7 +73,7 @@ const SpriteBakery::Sprite* SpriteBakery::Find(const soft::Image& source, std::u
   return &e.sprite;
 }
 
-void SpriteBakery::Bake(const soft::Image& source, Entry& e, const std::vector<SDL_Vertex>& vertices,
+void SpriteBakery::Bake(const Image& source, Entry& e, const std::vector<Vertex>& vertices,
                         const int* indices, int count) {
   const int w = e.at.Width(), h = e.at.Height();
   e.pixels.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
@@ -81,15 +81,15 @@ void SpriteBakery::Bake(const soft::Image& source, Entry& e, const std::vector<S
   const auto [minIt, maxIt] = std::minmax_element(indices, indices + count);
   const int base = *minIt;
   local_.assign(vertices.begin() + base, vertices.begin() + *maxIt + 1);
-  for (SDL_Vertex& v : local_) {
+  for (Vertex& v : local_) {
     v.position.x -= static_cast<float>(e.at.x0);
     v.position.y -= static_cast<float>(e.at.y0);
     v.color = {255, 255, 255, 255};
   }
   localIndices_.resize(static_cast<std::size_t>(count));
   for (int k = 0; k < count; ++k) localIndices_[static_cast<std::size_t>(k)] = indices[k] - base;
-  const soft::Target into{e.pixels.data(), w, {0, 0, w, h}};
-  soft::DrawTriangles(into, source, soft::Blend::None, local_.data(), localIndices_.data(), count);
+  const Target into{e.pixels.data(), w, {0, 0, w, h}};
+  DrawTriangles(into, source, Blend::None, local_.data(), localIndices_.data(), count);
   e.sprite.image = {e.pixels.data(), w, h};
   e.sprite.opaque = std::all_of(e.pixels.begin(), e.pixels.end(), [](std::uint32_t p) { return p >> 24 == 255; });
 }
@@ -113,4 +113,4 @@ void SpriteBakery::EndFrame() {
   ++frame_;
 }
 
-}  // namespace sdl
+}  // namespace soft

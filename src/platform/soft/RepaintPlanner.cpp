@@ -1,14 +1,14 @@
 // Repaint planning: items are paired with last frame's by who drew them and their rank among
 // that drawer's items; a pair whose vertices differ, or an item without a pair, dirties the
 // pixels of its triangles, old and new. Kept items must keep their order, or all is repainted.
-#include "platform/sdl/RepaintPlanner.h"
+#include "platform/soft/RepaintPlanner.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <utility>
 
-namespace sdl {
+namespace soft {
 
 namespace {
 
@@ -184,4 +184,4 @@ const RepaintPlanner::Plan& RepaintPlanner::Next(const engine::DrawList& list, c
   return plan_;
 }
 
-}  // namespace sdl
+}  // namespace soft

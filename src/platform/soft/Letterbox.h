@@ -4,7 +4,7 @@
 
 #include "platform/engine/core/Math.h"
 
-namespace sdl {
+namespace soft {
 
 struct Letterbox {
   engine::Vec2 canvas{1080, 1920};  // canvas units
@@ -24,4 +24,4 @@ struct Letterbox {
   friend bool operator==(const Letterbox&, const Letterbox&) = default;
 };
 
-}  // namespace sdl
+}  // namespace soft

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/sdl/SoftPixels.h"
+#include "platform/soft/SoftPixels.h"
 
-namespace sdl::soft {
+namespace soft {
 namespace {
 
 constexpr std::uint32_t kSentinel = 0xFF123456u;
@@ -26,11 +26,11 @@ struct Pixels {
 
 int Channel(std::uint32_t p, int shift) { return static_cast<int>(p >> shift & 255); }
 
-SDL_Vertex V(float x, float y, float u, float v, SDL_Color c = {255, 255, 255, 255}) { return {{x, y}, c, {u, v}}; }
+Vertex V(float x, float y, float u, float v, Color c = {255, 255, 255, 255}) { return {{x, y}, c, {u, v}}; }
 
 // What SDL's blend equations give, in exact arithmetic: the texel tinted, then
 // blended.
-std::array<double, 3> Expected(Blend blend, std::array<int, 3> dst, std::array<int, 4> texel, SDL_Color tint) {
+std::array<double, 3> Expected(Blend blend, std::array<int, 3> dst, std::array<int, 4> texel, Color tint) {
   const double a = texel[3] / 255.0 * tint.a / 255.0;
   const int mod[3] = {tint.r, tint.g, tint.b};
   std::array<double, 3> out{};
@@ -55,7 +55,7 @@ struct BlendCase {
   Blend blend;
   std::array<int, 3> dst;
   std::array<int, 4> texel;  // straight RGBA
-  SDL_Color tint;
+  Color tint;
 };
 
 // One case, drawn three ways: a tinted copy (rows of every length up to 9, past
@@ -96,7 +96,7 @@ TEST(SoftPixelsTest, EveryWayOfDrawingBlendsAsSdlDoes) {
 
     const auto texel = Premultiply(rgba, 1, 1);
     Pixels quad(12, 12, dst);
-    const SDL_Vertex v[4] = {V(1, 1, 0, 0, c.tint), V(11, 1, 1, 0, c.tint), V(11, 11, 1, 1, c.tint),
+    const Vertex v[4] = {V(1, 1, 0, 0, c.tint), V(11, 1, 1, 0, c.tint), V(11, 11, 1, 1, c.tint),
                              V(1, 11, 0, 1, c.tint)};
     const int indices[6] = {0, 1, 2, 0, 2, 3};
     DrawTriangles(quad.All(), {texel.data(), 1, 1}, c.blend, v, indices, 6);
@@ -125,12 +125,12 @@ TEST(SoftPixelsTest, ShadedQuadsTakeTheColourAtEachPixelCentre) {
   auto corner = [&](float x, float y) {
     const auto c = color(x, y);
     return V(x, y, 0, 0,
-             {static_cast<Uint8>(c[0]), static_cast<Uint8>(c[1]), static_cast<Uint8>(c[2]), static_cast<Uint8>(c[3])});
+             {static_cast<std::uint8_t>(c[0]), static_cast<std::uint8_t>(c[1]), static_cast<std::uint8_t>(c[2]), static_cast<std::uint8_t>(c[3])});
   };
   for (Blend blend : {Blend::Alpha, Blend::Add}) {
     for (int width = 1; width <= 9; ++width) {
       const float x1 = static_cast<float>(2 + width);
-      const SDL_Vertex v[4] = {corner(2, 1), corner(x1, 1), corner(x1, 31), corner(2, 31)};
+      const Vertex v[4] = {corner(2, 1), corner(x1, 1), corner(x1, 31), corner(2, 31)};
       const int indices[6] = {0, 1, 2, 0, 2, 3};
       Pixels p(12, 32, 0xFF204060u);
       DrawTriangles(p.All(), {texel.data(), 1, 1}, blend, v, indices, 6);
@@ -138,8 +138,8 @@ TEST(SoftPixelsTest, ShadedQuadsTakeTheColourAtEachPixelCentre) {
         for (int x = 2; x < 2 + width; ++x) {
           const auto c = color(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
           const auto expected = Expected(blend, {0x20, 0x40, 0x60}, {255, 255, 255, 255},
-                                         {static_cast<Uint8>(c[0] + 0.5f), static_cast<Uint8>(c[1] + 0.5f),
-                                          static_cast<Uint8>(c[2] + 0.5f), static_cast<Uint8>(c[3] + 0.5f)});
+                                         {static_cast<std::uint8_t>(c[0] + 0.5f), static_cast<std::uint8_t>(c[1] + 0.5f),
+                                          static_cast<std::uint8_t>(c[2] + 0.5f), static_cast<std::uint8_t>(c[3] + 0.5f)});
           for (int ch = 0; ch < 3; ++ch)
             ASSERT_NEAR(Channel(p.At(x, y), 16 - 8 * ch), expected[static_cast<std::size_t>(ch)], 1.51)
                 << "width " << width << " at " << x << "," << y << " channel " << ch;
@@ -153,11 +153,11 @@ TEST(SoftPixelsTest, ShadedQuadsTakeTheColourAtEachPixelCentre) {
 TEST(SoftPixelsTest, MeshesDrawEveryPixelInsideExactlyOnce) {
   const std::uint8_t white[4] = {255, 255, 255, 255};
   const auto texel = Premultiply(white, 1, 1);
-  const SDL_Color add{16, 16, 16, 255};
+  const Color add{16, 16, 16, 255};
 
   struct Mesh {
     std::string name;
-    std::vector<SDL_Vertex> vertices;
+    std::vector<Vertex> vertices;
     std::vector<int> indices;
     bool convex;
   };
@@ -209,7 +209,7 @@ TEST(SoftPixelsTest, MeshesDrawEveryPixelInsideExactlyOnce) {
         const std::size_t n = m.vertices.size() - first;
         bool inside = true, onEdge = false, orientationKnown = false, positive = true;
         for (std::size_t k = 0; k < n; ++k) {
-          const SDL_FPoint a = m.vertices[first + k].position, b = m.vertices[first + (k + 1) % n].position;
+          const Point a = m.vertices[first + k].position, b = m.vertices[first + (k + 1) % n].position;
           const float cross =
               (b.x - a.x) * (static_cast<float>(y) + 0.5f - a.y) - (b.y - a.y) * (static_cast<float>(x) + 0.5f - a.x);
           const float len = std::hypot(b.x - a.x, b.y - a.y);
@@ -240,7 +240,7 @@ TEST(SoftPixelsTest, MovedByWholePixelsOrClippedAMeshSamplesTheSameTexels) {
   const auto texels = Premultiply(rgba.data(), 16, 16);
   const Image image{texels.data(), 16, 16};
   auto turned = [](float dx, float dy) {
-    return std::vector<SDL_Vertex>{V(20.37f + dx, 3.11f + dy, 0, 0), V(55.8f + dx, 17.2f + dy, 1, 0),
+    return std::vector<Vertex>{V(20.37f + dx, 3.11f + dy, 0, 0), V(55.8f + dx, 17.2f + dy, 1, 0),
                                    V(41.6f + dx, 52.9f + dy, 1, 1), V(6.2f + dx, 38.7f + dy, 0, 1)};
   };
   const int indices[6] = {0, 1, 2, 0, 2, 3};
@@ -303,7 +303,7 @@ TEST(SoftPixelsTest, BadGeometryDrawsNothingOutsideTheClip) {
   const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
   const std::uint8_t white[4] = {255, 255, 255, 255};
   const auto texel = Premultiply(white, 1, 1);
-  const std::vector<std::vector<SDL_Vertex>> triangles = {
+  const std::vector<std::vector<Vertex>> triangles = {
       {V(nan, 5, 0, 0), V(20, 5, 1, 0), V(20, 20, 1, 1)},
       {V(-inf, -inf, 0, 0), V(inf, 5, 1, 0), V(5, inf, 1, 1)},
       {V(-1e30f, -1e30f, 0, 0), V(1e30f, -1e30f, 1, 0), V(0, 1e30f, 1, 1)},
@@ -331,4 +331,4 @@ TEST(SoftPixelsTest, BadGeometryDrawsNothingOutsideTheClip) {
 }
 
 }  // namespace
-}  // namespace sdl::soft
+}  // namespace soft

@@ -1,5 +1,5 @@
-// The app's command-line flags and their parser. Pure: no SDL, no I/O, so the table of
-// accepted and refused arguments is testable on its own.
+// The app's command-line flags and their parser, beside main.cpp which reads them. Pure: no
+// backend, no I/O, so the table of accepted and refused arguments is testable on its own.
 #pragma once
 
 #include <cstdint>
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace sdl {
+namespace options {
 
 struct AppOptions {
   std::string dataDir;     // empty: the platform's default data folder
@@ -38,4 +38,4 @@ ParseResult ParseCommandLine(int argc, const char* const* argv);
 // The --help text, one flag a line.
 std::string UsageText(const std::string& program);
 
-}  // namespace sdl
+}  // namespace options

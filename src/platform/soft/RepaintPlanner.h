@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "platform/engine/render/DrawList.h"
-#include "platform/sdl/Letterbox.h"
-#include "platform/sdl/PixelRect.h"
+#include "platform/soft/Letterbox.h"
+#include "platform/soft/PixelRect.h"
 
-namespace sdl {
+namespace soft {
 
 // The whole pixels the canvas covers inside the letterbox: what is drawn, and clipped to.
 PixelRect CanvasPixels(const Letterbox& box);
@@ -72,4 +72,4 @@ class RepaintPlanner {
   Plan plan_;
 };
 
-}  // namespace sdl
+}  // namespace soft

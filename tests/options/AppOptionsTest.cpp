@@ -1,9 +1,9 @@
 // The flag parser: what it accepts, and the one-line reason it gives for what it refuses.
-#include "platform/sdl/CommandLine.h"
+#include "AppOptions.h"
 
 #include <gtest/gtest.h>
 
-namespace sdl {
+namespace options {
 namespace {
 
 TEST(CommandLine, DefaultsWithNoArguments) {
@@ -75,4 +75,4 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{{"--frames", "10", "--bogus", "--lang", "xx"}, "unknown argument '--bogus'"}));
 
 }  // namespace
-}  // namespace sdl
+}  // namespace options

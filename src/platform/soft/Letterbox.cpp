@@ -1,9 +1,9 @@
 // Letterbox fitting and the window-to-canvas mapping of pointer positions.
-#include "platform/sdl/Letterbox.h"
+#include "platform/soft/Letterbox.h"
 
 #include <algorithm>
 
-namespace sdl {
+namespace soft {
 
 Letterbox Letterbox::Fit(engine::Vec2 canvas, engine::Vec2 output, engine::Vec2 window) {
   Letterbox b;
@@ -21,4 +21,4 @@ engine::Vec2 Letterbox::WindowToCanvas(engine::Vec2 windowPoint) const {
   return {down.x, canvas.y - down.y};
 }
 
-}  // namespace sdl
+}  // namespace soft

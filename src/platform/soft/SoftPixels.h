@@ -6,14 +6,13 @@
 // src*a + dst*(1-a), additive is dst + src*a, none writes src; a tint multiplies the texel.
 #pragma once
 
-#include <SDL.h>
-
 #include <cstdint>
 #include <vector>
 
-#include "platform/sdl/PixelRect.h"
+#include "platform/soft/PixelRect.h"
+#include "platform/soft/Vertex.h"
 
-namespace sdl::soft {
+namespace soft {
 
 enum class Blend { None, Alpha, Add };
 
@@ -37,19 +36,19 @@ std::vector<std::uint32_t> Premultiply(const std::uint8_t* rgba, int width, int 
 std::vector<std::uint32_t> Halve(const Image& image, int* width, int* height);
 // How many halvings of `image` suit a triangle drawn with it: its texels per pixel, rounded
 // down to a power of two; 0 for a triangle drawn at its texture's size or larger.
-int ReductionFor(const Image& image, const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c);
+int ReductionFor(const Image& image, const Vertex& a, const Vertex& b, const Vertex& c);
 
 // `r` (clipped) in one colour.
-void Fill(const Target& target, PixelRect r, SDL_Color color, Blend blend);
+void Fill(const Target& target, PixelRect r, Color color, Blend blend);
 // The pixels of `r` (clipped) from `source`, which has the target's coordinates.
 void Copy(const Target& target, const std::uint32_t* source, int sourceStride, PixelRect r);
 // `image` with its top-left corner at (x, y), unscaled, tinted and blended.
-void Blit(const Target& target, const Image& image, int x, int y, SDL_Color tint, Blend blend);
+void Blit(const Target& target, const Image& image, int x, int y, Color tint, Blend blend);
 // `count` indices of `vertices` as triangles, textured by the nearest texel of `image` (uv in
 // 0..1) and tinted by the vertex colours, shaded across a triangle whose corners differ. A
 // pixel is drawn when its centre is inside; one on an edge two triangles share is drawn by one
 // of them only, so additive meshes show no seams.
-void DrawTriangles(const Target& target, const Image& image, Blend blend, const SDL_Vertex* vertices,
+void DrawTriangles(const Target& target, const Image& image, Blend blend, const Vertex* vertices,
                    const int* indices, int count);
 
-}  // namespace sdl::soft
+}  // namespace soft

@@ -1,10 +1,10 @@
 // Repaint planning on plain draw lists: what a frame must repaint after the last one, and when
 // it must repaint everything.
-#include "platform/sdl/RepaintPlanner.h"
+#include "platform/soft/RepaintPlanner.h"
 
 #include <gtest/gtest.h>
 
-namespace sdl {
+namespace soft {
 namespace {
 
 using engine::Color;
@@ -152,4 +152,4 @@ TEST(DirtyRectsTest, OverlappingRectsMergeDistantOnesStayApartAndTheCountIsCappe
 }
 
 }  // namespace
-}  // namespace sdl
+}  // namespace soft

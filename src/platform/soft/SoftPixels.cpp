@@ -1,7 +1,7 @@
 // The arithmetic is 8-bit fixed point throughout: x/255 is rounded as ((x+128) + (x+128)/256)/256,
 // exact for every product of two bytes. Premultiplied sources keep each sum of a blend within a
 // byte, so channels never carry into each other.
-#include "platform/sdl/SoftPixels.h"
+#include "platform/soft/SoftPixels.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,9 +11,9 @@
 #include <emmintrin.h>
 #endif
 
-#include "platform/sdl/ColorBytes.h"
+#include "platform/soft/ColorBytes.h"
 
-namespace sdl::soft {
+namespace soft {
 namespace {
 
 constexpr std::uint32_t Div255(std::uint32_t x) {
@@ -30,7 +30,7 @@ struct Mod {
 Mod MakeMod(std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t a) {
   return {a, Div255(r * a), Div255(g * a), Div255(b * a)};
 }
-Mod MakeMod(SDL_Color c) { return MakeMod(c.r, c.g, c.b, c.a); }
+Mod MakeMod(Color c) { return MakeMod(c.r, c.g, c.b, c.a); }
 
 std::uint32_t Tint(std::uint32_t p, const Mod& m) {
   return Div255((p >> 24) * m.a) << 24 | Div255((p >> 16 & 255) * m.r) << 16 | Div255((p >> 8 & 255) * m.g) << 8 |
@@ -155,7 +155,7 @@ struct Plane {
 
 // The edge from p to q; the same edge walked back is its exact negation, which is what lets two
 // triangles sharing it split its pixels without a gap or an overlap.
-Plane EdgeOf(const SDL_FPoint& p, const SDL_FPoint& q) {
+Plane EdgeOf(const Point& p, const Point& q) {
   return {p.y - q.y, q.x - p.x, p.x * q.y - q.x * p.y};
 }
 
@@ -241,9 +241,9 @@ int Span4(std::uint32_t* out, int xs, int xe, float du, float rowU, float dv, fl
 // by whole pixels, a mesh then covers and samples exactly the same pixels, so a baked copy of
 // it matches drawing it directly.
 struct Corner {
-  SDL_FPoint p;
-  SDL_FPoint uv;
-  SDL_Color color;
+  Point p;
+  Point uv;
+  Color color;
 };
 
 template <Blend B, bool kShaded>
@@ -272,8 +272,8 @@ void Triangle(const Target& t, const Image& img, const Corner (&v)[3], int ox, i
   Shade shade;
   if constexpr (kShaded) {
     auto channel = [&](auto get) { return spread(get(v[0].color), get(v[1].color), get(v[2].color)); };
-    shade = {channel([](SDL_Color c) { return float(c.r); }), channel([](SDL_Color c) { return float(c.g); }),
-             channel([](SDL_Color c) { return float(c.b); }), channel([](SDL_Color c) { return float(c.a); })};
+    shade = {channel([](Color c) { return float(c.r); }), channel([](Color c) { return float(c.g); }),
+             channel([](Color c) { return float(c.b); }), channel([](Color c) { return float(c.a); })};
   }
   const Mod flat = MakeMod(v[0].color);
   const bool white = flat.White();
@@ -329,15 +329,15 @@ void Triangle(const Target& t, const Image& img, const Corner (&v)[3], int ox, i
 }
 
 template <Blend B>
-void Triangles(const Target& t, const Image& img, const SDL_Vertex* vertices, const int* indices, int count) {
-  const SDL_FPoint first = vertices[indices[0]].position;
+void Triangles(const Target& t, const Image& img, const Vertex* vertices, const int* indices, int count) {
+  const Point first = vertices[indices[0]].position;
   auto whole = [](float f) { return std::isfinite(f) && std::fabs(f) < 1e7f ? static_cast<int>(std::floor(f)) : 0; };
   const int ox = whole(first.x), oy = whole(first.y);
   for (int k = 0; k + 3 <= count; k += 3) {
     Corner c[3];
     for (int i = 0; i < 3; ++i) {
-      const SDL_Vertex& v = vertices[indices[k + i]];
-      c[i] = {{v.position.x - static_cast<float>(ox), v.position.y - static_cast<float>(oy)}, v.tex_coord, v.color};
+      const Vertex& v = vertices[indices[k + i]];
+      c[i] = {{v.position.x - static_cast<float>(ox), v.position.y - static_cast<float>(oy)}, v.uv, v.color};
     }
     if (SameColor(c[0].color, c[1].color) && SameColor(c[0].color, c[2].color))
       Triangle<B, false>(t, img, c, ox, oy);
@@ -382,12 +382,12 @@ std::vector<std::uint32_t> Halve(const Image& image, int* width, int* height) {
   return out;
 }
 
-int ReductionFor(const Image& image, const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c) {
+int ReductionFor(const Image& image, const Vertex& a, const Vertex& b, const Vertex& c) {
   auto cross = [](float ax, float ay, float bx, float by) { return std::fabs(ax * by - ay * bx); };
   const float pixels = cross(b.position.x - a.position.x, b.position.y - a.position.y, c.position.x - a.position.x,
                              c.position.y - a.position.y);
-  const float texels = cross(b.tex_coord.x - a.tex_coord.x, b.tex_coord.y - a.tex_coord.y,
-                             c.tex_coord.x - a.tex_coord.x, c.tex_coord.y - a.tex_coord.y) *
+  const float texels = cross(b.uv.x - a.uv.x, b.uv.y - a.uv.y,
+                             c.uv.x - a.uv.x, c.uv.y - a.uv.y) *
                        static_cast<float>(image.width) * static_cast<float>(image.height);
   if (!(pixels > 0.f) || !(texels > 0.f) || !std::isfinite(pixels) || !std::isfinite(texels)) return 0;
   // Texels per pixel along a side is the square root of the areas' ratio; a little slack keeps
@@ -396,7 +396,7 @@ int ReductionFor(const Image& image, const SDL_Vertex& a, const SDL_Vertex& b, c
   return halvings >= 1.f ? static_cast<int>(std::min(halvings, 15.f)) : 0;
 }
 
-void Fill(const Target& target, PixelRect r, SDL_Color color, Blend blend) {
+void Fill(const Target& target, PixelRect r, Color color, Blend blend) {
   r = Intersection(r, target.clip);
   if (r.Empty()) return;
   const std::uint32_t s = Tint(0xFFFFFFFFu, MakeMod(color));
@@ -412,13 +412,13 @@ void Copy(const Target& target, const std::uint32_t* source, int sourceStride, P
                 static_cast<std::size_t>(r.Width()) * sizeof(std::uint32_t));
 }
 
-void Blit(const Target& target, const Image& image, int x, int y, SDL_Color tint, Blend blend) {
+void Blit(const Target& target, const Image& image, int x, int y, Color tint, Blend blend) {
   const PixelRect r = Intersection({x, y, x + image.width, y + image.height}, target.clip);
   if (r.Empty() || !image.pixels) return;
   Rows<false>(target, r, image.pixels, image.width, x, y, MakeMod(tint), blend);
 }
 
-void DrawTriangles(const Target& target, const Image& image, Blend blend, const SDL_Vertex* vertices,
+void DrawTriangles(const Target& target, const Image& image, Blend blend, const Vertex* vertices,
                    const int* indices, int count) {
   if (!image.pixels || image.width <= 0 || image.height <= 0 || target.clip.Empty() || count < 3) return;
   switch (blend) {
@@ -428,4 +428,4 @@ void DrawTriangles(const Target& target, const Image& image, Blend blend, const 
   }
 }
 
-}  // namespace sdl::soft
+}  // namespace soft

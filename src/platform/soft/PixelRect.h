@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 
-namespace sdl {
+namespace soft {
 
 struct PixelRect {
   int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
@@ -30,4 +30,4 @@ inline PixelRect Intersection(const PixelRect& a, const PixelRect& b) {
   return r.Empty() ? PixelRect{} : r;
 }
 
-}  // namespace sdl
+}  // namespace soft

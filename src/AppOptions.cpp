@@ -1,11 +1,11 @@
 // Flag parsing: each flag takes at most one value; numbers are checked whole and positive.
-#include "platform/sdl/CommandLine.h"
+#include "AppOptions.h"
 
 #include <charconv>
 #include <limits>
 #include <string_view>
 
-namespace sdl {
+namespace options {
 namespace {
 
 // Whole decimal number in 1..max, nothing after it.
@@ -103,4 +103,4 @@ std::string UsageText(const std::string& program) {
          "  --help             this text\n";
 }
 
-}  // namespace sdl
+}  // namespace options

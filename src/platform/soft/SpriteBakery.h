@@ -8,14 +8,14 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/sdl/SoftPixels.h"
+#include "platform/soft/SoftPixels.h"
 
-namespace sdl {
+namespace soft {
 
 class SpriteBakery {
  public:
   struct Sprite {
-    soft::Image image;
+    Image image;
     int x = 0, y = 0;     // where its top-left corner goes on the target
     bool opaque = false;  // every pixel has full alpha
   };
@@ -23,7 +23,7 @@ class SpriteBakery {
   // The baked copy of `count` indices of `vertices` textured with `source` (id `sourceId`),
   // baked now if this is its second frame; null when the item cannot be baked or is new: draw
   // it directly then. The copy stays valid until the next call or EndFrame.
-  const Sprite* Find(const soft::Image& source, std::uint64_t sourceId, const std::vector<SDL_Vertex>& vertices,
+  const Sprite* Find(const Image& source, std::uint64_t sourceId, const std::vector<Vertex>& vertices,
                      const int* indices, int count);
   // Drops sprites not drawn for a while; call once per frame.
   void EndFrame();
@@ -42,14 +42,14 @@ class SpriteBakery {
     Sprite sprite;
     std::uint64_t lastUsed = 0;
   };
-  void Bake(const soft::Image& source, Entry& e, const std::vector<SDL_Vertex>& vertices, const int* indices,
+  void Bake(const Image& source, Entry& e, const std::vector<Vertex>& vertices, const int* indices,
             int count);
 
   std::unordered_multimap<std::uint64_t, Entry> entries_;  // by a hash of source and shape
   std::vector<float> shape_;                               // scratch
-  std::vector<SDL_Vertex> local_;                          // scratch
+  std::vector<Vertex> local_;                          // scratch
   std::vector<int> localIndices_;                          // scratch
   std::uint64_t frame_ = 0;
 };
 
-}  // namespace sdl
+}  // namespace soft

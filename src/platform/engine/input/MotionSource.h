@@ -1,0 +1,23 @@
+// A source of accelerometer readings: a device's sensor or a motion-sensing gamepad (given to
+// the world through its Platform's services), or a stand-in such as the keyboard's tilt.
+// AccelerometerFeed decides which one the world hears.
+#pragma once
+
+#include <optional>
+
+#include "platform/engine/core/Math.h"
+
+namespace engine {
+
+class MotionSource {
+ public:
+  virtual ~MotionSource() = default;
+  // The latest reading in g along the phone's axes (upright is (0, -1, 0)); none while the
+  // source has nothing to report (no device, or none has spoken yet).
+  virtual std::optional<Vec3> Reading() const = 0;
+  // Moves a source that integrates over time (keys held down) on by the frame being stepped;
+  // the feed calls it once a frame, and only while the source can be heard.
+  virtual void Advance() {}
+};
+
+}  // namespace engine

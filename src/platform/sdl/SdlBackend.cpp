@@ -1,0 +1,170 @@
+// Window, renderer and event pump. Hints are set before the renderer exists: the software
+// path must not go through an OpenGL framebuffer (far slower and heavier here).
+#include "platform/sdl/SdlBackend.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/engine/core/Log.h"
+#include "platform/engine/input/Input.h"
+#include "platform/engine/scene/World.h"
+
+namespace sdl {
+namespace {
+
+// OpenGL drawn by the CPU (Mesa's llvmpipe and kin, as on machines without a GPU driver) costs
+// more than a core for a frame SDL's software renderer draws in a fraction of a millisecond.
+bool SoftwareGl(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || std::string(info.name).rfind("opengl", 0) != 0) return false;
+  using GetString = const unsigned char* (*)(unsigned);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  constexpr unsigned kGlRenderer = 0x1F01;
+  const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+  if (!name) return false;
+  const std::string gl(reinterpret_cast<const char*>(name));
+  for (const char* soft : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
+    if (gl.find(soft) != std::string::npos) return true;
+  return false;
+}
+
+bool HasDisplay() {
+  const char* x = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  return (x && *x) || (wayland && *wayland);
+}
+
+}  // namespace
+
+SdlBackend::SdlBackend() : motion_(std::make_shared<SdlMotion>()) {}
+
+SdlBackend::~SdlBackend() {
+  renderer_.reset();
+  motion_.reset();
+  if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  if (sdlStarted_) {
+    TTF_Quit();
+    IMG_Quit();
+    SDL_Quit();
+  }
+}
+
+bool SdlBackend::Open(const HostOptions& options) {
+  const char* chosen = std::getenv("SDL_VIDEODRIVER");
+  if (!(chosen && *chosen) && !HasDisplay()) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    engine::Log::Info("video: no display (DISPLAY and WAYLAND_DISPLAY unset): using SDL's offscreen driver");
+  }
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    engine::Log::Error(std::string("video: SDL_Init failed: ") + SDL_GetError());
+    return false;
+  }
+  sdlStarted_ = true;
+  // Offscreen, GL means EGL on a software GL: the plain software renderer is far quicker.
+  if (VideoDriver() == "offscreen") SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  if (TTF_Init() != 0) engine::Log::Error(std::string("text: TTF_Init failed: ") + TTF_GetError());
+  if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0)
+    engine::Log::Error(std::string("images: PNG support missing: ") + IMG_GetError());
+
+  window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                             options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!window_) {
+    engine::Log::Error(std::string("video: cannot open a window: ") + SDL_GetError());
+    return false;
+  }
+  sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
+  if (!sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, 0);
+  // A renderer asked for by name is kept.
+  if (sdlRenderer_ && !SDL_GetHint(SDL_HINT_RENDER_DRIVER) && SoftwareGl(sdlRenderer_)) {
+    engine::Log::Info("video: OpenGL here is drawn by the CPU; SDL's software renderer is far quicker");
+    SDL_DestroyRenderer(sdlRenderer_);
+    sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (!sdlRenderer_) {
+    engine::Log::Error(std::string("video: cannot create a renderer: ") + SDL_GetError());
+    return false;
+  }
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(sdlRenderer_, &info);
+  // The software renderer accepts the vsync flag but presents at once.
+  vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && (info.flags & SDL_RENDERER_SOFTWARE) == 0;
+  renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_);
+  UpdateLetterbox({1080, 1920});
+  engine::Log::Info("video: driver " + VideoDriver() + ", renderer " + RendererName() + (vsync_ ? " with" : " without") +
+                    " vsync, window " + std::to_string(options.width) + "x" + std::to_string(options.height));
+  motion_->Open();
+  return true;
+}
+
+std::string SdlBackend::VideoDriver() const {
+  const char* name = SDL_GetCurrentVideoDriver();
+  return name ? name : "none";
+}
+
+std::string SdlBackend::RendererName() const {
+  SDL_RendererInfo info{};
+  if (!sdlRenderer_ || SDL_GetRendererInfo(sdlRenderer_, &info) != 0) return "none";
+  return info.name;
+}
+
+bool SdlBackend::UpdateLetterbox(engine::Vec2 canvas) {
+  int ow = 0, oh = 0, ww = 0, wh = 0;
+  SDL_GetRendererOutputSize(sdlRenderer_, &ow, &oh);
+  SDL_GetWindowSize(window_, &ww, &wh);
+  const soft::Letterbox box = soft::Letterbox::Fit(canvas, {static_cast<float>(ow), static_cast<float>(oh)},
+                                       {static_cast<float>(ww), static_cast<float>(wh)});
+  const bool moved = !(box == box_);
+  box_ = box;
+  return moved;
+}
+
+host::PollResult SdlBackend::Poll(engine::World& world) {
+  host::PollResult result;
+  result.repaint = UpdateLetterbox(world.CanvasSize());
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    motion_->Handle(e);
+    switch (mapper_.Apply(e, box_, engine::Input::Of(world))) {
+      case SdlInputMapper::Outcome::Quit: result.quit = true; break;
+      case SdlInputMapper::Outcome::Resized:
+        UpdateLetterbox(world.CanvasSize());
+        result.repaint = true;
+        break;
+      case SdlInputMapper::Outcome::Exposed: result.repaint = true; break;
+      case SdlInputMapper::Outcome::FocusLost: result.focus.push_back(false); break;
+      case SdlInputMapper::Outcome::FocusGained: result.focus.push_back(true); break;
+      case SdlInputMapper::Outcome::None: break;
+    }
+  }
+  mapper_.EndEvents(engine::Input::Of(world));
+  return result;
+}
+
+void SdlBackend::Draw(const engine::DrawList& list, bool afresh) {
+  if (afresh) renderer_->Invalidate();
+  renderer_->Draw(list, box_);
+}
+
+bool SdlBackend::SaveScreenshot(const std::filesystem::path& file) { return renderer_->SaveScreenshot(file); }
+
+void SdlBackend::Present() {
+  // After a repaint of only what changed, only those pixels need to go to the screen.
+  if (renderer_->LastDrawPartial()) {
+    const std::vector<soft::PixelRect>& rects = renderer_->LastRepaintedRects();
+    if (rects.empty()) return;
+    std::vector<SDL_Rect> changed;
+    changed.reserve(rects.size());
+    for (const soft::PixelRect& r : rects) changed.push_back({r.x0, r.y0, r.Width(), r.Height()});
+    if (SDL_UpdateWindowSurfaceRects(window_, changed.data(), static_cast<int>(changed.size())) == 0) return;
+  }
+  SDL_RenderPresent(sdlRenderer_);
+}
+
+}  // namespace sdl

@@ -1,0 +1,67 @@
+// The desktop backend of the host loop: SDL video, a portrait resizable window with the
+// reference canvas letterboxed into it, the renderer, and SDL's event pump feeding
+// engine::Input and the motion sensor. With no display it runs on SDL's offscreen driver.
+// The backend owns the window, the renderer, its caches and the motion sensor (shared with
+// the world's platform, and gone with SDL: the world must go first); worlds are borrowed per call.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/engine/render/DrawList.h"
+#include "platform/host/HostBackend.h"
+#include "platform/soft/Letterbox.h"
+#include "platform/sdl/SdlInputMapper.h"
+#include "platform/sdl/SdlMotion.h"
+#include "platform/sdl/SdlRenderer.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+
+namespace sdl {
+
+struct HostOptions {
+  std::string title = "Lighter";
+  int width = 540;
+  int height = 960;
+};
+
+class SdlBackend : public host::HostBackend {
+ public:
+  SdlBackend();
+  ~SdlBackend() override;
+  SdlBackend(const SdlBackend&) = delete;
+  SdlBackend& operator=(const SdlBackend&) = delete;
+
+  // Starts SDL and opens the window, the renderer and the motion sensor; false (logged) when
+  // it cannot.
+  bool Open(const HostOptions& options);
+
+  host::PollResult Poll(engine::World& world) override;
+  void Draw(const engine::DrawList& list, bool afresh) override;
+  void Present() override;
+  bool SaveScreenshot(const std::filesystem::path& file) override;
+  bool VsyncPaces() const override { return vsync_; }
+
+  SdlRenderer& Renderer() { return *renderer_; }
+  const soft::Letterbox& Box() const { return box_; }
+  // Re-reads the window and output sizes (after a resize); true when the letterbox moved.
+  bool UpdateLetterbox(engine::Vec2 canvas);
+  std::string VideoDriver() const;
+  std::string RendererName() const;
+  SDL_Window* Window() const { return window_; }
+  // The accelerometer as SDL reports it; exists from construction, reads once Open has run.
+  const std::shared_ptr<SdlMotion>& Motion() const { return motion_; }
+
+ private:
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* sdlRenderer_ = nullptr;
+  std::unique_ptr<SdlRenderer> renderer_;
+  SdlInputMapper mapper_;
+  std::shared_ptr<SdlMotion> motion_;
+  soft::Letterbox box_;
+  bool sdlStarted_ = false;
+  bool vsync_ = false;
+};
+
+}  // namespace sdl

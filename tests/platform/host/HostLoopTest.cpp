@@ -1,0 +1,303 @@
+// The host loop over a recording backend: what it draws and presents, how it paces, a
+// script's fixed steps and its end, screenshots, the dump at exit, a throwing backend or
+// component, a quit, statistics, and driving it one frame at a time.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <stdexcept>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "common/TempDir.h"
+#include "platform/engine/core/Log.h"
+#include "platform/engine/scene/World.h"
+#include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/RectTransform.h"
+#include "platform/host/HostLoop.h"
+#include "platform/host/RecordingBackend.h"
+
+namespace host {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Runs `fn` at the start of the given frame (counted from 1) and notes each step's length.
+class OnFrame : public engine::Component {
+ public:
+  int frame = 0;
+  std::vector<float> steps;
+  std::function<void(int)> fn;
+
+ protected:
+  void OnUpdate() override {
+    steps.push_back(GetWorld().GetClock().unscaledDeltaTime);
+    if (fn) fn(++frame);
+  }
+};
+
+class HostLoopTest : public testing::Test {
+ protected:
+  HostLoopTest() {
+    engine::SceneObject& canvas = world.CreateObject("canvas");
+    canvas.AddComponent<engine::Canvas>();
+    engine::SceneObject& box = world.CreateObject("box", &canvas);
+    box.AddComponent<engine::RectTransform>().sizeDelta = {200, 100};
+    image = &box.AddComponent<engine::Image>();
+    hook = &box.AddComponent<OnFrame>();
+  }
+
+  RunOptions Frames(int frames) {
+    RunOptions options;
+    options.frames = frames;
+    options.startedAt = backend.now;
+    return options;
+  }
+
+  int Run(RunOptions options) {
+    HostLoop loop(backend, world, std::move(options));
+    const int code = loop.Run();
+    stats = loop.Stats();
+    return code;
+  }
+
+  engine::InputScript Script(const std::string& text) {
+    std::string error;
+    auto script = engine::InputScript::Parse(text, "test", error);
+    EXPECT_TRUE(script) << error;
+    return script.value_or(engine::InputScript{});
+  }
+
+  void ChangeEveryFrame() {
+    hook->fn = [this](int frame) { image->color.g = static_cast<float>(frame % 2); };
+  }
+
+  RecordingBackend backend;
+  engine::World world;
+  engine::Image* image = nullptr;
+  OnFrame* hook = nullptr;
+  RunStats stats;
+};
+
+TEST_F(HostLoopTest, AnUnchangedPictureIsPresentedOnceAndAChangingOneEveryFrame) {
+  EXPECT_EQ(Run(Frames(12)), 0);
+  EXPECT_EQ(stats.frames, 12);
+  EXPECT_EQ(stats.presented, 1);
+  EXPECT_EQ(backend.draws, std::vector<bool>{true}) << "the first frame is drawn afresh";
+
+  ChangeEveryFrame();
+  Run(Frames(12));
+  EXPECT_EQ(stats.presented, 12);
+  EXPECT_EQ(backend.presents, 13);
+}
+
+TEST_F(HostLoopTest, ABackendRepaintDrawsAfreshAndTheOverlayKeyShowsTheInspector) {
+  backend.onPoll = [this](int poll) {
+    if (poll == 4) engine::Input::Of(world).KeyDown(engine::Key::F1);
+    if (poll == 5) engine::Input::Of(world).KeyUp(engine::Key::F1);
+    return PollResult{.repaint = poll == 3};
+  };
+  HostLoop loop(backend, world, Frames(8));
+  loop.Run();
+  EXPECT_TRUE(loop.OverlayShown());
+  EXPECT_EQ(backend.draws, (std::vector<bool>{true, true, false})) << "first, repaint, overlay";
+}
+
+TEST_F(HostLoopTest, PacesToSixtyAFrameUnlessVsyncPacedAPresentedOne) {
+  struct Case {
+    const char* name;
+    bool vsync, changing;
+    int sleeps;
+    double firstWake;  // seconds from the start
+  };
+  const double slot = 1 / 60.0, draw = 0.002;
+  const Case cases[] = {
+      {"no vsync, idle", false, false, 5, slot},
+      {"no vsync, changing", false, true, 5, slot},
+      {"vsync, idle: slots count on from the one presented frame", true, false, 4, draw + slot},
+      {"vsync, changing", true, true, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    backend = RecordingBackend{};
+    backend.vsync = c.vsync;
+    hook->fn = {};
+    if (c.changing) ChangeEveryFrame();
+    const Clock::time_point start = backend.now;
+    Run(Frames(6));
+    ASSERT_EQ(static_cast<int>(backend.sleeps.size()), c.sleeps);
+    // Slots follow on from each other, whatever each frame cost.
+    for (int i = 0; i < c.sleeps; ++i)
+      EXPECT_NEAR(std::chrono::duration<double>(backend.sleeps[i] - start).count(), c.firstWake + i * slot, 1e-6);
+  }
+}
+
+TEST_F(HostLoopTest, ALateFrameIsNotCaughtUp) {
+  ChangeEveryFrame();
+  backend.onDraw = [this](int draw) {
+    if (draw == 2) backend.now += 50ms;
+  };
+  const Clock::time_point start = backend.now;
+  Run(Frames(4));
+  ASSERT_EQ(backend.sleeps.size(), 3u);
+  const auto late = backend.sleeps[1];
+  EXPECT_GT(late - start, 50ms) << "the late frame's slot starts when it ended";
+  EXPECT_NEAR(std::chrono::duration<double>(backend.sleeps[2] - late).count(), 1 / 60.0, 1e-6);
+}
+
+TEST_F(HostLoopTest, AScriptStepsExactlyASixtiethAndTheRunEndsJustAfterItsLastEvent) {
+  backend.drawCost = 30ms;  // the real clock does not matter under a script
+  RunOptions options = Frames(0);
+  options.script = Script("at 0.05 down 540 960\nat 0.1 shot mid.png\nat 0.2 up\n");
+  ChangeEveryFrame();
+  Run(std::move(options));
+  ASSERT_FALSE(hook->steps.empty());
+  for (float step : hook->steps) EXPECT_FLOAT_EQ(step, 1.f / 60.f);
+  EXPECT_EQ(stats.frames, 13) << "the last event on the 12th frame, one more, then the end";
+  EXPECT_NEAR(world.GetClock().realtime, 13 / 60.0, 1e-4);
+  EXPECT_FALSE(engine::Input::Of(world).PointerHeld()) << "the release was played";
+  ASSERT_EQ(backend.shots.size(), 1u);
+  EXPECT_EQ(backend.shots[0], "mid.png");
+  EXPECT_EQ(backend.shotAtDraw[0], 6) << "the frame reaching 0.1 s";
+}
+
+TEST_F(HostLoopTest, ScreenshotsAreTakenOfAFreshDrawEvenWhenNothingChanged) {
+  RunOptions options = Frames(5);
+  options.screenshot = "last.png";
+  options.script = Script("at 0.03 shot early.png\n");
+  engine::LogCapture log;
+  EXPECT_EQ(Run(std::move(options)), 0);
+  EXPECT_EQ(backend.shots, (std::vector<std::filesystem::path>{"early.png", "last.png"}));
+  EXPECT_EQ(backend.shotAtDraw, (std::vector<int>{2, 3}));
+  EXPECT_EQ(backend.presents, 3) << "the first frame and one for each shot";
+  EXPECT_TRUE(log.Has(engine::LogLevel::Info, "screenshot: last.png"));
+}
+
+TEST_F(HostLoopTest, AScreenshotThatCannotBeSavedOrIsNeverReachedFailsTheRun) {
+  backend.shotsSucceed = false;
+  RunOptions options = Frames(3);
+  options.screenshot = "last.png";
+  EXPECT_EQ(Run(options), 1);
+
+  backend = RecordingBackend{};
+  backend.onPoll = [](int poll) { return PollResult{.quit = poll == 3}; };
+  engine::LogCapture log;
+  EXPECT_EQ(Run(options), 1);
+  EXPECT_EQ(stats.frames, 2);
+  EXPECT_TRUE(backend.shots.empty());
+  EXPECT_TRUE(log.Has(engine::LogLevel::Warning, "screenshot: the window closed after 2 of 3 frames; none saved"));
+}
+
+TEST_F(HostLoopTest, WritesTheSceneDumpAtExit) {
+  engine::TempDir dir("host-dump");
+  RunOptions options = Frames(3);
+  options.dump = dir.Path() / "dump.json";
+  EXPECT_EQ(Run(options), 0);
+  std::ifstream in(options.dump);
+  const nlohmann::json dump = nlohmann::json::parse(in);
+  const nlohmann::json& box = dump["scenes"][0]["objects"][0]["children"][0];
+  EXPECT_EQ(box["name"], "box");
+  EXPECT_EQ(box["rect"], (nlohmann::json{{"x", 440.0}, {"y", 910.0}, {"w", 200.0}, {"h", 100.0}}));
+  EXPECT_EQ(box["components"][1]["type"], "Image");
+}
+
+TEST_F(HostLoopTest, TheWindowsFocusIsHeldFromTheStartPassedOnInOrderAndLostAtTheEnd) {
+  backend.onPoll = [](int poll) {
+    PollResult r;
+    if (poll == 2) r.focus = {false, true, false};  // a blip within one frame is kept
+    if (poll == 3) r.focus = {true};
+    return r;
+  };
+  HostLoop loop(backend, world, Frames(4));
+  std::vector<bool> heard;
+  loop.onFocusChanged = [&](bool hasFocus) { heard.push_back(hasFocus); };
+  loop.Run();
+  EXPECT_EQ(heard, (std::vector<bool>{true, false, true, false, true, false}));
+}
+
+TEST_F(HostLoopTest, AQuitEndsTheRunWithTheFocusLostAndTheDumpWritten) {
+  engine::TempDir dir("host-quit");
+  RunOptions options = Frames(0);
+  options.dump = dir.Path() / "dump.json";
+  backend.onPoll = [](int poll) { return PollResult{.quit = poll == 4}; };
+  HostLoop loop(backend, world, options);
+  std::vector<bool> heard;
+  loop.onFocusChanged = [&](bool hasFocus) { heard.push_back(hasFocus); };
+  EXPECT_EQ(loop.Run(), 0);
+  EXPECT_EQ(loop.Stats().frames, 3);
+  EXPECT_EQ(heard, (std::vector<bool>{true, false}));
+  EXPECT_TRUE(std::filesystem::exists(options.dump));
+}
+
+TEST_F(HostLoopTest, TheAppsQuitRequestEndsTheRunAfterThatFrame) {
+  bool asked = false;
+  hook->fn = [&](int frame) { asked = frame == 3; };
+  HostLoop loop(backend, world, Frames(10));
+  loop.quitRequested = [&] { return asked; };
+  EXPECT_EQ(loop.Run(), 0);
+  EXPECT_EQ(loop.Stats().frames, 3);
+  EXPECT_EQ(backend.polls, 3) << "no poll after the request";
+}
+
+TEST_F(HostLoopTest, WhatTheBackendOrAComponentThrowsIsLoggedAndTheLoopGoesOn) {
+  ChangeEveryFrame();
+  backend.onDraw = [](int draw) {
+    if (draw == 2) throw std::runtime_error("draw failed");
+  };
+  backend.onPoll = [](int poll) -> PollResult {
+    if (poll == 4) throw std::runtime_error("poll failed");
+    return {};
+  };
+  hook->fn = [this](int frame) {
+    image->color.g = static_cast<float>(frame % 2);
+    if (frame == 5) throw std::logic_error("update failed");
+  };
+  engine::LogCapture log;
+  HostLoop loop(backend, world, Frames(7));
+  loop.onFocusChanged = [](bool hasFocus) {
+    if (!hasFocus) throw std::runtime_error("focus hook failed");
+  };
+  EXPECT_EQ(loop.Run(), 0);
+  EXPECT_EQ(loop.Stats().frames, 7);
+  EXPECT_EQ(loop.Stats().presented, 6) << "all but the frame whose draw threw";
+  EXPECT_TRUE(backend.draws[2]) << "after a failed draw the next is drawn afresh";
+  EXPECT_TRUE(log.Has(engine::LogLevel::Error, "frame: uncaught exception: draw failed"));
+  EXPECT_TRUE(log.Has(engine::LogLevel::Error, "events: uncaught exception: poll failed"));
+  EXPECT_TRUE(log.Contains("update failed"));
+  EXPECT_TRUE(log.Has(engine::LogLevel::Error, "focus lost: uncaught exception: focus hook failed"));
+}
+
+TEST_F(HostLoopTest, LogsTheFirstFrameAndTheRunsStatistics) {
+  ChangeEveryFrame();
+  backend.drawCost = 4ms;
+  RunOptions options = Frames(3);
+  options.startedAt = backend.now - 100ms;
+  engine::LogCapture log;
+  Run(options);
+  EXPECT_TRUE(log.Has(engine::LogLevel::Info, "first frame after 104.0 ms"));
+  // Three frames at 1/60 s slots, the last not waited for: 2/60 s and the last frame's work.
+  EXPECT_TRUE(log.Has(engine::LogLevel::Info, "frames: 3 in 0.04 s, 3 presented, mean frame work 4.00 ms"));
+}
+
+TEST_F(HostLoopTest, RunsOneFrameATimeForACallerThatPacesItself) {
+  HostLoop loop(backend, world, Frames(3));
+  int focusLost = 0;
+  loop.onFocusChanged = [&](bool hasFocus) { focusLost += !hasFocus; };
+  backend.now += 5s;  // the caller's first frame comes a while after the loop was made
+  EXPECT_TRUE(loop.Tick());
+  EXPECT_FLOAT_EQ(hook->steps.at(0), 0.f) << "the run's clock starts with its first frame";
+  EXPECT_TRUE(loop.WakeAt().has_value());
+  EXPECT_TRUE(loop.Tick());
+  EXPECT_FALSE(loop.Tick()) << "the last frame";
+  EXPECT_TRUE(backend.sleeps.empty()) << "Tick never sleeps";
+  EXPECT_EQ(loop.Finish(), 0);
+  EXPECT_EQ(loop.Finish(), 0);
+  EXPECT_EQ(focusLost, 1) << "the run ends once";
+  EXPECT_EQ(loop.Stats().frames, 3);
+}
+
+}  // namespace
+}  // namespace host
