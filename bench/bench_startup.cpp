@@ -126,11 +126,11 @@ void BM_AppFirstFrameWarmCache(benchmark::State& state) {
   fs::remove_all(dir);
 }
 
-// Run with --benchmark_enable_random_interleaving=true so that a change in the machine's load
-// touches all three alike.
-BENCHMARK(BM_BareSdlWindowFloor)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(8)->Repetitions(2);
-BENCHMARK(BM_AppFirstFrameColdCache)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(8)->Repetitions(2);
-BENCHMARK(BM_AppFirstFrameWarmCache)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(8)->Repetitions(2);
+// Run with --benchmark_repetitions=N --benchmark_enable_random_interleaving=true so that a
+// change in the machine's load touches all three alike.
+BENCHMARK(BM_BareSdlWindowFloor)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AppFirstFrameColdCache)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AppFirstFrameWarmCache)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The floor: what any SDL app pays for its first full-window picture.
 int BareFloor() {
