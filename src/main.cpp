@@ -83,7 +83,10 @@ int main(int argc, char** argv) {
   // Rasterising the vector art dominates a start; later runs read the rasters back.
   platform.imageDecoder = std::make_shared<engine::CachingImageDecoder>(
       std::make_shared<sdl::SdlImageDecoder>(),
-      o.cacheDir.empty() ? engine::DefaultCacheDir() : std::filesystem::path(o.cacheDir));
+      o.cacheDir.empty() ? engine::DefaultCacheDir() : std::filesystem::path(o.cacheDir),
+      engine::CachingImageDecoder::kDefaultSizeCap,
+      backend.RendererName() == "software" ? engine::CachingImageDecoder::PixelForm::Premultiplied
+                                           : engine::CachingImageDecoder::PixelForm::Straight);
   platform.audioDevice = sdl::SdlAudioDevice::Open();
   platform.services.Provide<engine::MotionSource>(backend.Motion());
   // Without a rumble device the default on-screen shake stays.

@@ -1,5 +1,6 @@
 // Raster cache entries: a 40-byte header (magic, content hash, size asked for, raster size,
-// pixel checksum) followed by the premultiplied texels as the compositor draws them.
+// pixel checksum) followed by the texels in the form asked for: premultiplied words as the CPU
+// compositor draws them, or the straight RGBA bytes a GPU upload takes.
 #include "platform/engine/render/CachingImageDecoder.h"
 
 #include <unistd.h>
@@ -20,7 +21,8 @@ namespace engine {
 namespace fs = std::filesystem;
 namespace {
 
-constexpr char kMagic[8] = {'L', 'T', 'R', 'P', 'I', 'X', '0', '1'};
+constexpr char kPremultipliedMagic[8] = {'L', 'T', 'R', 'P', 'I', 'X', '0', '1'};
+constexpr char kStraightMagic[8] = {'L', 'T', 'R', 'R', 'G', 'B', '0', '1'};
 constexpr std::size_t kHeaderSize = 40;
 // Far beyond any sprite; a header claiming more is damage, not art.
 constexpr int kMaxSide = 16384;
@@ -84,20 +86,30 @@ fs::path DefaultCacheDir() {
   return tmp / ("lighter-cache-" + std::to_string(::getuid()));
 }
 
-CachingImageDecoder::CachingImageDecoder(std::shared_ptr<ImageDecoder> inner, fs::path folder, std::uintmax_t sizeCap)
-    : inner_(std::move(inner)), folder_(std::move(folder)), sizeCap_(sizeCap) {}
+CachingImageDecoder::CachingImageDecoder(std::shared_ptr<ImageDecoder> inner, fs::path folder, std::uintmax_t sizeCap,
+                                         PixelForm form)
+    : inner_(std::move(inner)), folder_(std::move(folder)), sizeCap_(sizeCap), form_(form) {}
+
+void CachingImageDecoder::Shape(Texture& texture) const {
+  if (form_ == PixelForm::Premultiplied) texture.Premultiply();
+}
+
+const char* CachingImageDecoder::Magic() const {
+  return form_ == PixelForm::Premultiplied ? kPremultipliedMagic : kStraightMagic;
+}
 
 std::shared_ptr<Texture> CachingImageDecoder::Decode(const fs::path& file, Vec2Int size) {
   const auto art = ReadAll(file);
   if (!art) {
     ++misses_;
     auto texture = inner_ ? inner_->Decode(file, size) : nullptr;  // it reports what is wrong
-    if (texture) texture->Premultiply();
+    if (texture) Shape(*texture);
     return texture;
   }
   const std::uint64_t contentHash = Hash(art->data(), art->size());
   const fs::path entry =
-      folder_ / (Hex(contentHash) + "-" + std::to_string(size.x) + "x" + std::to_string(size.y) + ".px");
+      folder_ / (Hex(contentHash) + "-" + std::to_string(size.x) + "x" + std::to_string(size.y) +
+                 (form_ == PixelForm::Premultiplied ? "" : "-rgba") + ".px");
   if (auto texture = Read(entry, contentHash, size)) {
     ++hits_;
     texture->name = file.stem().string();
@@ -106,8 +118,8 @@ std::shared_ptr<Texture> CachingImageDecoder::Decode(const fs::path& file, Vec2I
   ++misses_;
   auto texture = inner_ ? inner_->Decode(file, size) : nullptr;
   if (!texture) return nullptr;
-  texture->Premultiply();
-  if (texture->premultiplied.empty()) return texture;  // no pixels to keep
+  Shape(*texture);
+  if (!texture->HasPixels()) return texture;  // no pixels to keep
   if (writable_) Write(entry, *texture, contentHash, size);
   return texture;
 }
@@ -125,7 +137,7 @@ std::shared_ptr<Texture> CachingImageDecoder::Read(const fs::path& entry, std::u
   };
   if (fileSize < static_cast<std::streamoff>(kHeaderSize) || !in.read(reinterpret_cast<char*>(header), kHeaderSize))
     return damaged("shorter than its header");
-  if (std::memcmp(header, kMagic, sizeof kMagic) != 0) return damaged("not a raster entry");
+  if (std::memcmp(header, Magic(), sizeof kPremultipliedMagic) != 0) return damaged("not a raster entry");
   const int width = Get<std::int32_t>(header + 24), height = Get<std::int32_t>(header + 28);
   if (Get<std::uint64_t>(header + 8) != contentHash || Get<std::int32_t>(header + 16) != size.x ||
       Get<std::int32_t>(header + 20) != size.y)
@@ -136,10 +148,16 @@ std::shared_ptr<Texture> CachingImageDecoder::Read(const fs::path& entry, std::u
   auto texture = std::make_shared<Texture>();
   texture->width = width;
   texture->height = height;
-  texture->premultiplied.resize(count);
-  if (!in.read(reinterpret_cast<char*>(texture->premultiplied.data()), static_cast<std::streamsize>(count * 4)))
-    return damaged("unreadable");
-  if (Hash(texture->premultiplied.data(), count * 4) != Get<std::uint64_t>(header + 32))
+  char* pixels = nullptr;
+  if (form_ == PixelForm::Premultiplied) {
+    texture->premultiplied.resize(count);
+    pixels = reinterpret_cast<char*>(texture->premultiplied.data());
+  } else {
+    texture->rgba.resize(count * 4);
+    pixels = reinterpret_cast<char*>(texture->rgba.data());
+  }
+  if (!in.read(pixels, static_cast<std::streamsize>(count * 4))) return damaged("unreadable");
+  if (Hash(pixels, count * 4) != Get<std::uint64_t>(header + 32))
     return damaged("pixels do not match their checksum");
   in.close();
   // Marks it recently used, for Trim; a day's precision is plenty and spares a write per start.
@@ -152,11 +170,13 @@ std::shared_ptr<Texture> CachingImageDecoder::Read(const fs::path& entry, std::u
 
 void CachingImageDecoder::Write(const fs::path& entry, const Texture& texture, std::uint64_t contentHash,
                                 Vec2Int size) {
-  const std::size_t bytes = texture.premultiplied.size() * 4;
+  const std::size_t bytes = static_cast<std::size_t>(texture.width) * static_cast<std::size_t>(texture.height) * 4;
+  const char* pixels = form_ == PixelForm::Premultiplied ? reinterpret_cast<const char*>(texture.premultiplied.data())
+                                                         : reinterpret_cast<const char*>(texture.rgba.data());
   unsigned char header[kHeaderSize];
   const std::int32_t fields[4] = {size.x, size.y, texture.width, texture.height};
-  const std::uint64_t pixelSum = Hash(texture.premultiplied.data(), bytes);
-  Put(header, kMagic, sizeof kMagic);
+  const std::uint64_t pixelSum = Hash(pixels, bytes);
+  Put(header, Magic(), sizeof kPremultipliedMagic);
   Put(header + 8, &contentHash, 8);
   Put(header + 16, fields, sizeof fields);
   Put(header + 32, &pixelSum, 8);
@@ -169,7 +189,7 @@ void CachingImageDecoder::Write(const fs::path& entry, const Texture& texture, s
   if (ok) {
     std::ofstream out(temp, std::ios::binary | std::ios::trunc);
     ok = out && out.write(reinterpret_cast<const char*>(header), kHeaderSize) &&
-         out.write(reinterpret_cast<const char*>(texture.premultiplied.data()), static_cast<std::streamsize>(bytes));
+         out.write(pixels, static_cast<std::streamsize>(bytes));
     out.close();
     ok = ok && !out.fail();
   }

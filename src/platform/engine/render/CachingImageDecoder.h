@@ -17,7 +17,8 @@ namespace engine {
 // The user's cache folder for the app: $XDG_CACHE_HOME/lighter, else ~/.cache/lighter.
 std::filesystem::path DefaultCacheDir();
 
-// Answers premultiplied textures. An entry is keyed by a hash of the art file's bytes and the
+// Answers textures in the form the renderer draws from (see PixelForm), so none is converted
+// at start-up. An entry is keyed by a hash of the art file's bytes and the
 // size asked for, so changed art or another size never reads a stale raster; a damaged entry
 // is logged once, ignored and rewritten. Entries are written whole (a temporary file renamed
 // into place) and the least recently used go once the folder passes its size cap. A folder
@@ -26,10 +27,13 @@ std::filesystem::path DefaultCacheDir();
 class CachingImageDecoder : public ImageDecoder {
  public:
   static constexpr std::uintmax_t kDefaultSizeCap = 64u << 20;
+  // Premultiplied words for the CPU compositor; straight RGBA bytes for a GPU upload, which
+  // filters them as they are (dividing premultiplied texels back out would shift its colours).
+  enum class PixelForm { Premultiplied, Straight };
 
   // `inner` is shared; `folder` need not exist yet (it is made on the first write).
   CachingImageDecoder(std::shared_ptr<ImageDecoder> inner, std::filesystem::path folder,
-                      std::uintmax_t sizeCap = kDefaultSizeCap);
+                      std::uintmax_t sizeCap = kDefaultSizeCap, PixelForm form = PixelForm::Premultiplied);
 
   std::shared_ptr<Texture> Decode(const std::filesystem::path& file, Vec2Int size) override;
 
@@ -49,10 +53,13 @@ class CachingImageDecoder : public ImageDecoder {
   // Drops the least recently used entries until the folder fits its cap.
   void Trim();
   void WarnOnce(const std::string& key, const std::string& message);
+  void Shape(Texture& texture) const;
+  const char* Magic() const;
 
   std::shared_ptr<ImageDecoder> inner_;
   std::filesystem::path folder_;
   std::uintmax_t sizeCap_;
+  PixelForm form_;
   std::atomic<bool> writable_{true};
   std::atomic<int> hits_{0}, misses_{0}, damaged_{0};
   std::atomic<std::uint64_t> tempCounter_{0};

@@ -98,6 +98,22 @@ TEST_F(CachingImageDecoderTest, ChangedArtOrAnotherSizeIsRasterisedAfresh) {
   EXPECT_EQ(inner->calls, 3);
 }
 
+TEST_F(CachingImageDecoderTest, AStraightRasterForAGpuKeepsTheDecodersBytesApartFromThePremultipliedOne) {
+  using Form = CachingImageDecoder::PixelForm;
+  CountingDecoder plain;
+  const std::vector<std::uint8_t> bytes = plain.Decode(art, {4, 5})->rgba;
+  for (int run = 0; run < 2; ++run) {
+    auto t = CachingImageDecoder(inner, cache, CachingImageDecoder::kDefaultSizeCap, Form::Straight).Decode(art, {4, 5});
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->rgba, bytes);
+    EXPECT_TRUE(t->premultiplied.empty());
+  }
+  EXPECT_EQ(inner->calls, 1);
+  EXPECT_EQ(Run()->Decode(art, {4, 5})->premultiplied, Expected({4, 5}));
+  EXPECT_EQ(inner->calls, 2);
+  EXPECT_EQ(Entries().size(), 2u);
+}
+
 TEST_F(CachingImageDecoderTest, AFailedDecodeIsNotCached) {
   Art("");
   EXPECT_EQ(Run()->Decode(art, {4, 5}), nullptr);
