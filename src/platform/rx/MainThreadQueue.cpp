@@ -3,6 +3,7 @@
 #include "platform/rx/MainThreadQueue.h"
 
 #include <exception>
+#include <limits>
 #include <string>
 
 #include "platform/engine/core/Log.h"
@@ -11,9 +12,14 @@ namespace rx {
 
 MainThreadQueue::MainThreadQueue(engine::World& world) : world_(world) {
   hook_ = world_.AddFrameHook(engine::FramePhase::Early, [this] { Drain(); });
+  wake_ = world_.AddWakeSource(
+      [this] { return Pending() > 0 ? world_.GetClock().realtime : std::numeric_limits<double>::infinity(); });
 }
 
-MainThreadQueue::~MainThreadQueue() { world_.RemoveFrameHook(hook_); }
+MainThreadQueue::~MainThreadQueue() {
+  world_.RemoveWakeSource(wake_);
+  world_.RemoveFrameHook(hook_);
+}
 
 void MainThreadQueue::Post(std::function<void()> work) {
   if (!work) return;

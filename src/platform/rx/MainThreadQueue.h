@@ -31,6 +31,7 @@ class MainThreadQueue {
  private:
   engine::World& world_;
   engine::World::HookId hook_;
+  engine::World::HookId wake_;
   mutable std::mutex mutex_;
   std::vector<std::function<void()>> pending_;
   std::vector<std::function<void()>> running_;  // main thread only

@@ -4,13 +4,23 @@
 #include "platform/tween/TweenManager.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace tween {
 
 TweenManager::TweenManager(engine::World& world)
-    : world_(world), hook_(world.AddFrameHook(engine::FramePhase::Update, [this] { Advance(); })) {}
+    : world_(world),
+      hook_(world.AddFrameHook(engine::FramePhase::Update, [this] { Advance(); })),
+      // A tween alive, running or waiting out its delay, moves with every frame.
+      wake_(world.AddWakeSource([this] {
+        return owners_.empty() && pending_.empty() ? std::numeric_limits<double>::infinity()
+                                                   : world_.GetClock().realtime;
+      })) {}
 
-TweenManager::~TweenManager() { world_.RemoveFrameHook(hook_); }
+TweenManager::~TweenManager() {
+  world_.RemoveWakeSource(wake_);
+  world_.RemoveFrameHook(hook_);
+}
 
 TweenHandle TweenManager::Add(float duration, float from, float to, FloatCall call, Tween::Writer write,
                               Tween::Begin begin) {

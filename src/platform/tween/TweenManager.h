@@ -92,6 +92,7 @@ class TweenManager {
 
   engine::World& world_;
   engine::World::HookId hook_;
+  engine::World::HookId wake_;
   // Slot i of every tween: hot_[i] while i < hot_.size(), else pending_[i - hot_.size()], and
   // owners_[i]. hot_ changes size only in Settle, outside every callback, so a running call
   // never moves; tweens started meanwhile wait in pending_, whose elements stay put too.

@@ -44,6 +44,7 @@ class AccelerometerFeed {
   std::optional<Vec3> scripted_;
   Source current_ = Source::None;
   std::uint64_t hook_ = 0;
+  std::uint64_t wake_ = 0;
 };
 
 }  // namespace engine

@@ -3,7 +3,9 @@
 
 #include "platform/engine/scene/World.h"
 
+#include <algorithm>
 #include <cctype>
+#include <limits>
 #include <iterator>
 #include <string>
 
@@ -12,6 +14,14 @@ namespace engine {
 Input::Input(World& world) {
   // Last in the frame, after every component and hook, so a press is seen by one frame only.
   (void)world.AddFrameHook(FramePhase::FrameEnd, [this] { EndFrame(); });
+  // A finger down or a key held is someone at work: a drag or a held arrow goes on without events.
+  (void)world.AddWakeSource([this, &world] {
+    return Holding() ? world.GetClock().realtime : std::numeric_limits<double>::infinity();
+  });
+}
+
+bool Input::Holding() const {
+  return held_ || !touches_.empty() || std::find(keys_.begin(), keys_.end(), true) != keys_.end();
 }
 
 Input& Input::Of(World& world) { return world.Service<Input>(); }

@@ -3,6 +3,7 @@
 // or when their owner deactivates. Leans on Routine and World.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -34,8 +35,11 @@ class RoutineScheduler {
   void Stop(Slot& s);
   bool Due(const RoutineWait& w, bool endOfFrame) const;
   void Pass(bool endOfFrame);
+  // When the next frame matters to a waiting routine, in the clock's realtime.
+  double NextWake() const;
 
   World& world_;
+  std::uint64_t wake_ = 0;
   std::vector<std::unique_ptr<Slot>> slots_;  // pointers: a slot stays put while it runs
 };
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <limits>
 
 #include "platform/engine/core/Log.h"
 #include "platform/engine/store/SettingsStore.h"
@@ -376,6 +377,36 @@ World::HookId World::AddFrameHook(FramePhase phase, std::function<void()> hook) 
 void World::RemoveFrameHook(HookId id) {
   for (auto& h : hooks_)
     if (h.id == id) h.fn = nullptr;  // removed after the current pass
+}
+
+World::HookId World::AddWakeSource(std::function<double()> nextFrameAt) {
+  wakeSources_.emplace_back(++nextHook_, std::move(nextFrameAt));
+  return nextHook_;
+}
+
+void World::RemoveWakeSource(HookId id) {
+  std::erase_if(wakeSources_, [id](const auto& s) { return s.first == id; });
+}
+
+double World::QuietUntil() const {
+  const double now = clock_.realtime;
+  // Work the next frame does whatever happens: starts, destruction, a scene on its way.
+  if (!pendingStart_.empty() || !destroyQueue_.empty() || !componentDestroyQueue_.empty() || !loads_.empty())
+    return now;
+  const auto busy = [](const std::vector<Component*>& list, bool late) {
+    return std::any_of(list.begin(), list.end(), [late](const Component* c) {
+      return c && c->live_ && c->started_ && !(late ? c->noLateUpdate_ : c->noUpdate_) && c->NeedsFrames();
+    });
+  };
+  if (busy(updaters_, false) || busy(lateUpdaters_, true)) return now;
+  double until = std::numeric_limits<double>::infinity();
+  for (const auto& [id, next] : wakeSources_) {
+    double at = now;
+    Guard("wake source", nullptr, [&] { at = next(); });
+    if (!(at > now)) return now;  // NaN too: a frame is the safe answer
+    until = std::min(until, at);
+  }
+  return until;
 }
 
 void World::RunHooks(FramePhase phase) {

@@ -130,6 +130,18 @@ class World {
   HookId AddFrameHook(FramePhase phase, std::function<void()> hook);
   void RemoveFrameHook(HookId id);
 
+  // ---- idle frames ----
+  // What changes with time outside the components (routines, tweens, streams) says when it
+  // next needs a frame, as the clock's realtime: now or earlier for the next frame, infinity
+  // for none until input comes. Kept until removed; asked between frames.
+  HookId AddWakeSource(std::function<double()> nextFrameAt);
+  void RemoveWakeSource(HookId id);
+  // The clock's realtime before which frames without input would change nothing: now when
+  // the next frame matters, infinity when nothing is pending.
+  double QuietUntil() const;
+  // `realSeconds` pass without a frame: the host slept through frames that changed nothing.
+  void SkipTime(double realSeconds) { clock_.Skip(realSeconds); }
+
   // ---- focus ----
   // Whether the app has the focus; it starts with it. A change is delivered to every live
   // component in creation order; setting the same value again delivers nothing.
@@ -227,6 +239,7 @@ class World {
 
   std::vector<Hook> hooks_;
   HookId nextHook_ = 0;
+  std::vector<std::pair<HookId, std::function<double()>>> wakeSources_;
 
   std::vector<std::pair<std::type_index, std::shared_ptr<void>>> services_;
 };
