@@ -7,27 +7,18 @@
 
 namespace rx {
 
-FrameTicker::FrameTicker(engine::World& world)
-    : world_(world), frames_(std::make_shared<detail::StreamCore<Unit>>()) {
-  hook_ = world_.AddFrameHook(engine::FramePhase::Update, [this] { frames_->Notify(Unit{}); });
-  // Per-frame streams and the timers on them count frames: they get every one.
-  wake_ = world_.AddWakeSource([this] { return NextWake(); });
-}
-
-FrameTicker::~FrameTicker() {
-  world_.RemoveWakeSource(wake_);
-  world_.RemoveFrameHook(hook_);
-  frames_->Close(frames_);
+FrameTicker::FrameTicker(engine::World& world) : world_(world) {
+  hook_ = world_.AddFrameHook(engine::FramePhase::Update, [this] { frames_.Emit(); });
+  wake_ = world_.AddWakeSource([this](double& at) { at = std::min(at, NextWake()); });
 }
 
 Subscription FrameTicker::OnFrame(std::function<void()> fn, std::function<double()> nextWake) {
   const std::int64_t startFrame = GetClock().frameCount;
   auto wake = std::make_shared<std::function<double()>>(std::move(nextWake));
   wakes_.push_back(wake);
-  auto* node = frames_->Add([this, startFrame, wake, fn = std::move(fn)](const Unit&) {
+  return frames_.Connect([this, startFrame, wake, fn = std::move(fn)] {
     if (GetClock().frameCount > startFrame) fn();
   });
-  return detail::StreamCore<Unit>::Attach(frames_, node);
 }
 
 double FrameTicker::NextWake() {

@@ -1,5 +1,5 @@
 // FrameTicker: the world service that drives every time-based stream from the frame loop.
-// Leans on engine::World's frame hooks and clock, and on StreamCore.
+// Leans on engine::World's frame hooks and clock, and on engine::SignalSource.
 #pragma once
 
 #include <cmath>
@@ -9,8 +9,10 @@
 #include <memory>
 #include <vector>
 
+#include "platform/engine/core/Signal.h"
 #include "platform/engine/scene/World.h"
-#include "platform/rx/StreamCore.h"
+#include "platform/rx/Subscription.h"
+#include "platform/rx/Unit.h"
 
 namespace rx {
 
@@ -23,7 +25,6 @@ enum class TimeBase { Game, Real };
 class FrameTicker {
  public:
   explicit FrameTicker(engine::World& world);
-  ~FrameTicker();
   FrameTicker(const FrameTicker&) = delete;
   FrameTicker& operator=(const FrameTicker&) = delete;
 
@@ -42,11 +43,11 @@ class FrameTicker {
   // When the earliest subscriber needs a frame.
   double NextWake();
 
-  std::shared_ptr<detail::StreamCore<Unit>> frames_;
+  engine::SignalSource<> frames_{"rx"};
   // One a subscription, alive while its handler is; an empty function needs every frame.
   std::vector<std::weak_ptr<std::function<double()>>> wakes_;
-  engine::World::HookId hook_;
-  engine::World::HookId wake_;
+  engine::Connection wake_;
+  engine::Connection hook_;  // last, so it is disconnected first
 };
 
 namespace detail {

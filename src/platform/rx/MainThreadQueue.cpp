@@ -3,7 +3,6 @@
 #include "platform/rx/MainThreadQueue.h"
 
 #include <exception>
-#include <limits>
 #include <string>
 
 #include "platform/engine/core/Log.h"
@@ -12,13 +11,10 @@ namespace rx {
 
 MainThreadQueue::MainThreadQueue(engine::World& world) : world_(world) {
   hook_ = world_.AddFrameHook(engine::FramePhase::Early, [this] { Drain(); });
-  wake_ = world_.AddWakeSource(
-      [this] { return Pending() > 0 ? world_.GetClock().realtime : std::numeric_limits<double>::infinity(); });
-}
-
-MainThreadQueue::~MainThreadQueue() {
-  world_.RemoveWakeSource(wake_);
-  world_.RemoveFrameHook(hook_);
+  // Work posted from another thread while the loop sleeps waits for its next wake-up.
+  wake_ = world_.AddWakeSource([this](double& at) {
+    if (Pending() > 0) at = world_.GetClock().realtime;
+  });
 }
 
 void MainThreadQueue::Post(std::function<void()> work) {
@@ -37,10 +33,8 @@ void MainThreadQueue::Drain() {
   for (auto& work : running_) {
     try {
       work();
-    } catch (const std::exception& e) {
-      engine::Log::Error(std::string("rx: main-thread work threw: ") + e.what());
     } catch (...) {
-      engine::Log::Error("rx: main-thread work threw");
+      engine::Log::Thrown("rx: main-thread work threw");
     }
   }
   running_.clear();

@@ -4,23 +4,16 @@
 #include "platform/tween/TweenManager.h"
 
 #include <algorithm>
-#include <limits>
 
 namespace tween {
 
 TweenManager::TweenManager(engine::World& world)
     : world_(world),
-      hook_(world.AddFrameHook(engine::FramePhase::Update, [this] { Advance(); })),
       // A tween alive, running or waiting out its delay, moves with every frame.
-      wake_(world.AddWakeSource([this] {
-        return owners_.empty() && pending_.empty() ? std::numeric_limits<double>::infinity()
-                                                   : world_.GetClock().realtime;
-      })) {}
-
-TweenManager::~TweenManager() {
-  world_.RemoveWakeSource(wake_);
-  world_.RemoveFrameHook(hook_);
-}
+      wake_(world.AddWakeSource([this](double& at) {
+        if (!owners_.empty() || !pending_.empty()) at = world_.GetClock().realtime;
+      })),
+      hook_(world.AddFrameHook(engine::FramePhase::Update, [this] { Advance(); })) {}
 
 TweenHandle TweenManager::Add(float duration, float from, float to, FloatCall call, Tween::Writer write,
                               Tween::Begin begin) {

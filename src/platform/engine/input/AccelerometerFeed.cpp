@@ -3,8 +3,6 @@
 // rest, and pick up where they were if it goes quiet (a gamepad unplugged).
 #include "platform/engine/input/AccelerometerFeed.h"
 
-#include <limits>
-
 #include "platform/engine/input/Input.h"
 #include "platform/engine/scene/World.h"
 
@@ -13,16 +11,11 @@ namespace engine {
 AccelerometerFeed::AccelerometerFeed(World& world)
     : world_(world), sensor_(world.GetPlatform().services.Find<MotionSource>()) {
   hook_ = world_.AddFrameHook(FramePhase::Early, [this] { Update(); });
-  wake_ = world_.AddWakeSource([this] {
-    const bool changing = (sensor_ && sensor_->Changing()) || (keys_ && keys_->Changing());
-    return changing ? world_.GetClock().realtime : std::numeric_limits<double>::infinity();
+  wake_ = world_.AddWakeSource([this](double& at) {
+    if ((sensor_ && sensor_->Changing()) || (keys_ && keys_->Changing())) at = world_.GetClock().realtime;
   });
 }
 
-AccelerometerFeed::~AccelerometerFeed() {
-  world_.RemoveWakeSource(wake_);
-  world_.RemoveFrameHook(hook_);
-}
 
 void AccelerometerFeed::Write(Vec3 reading, Source source) {
   Input::Of(world_).SetAcceleration(reading);

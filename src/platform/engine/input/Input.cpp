@@ -5,20 +5,18 @@
 
 #include <algorithm>
 #include <cctype>
-#include <limits>
 #include <iterator>
 #include <string>
 
 namespace engine {
 
-Input::Input(World& world) {
-  // Last in the frame, after every component and hook, so a press is seen by one frame only.
-  (void)world.AddFrameHook(FramePhase::FrameEnd, [this] { EndFrame(); });
-  // A finger down or a key held is someone at work: a drag or a held arrow goes on without events.
-  (void)world.AddWakeSource([this, &world] {
-    return Holding() ? world.GetClock().realtime : std::numeric_limits<double>::infinity();
-  });
-}
+// Last in the frame, after every component and hook, so a press is seen by one frame only.
+Input::Input(World& world)
+    : endFrameHook_(world.AddFrameHook(FramePhase::FrameEnd, [this] { EndFrame(); })),
+      // A finger down or a key held is someone at work: a drag or a held arrow goes on without events.
+      wake_(world.AddWakeSource([this, &world](double& at) {
+        if (Holding()) at = world.GetClock().realtime;
+      })) {}
 
 bool Input::Holding() const {
   return held_ || !touches_.empty() || std::find(keys_.begin(), keys_.end(), true) != keys_.end();

@@ -17,16 +17,13 @@ struct RoutineScheduler::Slot {
   bool running = false;
 };
 
-RoutineScheduler::RoutineScheduler(World& world) : world_(world) {
-  // Hooks last as long as the world; the scheduler is one of its services, made after it and
-  // gone before it, and the world calls no hook once its services are going.
-  (void)world_.AddFrameHook(FramePhase::Routines, [this] { Pass(false); });
-  (void)world_.AddFrameHook(FramePhase::EndOfFrameRoutines, [this] { Pass(true); });
-  wake_ = world_.AddWakeSource([this] { return NextWake(); });
-}
+RoutineScheduler::RoutineScheduler(World& world)
+    : world_(world),
+      passHook_(world.AddFrameHook(FramePhase::Routines, [this] { Pass(false); })),
+      endOfFrameHook_(world.AddFrameHook(FramePhase::EndOfFrameRoutines, [this] { Pass(true); })),
+      wake_(world.AddWakeSource([this](double& at) { at = std::min(at, NextWake()); })) {}
 
 RoutineScheduler::~RoutineScheduler() {
-  world_.RemoveWakeSource(wake_);
   for (auto& s : slots_)
     if (s->handle) s->handle.destroy();
 }

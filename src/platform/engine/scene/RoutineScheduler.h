@@ -3,12 +3,12 @@
 // or when their owner deactivates. Leans on Routine and World.
 #pragma once
 
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/engine/core/Signal.h"
 #include "platform/engine/scene/Routine.h"
 
 namespace engine {
@@ -39,7 +39,7 @@ class RoutineScheduler {
   double NextWake() const;
 
   World& world_;
-  std::uint64_t wake_ = 0;
+  Connection passHook_, endOfFrameHook_, wake_;
   std::vector<std::unique_ptr<Slot>> slots_;  // pointers: a slot stays put while it runs
 };
 

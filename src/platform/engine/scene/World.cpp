@@ -54,13 +54,7 @@ bool World::HasCurrent() { return !LiveWorlds().empty(); }
 void World::ReportFault(const char* what, const Component* component) {
   std::string where = what;
   if (component) where += " on " + component->Name();
-  try {
-    throw;
-  } catch (const std::exception& e) {
-    Log::Error(where + " failed: " + e.what());
-  } catch (...) {
-    Log::Error(where + " failed");
-  }
+  Log::Thrown(where + " failed");
 }
 
 SceneObject& World::CreateObject(std::string name, SceneObject* parent) {
@@ -369,23 +363,12 @@ void World::AddService(std::type_index type, std::shared_ptr<void> instance) {
 
 // ---- frame
 
-World::HookId World::AddFrameHook(FramePhase phase, std::function<void()> hook) {
-  hooks_.push_back({++nextHook_, phase, std::move(hook)});
-  return nextHook_;
+Connection World::AddFrameHook(FramePhase phase, std::function<void()> hook) {
+  return hooks_[static_cast<std::size_t>(phase)].Connect(std::move(hook));
 }
 
-void World::RemoveFrameHook(HookId id) {
-  for (auto& h : hooks_)
-    if (h.id == id) h.fn = nullptr;  // removed after the current pass
-}
-
-World::HookId World::AddWakeSource(std::function<double()> nextFrameAt) {
-  wakeSources_.emplace_back(++nextHook_, std::move(nextFrameAt));
-  return nextHook_;
-}
-
-void World::RemoveWakeSource(HookId id) {
-  std::erase_if(wakeSources_, [id](const auto& s) { return s.first == id; });
+Connection World::AddWakeSource(std::function<void(double& nextFrameAt)> lower) {
+  return wakeSources_.Connect(std::move(lower));
 }
 
 double World::QuietUntil() const {
@@ -400,22 +383,11 @@ double World::QuietUntil() const {
   };
   if (busy(updaters_, false) || busy(lateUpdaters_, true)) return now;
   double until = std::numeric_limits<double>::infinity();
-  for (const auto& [id, next] : wakeSources_) {
-    double at = now;
-    Guard("wake source", nullptr, [&] { at = next(); });
-    if (!(at > now)) return now;  // NaN too: a frame is the safe answer
-    until = std::min(until, at);
-  }
-  return until;
+  wakeSources_.Emit(until);
+  return until > now ? until : now;  // NaN too: a frame is the safe answer
 }
 
-void World::RunHooks(FramePhase phase) {
-  for (std::size_t i = 0; i < hooks_.size(); ++i) {
-    if (hooks_[i].phase != phase || !hooks_[i].fn) continue;
-    auto fn = hooks_[i].fn;  // the hook may remove itself or add others
-    Guard("frame hook", nullptr, fn);
-  }
-}
+void World::RunHooks(FramePhase phase) { hooks_[static_cast<std::size_t>(phase)].Emit(); }
 
 void World::RunStarts() {
   std::vector<Component*> starting;
@@ -446,7 +418,6 @@ void World::Step(float realSeconds) {
   ProcessDestroyQueue();
   CompactLists();
   RunHooks(FramePhase::FrameEnd);
-  hooks_.erase(std::remove_if(hooks_.begin(), hooks_.end(), [](const Hook& h) { return !h.fn; }), hooks_.end());
 }
 
 void World::RunUpdates(std::vector<Component*>& list, bool late) {
