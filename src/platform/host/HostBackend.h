@@ -41,6 +41,9 @@ class HostBackend {
   virtual bool VsyncPaces() const = 0;
   virtual Clock::time_point Now() const { return Clock::now(); }
   virtual void SleepUntil(Clock::time_point t) { std::this_thread::sleep_until(t); }
+  // Sleeps until `t` or until an event is pending, whichever comes first; the event stays for
+  // the next Poll. A backend that cannot wait on its events just sleeps.
+  virtual void WaitUntil(Clock::time_point t) { SleepUntil(t); }
 };
 
 }  // namespace host

@@ -9,6 +9,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -153,6 +155,7 @@ bool SdlBackend::Open(const HostOptions& options) {
   engine::Log::Info("video: driver " + VideoDriver() + ", renderer " + RendererName() + (vsync_ ? " with" : " without") +
                     " vsync, window " + std::to_string(options.width) + "x" + std::to_string(options.height));
   motion_->Open();
+  waitsOnEvents_ = VideoDriver() == "x11" || VideoDriver() == "wayland";
   return true;
 }
 
@@ -198,6 +201,14 @@ host::PollResult SdlBackend::Poll(engine::World& world) {
   }
   mapper_.EndEvents(engine::Input::Of(world));
   return result;
+}
+
+void SdlBackend::WaitUntil(host::Clock::time_point t) {
+  // SDL blocks on the display's connection only on a windowing driver with no joystick or
+  // sensor attached; otherwise its wait polls every millisecond, dearer than the frames saved.
+  if (!waitsOnEvents_ || SDL_NumJoysticks() > 0 || SDL_NumSensors() > 0) return SleepUntil(t);
+  const auto left = std::chrono::ceil<std::chrono::milliseconds>(t - host::Clock::now()).count();
+  if (left > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min<long long>(left, 60'000)));
 }
 
 void SdlBackend::Draw(const engine::DrawList& list, bool afresh) {
