@@ -4,9 +4,8 @@
 // Counters: peak_rss_MiB (the process's maximum resident set), process_ms (fork to exit).
 // Run it under a display (xvfb-run) or it uses the offscreen driver, as the app does. The app's
 // own clock starts in main, the floor's likewise.
-#include <benchmark/benchmark.h>
-
 #include <SDL.h>
+#include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>

@@ -7,11 +7,11 @@
 
 #include <algorithm>
 #include <chrono>
-#include <optional>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -107,9 +107,8 @@ std::shared_ptr<Texture> CachingImageDecoder::Decode(const fs::path& file, Vec2I
     return texture;
   }
   const std::uint64_t contentHash = Hash(art->data(), art->size());
-  const fs::path entry =
-      folder_ / (Hex(contentHash) + "-" + std::to_string(size.x) + "x" + std::to_string(size.y) +
-                 (form_ == PixelForm::Premultiplied ? "" : "-rgba") + ".px");
+  const fs::path entry = folder_ / (Hex(contentHash) + "-" + std::to_string(size.x) + "x" + std::to_string(size.y) +
+                                    (form_ == PixelForm::Premultiplied ? "" : "-rgba") + ".px");
   if (auto texture = Read(entry, contentHash, size)) {
     ++hits_;
     texture->name = file.stem().string();
@@ -157,8 +156,7 @@ std::shared_ptr<Texture> CachingImageDecoder::Read(const fs::path& entry, std::u
     pixels = reinterpret_cast<char*>(texture->rgba.data());
   }
   if (!in.read(pixels, static_cast<std::streamsize>(count * 4))) return damaged("unreadable");
-  if (Hash(pixels, count * 4) != Get<std::uint64_t>(header + 32))
-    return damaged("pixels do not match their checksum");
+  if (Hash(pixels, count * 4) != Get<std::uint64_t>(header + 32)) return damaged("pixels do not match their checksum");
   in.close();
   // Marks it recently used, for Trim; a day's precision is plenty and spares a write per start.
   std::error_code ec;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -39,8 +40,10 @@ struct Texture {
   static std::shared_ptr<Texture> Solid(int w, int h, Color c, std::string name = "solid");
 
  private:
+  // Atomic: decoders make textures on several threads at once, and two textures sharing an id
+  // would share the renderer's copy.
   static std::uint64_t NextId() {
-    static std::uint64_t next = 0;
+    static std::atomic<std::uint64_t> next{0};
     return ++next;
   }
 };

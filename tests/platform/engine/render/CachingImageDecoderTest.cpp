@@ -103,7 +103,8 @@ TEST_F(CachingImageDecoderTest, AStraightRasterForAGpuKeepsTheDecodersBytesApart
   CountingDecoder plain;
   const std::vector<std::uint8_t> bytes = plain.Decode(art, {4, 5})->rgba;
   for (int run = 0; run < 2; ++run) {
-    auto t = CachingImageDecoder(inner, cache, CachingImageDecoder::kDefaultSizeCap, Form::Straight).Decode(art, {4, 5});
+    auto t =
+        CachingImageDecoder(inner, cache, CachingImageDecoder::kDefaultSizeCap, Form::Straight).Decode(art, {4, 5});
     ASSERT_TRUE(t);
     EXPECT_EQ(t->rgba, bytes);
     EXPECT_TRUE(t->premultiplied.empty());
