@@ -5,7 +5,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <thread>
 #include <vector>
 
 namespace engine {
@@ -40,7 +39,8 @@ class HostBackend {
   // Whether Present waits for the display, so a presented frame needs no sleep after it.
   virtual bool VsyncPaces() const = 0;
   virtual Clock::time_point Now() const { return Clock::now(); }
-  virtual void SleepUntil(Clock::time_point t) { std::this_thread::sleep_until(t); }
+  // Sleeps until `t`; a stop signal (StopSignal) cuts it short.
+  virtual void SleepUntil(Clock::time_point t);
 };
 
 }  // namespace host

@@ -33,6 +33,7 @@ struct RunOptions {
   // `frames` the run ends just after the script's last event.
   std::optional<engine::InputScript> script;
   std::filesystem::path dump;  // the scene tree as JSON, written at exit; empty: none
+  bool fixedStep = false;      // step 1/60 s a frame, as under a script, whatever the clock says
 };
 
 // What the loop did, for the log line at its end and for tests.
