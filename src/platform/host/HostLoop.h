@@ -3,7 +3,8 @@
 // only a picture that differs from the one on screen, takes screenshots, paces to 60 frames a
 // second, writes the scene dump and the frame statistics at the end. Whatever the backend or a
 // hook throws is logged and the loop goes on. It ends on the backend's quit, after `frames`,
-// after a script's last event, or after the frame in which the app asked to quit. Run blocks; a browser's main-loop callback calls
+// after a script's last event, or after the frame in which the app asked to quit or a
+// SIGTERM or SIGINT came (StopSignal). Run blocks; a browser's main-loop callback calls
 // Tick once per frame instead and Finish after the last.
 #pragma once
 
