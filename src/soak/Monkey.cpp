@@ -37,17 +37,17 @@ void Monkey::Note(std::string what) {
   if (history_.size() > kHistory) history_.pop_front();
 }
 
-engine::Vec2 Monkey::RandomPoint(engine::World& world) {
+std::pair<engine::Vec2, engine::Vec2> Monkey::RandomPoint(engine::World& world) {
   const engine::Vec2 canvas = world.CanvasSize();
   const float roll = random_.Value();
   if (roll < 0.35f && !hotSpots_.empty()) {
     const HotSpot& spot = hotSpots_[static_cast<std::size_t>(random_.Range(0, static_cast<int>(hotSpots_.size())))];
     const engine::Vec2 p = spot.point + random_.InsideUnitCircle() * spot.radius;
-    return {p.x, canvas.y - p.y};
+    return {{p.x, canvas.y - p.y}, {spot.stroke.x, -spot.stroke.y}};
   }
   // Now and then well off the canvas, as far as a finger leaving the screen gets.
-  if (roll > 0.93f) return {random_.Range(-canvas.x, 2 * canvas.x), random_.Range(-canvas.y, 2 * canvas.y)};
-  return {random_.Range(0.f, canvas.x), random_.Range(0.f, canvas.y)};
+  if (roll > 0.93f) return {{random_.Range(-canvas.x, 2 * canvas.x), random_.Range(-canvas.y, 2 * canvas.y)}, {}};
+  return {{random_.Range(0.f, canvas.x), random_.Range(0.f, canvas.y)}, {}};
 }
 
 void Monkey::PressFinger(engine::World& world) {
@@ -58,9 +58,12 @@ void Monkey::PressFinger(engine::World& world) {
       f.id = id;
       break;
     }
-  f.position = RandomPoint(world);
-  // Mostly slow drags in any direction, some still presses.
-  if (random_.Value() < 0.8f) f.velocity = random_.InsideUnitCircle() * 25.f;
+  const auto [point, stroke] = RandomPoint(world);
+  f.position = point;
+  // Mostly drags (along the control's stroke where it has one), some still presses.
+  const float kind = random_.Value();
+  if (stroke != engine::Vec2{0, 0} && kind < 0.6f) f.velocity = stroke * random_.Range(0.5f, 2.f);
+  else if (kind < 0.8f) f.velocity = random_.InsideUnitCircle() * 25.f;
   fingers_.push_back(f);
   engine::Input::Of(world).PointerDown(f.position, f.id);
   Note("finger " + std::to_string(f.id) + " down at " + Point(f.position));

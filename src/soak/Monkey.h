@@ -24,6 +24,9 @@ namespace soak {
 struct HotSpot {
   engine::Vec2 point{0, 0};
   float radius = 60;
+  // The stroke the control wants (canvas units a frame, y down): a drag from here mostly
+  // follows it. Zero: any direction.
+  engine::Vec2 stroke{0, 0};
 };
 
 class Monkey {
@@ -52,7 +55,8 @@ class Monkey {
   };
 
   void Note(std::string what);
-  engine::Vec2 RandomPoint(engine::World& world);
+  // A point to press, and the stroke of the hot spot it fell in (zero: none).
+  std::pair<engine::Vec2, engine::Vec2> RandomPoint(engine::World& world);
   void PressFinger(engine::World& world);
   void MoveFingers(engine::World& world);
   void LiftFinger(engine::World& world, std::size_t index);
