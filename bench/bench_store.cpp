@@ -1,8 +1,11 @@
-// Cost of one settings write and one read in the SQLite store on the local disk; each write
-// is its own durable transaction, so SetInt is bounded by the file system's sync.
+// Cost of opening the settings store, of one settings write and of one read in the SQLite
+// store on the local disk. Each write is its own durable transaction, so SetInt is bounded by
+// the file system's sync (and every sixteenth page or so by a checkpoint folding the
+// write-ahead log into the file); its `wal_bytes` counter is the largest the log grew.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -29,11 +32,21 @@ struct TempStore {
 
 void BM_SetInt(benchmark::State& state) {
   TempStore t;
+  const fs::path wal = t.dir / "settings.db-wal";
+  std::uintmax_t largest = 0;
   int i = 0;
   for (auto _ : state) {
     t.store->SetInt("key" + std::to_string(i % 64), i);
     ++i;
+    if (i % 16 == 0) {
+      state.PauseTiming();
+      std::error_code ec;
+      const std::uintmax_t size = fs::file_size(wal, ec);
+      if (!ec) largest = std::max(largest, size);
+      state.ResumeTiming();
+    }
   }
+  state.counters["wal_bytes"] = static_cast<double>(largest);
 }
 BENCHMARK(BM_SetInt);
 
@@ -47,6 +60,15 @@ void BM_GetInt(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_GetInt);
+
+// Opening a store of the app's size (the integrity check reads every page) and closing it.
+void BM_OpenAndClose(benchmark::State& state) {
+  TempStore t;
+  for (int i = 0; i < 64; ++i) t.store->SetInt("key" + std::to_string(i), i);
+  t.store.reset();
+  for (auto _ : state) benchmark::DoNotOptimize(engine::OpenSettingsStore(t.dir));
+}
+BENCHMARK(BM_OpenAndClose);
 
 }  // namespace
 

@@ -14,15 +14,15 @@ class CountingStore : public engine::MemoryStore {
  public:
   int writes = 0;
   std::vector<std::string> keys;
-  void SetInt(std::string_view k, int v) override {
+  bool SetInt(std::string_view k, int v) override {
     ++writes;
     keys.emplace_back(k);
-    MemoryStore::SetInt(k, v);
+    return MemoryStore::SetInt(k, v);
   }
-  void SetFloat(std::string_view k, float v) override {
+  bool SetFloat(std::string_view k, float v) override {
     ++writes;
     keys.emplace_back(k);
-    MemoryStore::SetFloat(k, v);
+    return MemoryStore::SetFloat(k, v);
   }
 };
 

@@ -13,7 +13,10 @@ using Bytes = std::vector<std::uint8_t>;
 inline void Put(Bytes& b, std::uint32_t v, int size) {
   for (int i = 0; i < size; ++i) b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
 }
-inline void PutTag(Bytes& b, const char* tag) { b.insert(b.end(), tag, tag + 4); }
+// Byte by byte: a range insert here trips a false -Wstringop-overflow in GCC 12 at -O2.
+inline void PutTag(Bytes& b, const char* tag) {
+  for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(tag[i]));
+}
 
 struct WavSpec {
   std::uint16_t encoding = 1, channels = 1, bits = 16;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "common/CaseName.h"
+
 namespace options {
 namespace {
 
@@ -82,7 +84,17 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{{"--monkey", "100", "--script", "s.txt"}, "--monkey and --script cannot be combined"},
         Refused{{"--monkey", "100", "--frames", "10"}, "--monkey sets the number of frames; drop --frames"},
         // The first fault is the one reported.
-        Refused{{"--frames", "10", "--bogus", "--lang", "xx"}, "unknown argument '--bogus'"}));
+        Refused{{"--frames", "10", "--bogus", "--lang", "xx"}, "unknown argument '--bogus'"}),
+    [](const testing::TestParamInfo<Refused>& p) {
+      std::string name;
+      for (std::string arg : p.param.args) {
+        if (arg.rfind("--", 0) == 0) arg.erase(0, 2);
+        if (arg.empty()) arg = "Empty";
+        if (arg[0] == '-') arg = "Minus" + arg.substr(1);
+        name += (name.empty() ? "" : "_") + casename::Words(arg);
+      }
+      return name;
+    });
 
 }  // namespace
 }  // namespace options

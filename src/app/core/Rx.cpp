@@ -1,5 +1,5 @@
-// Timer streams over the rx layer; the component-bound timer ties itself to the component's
-// deactivate and destroy listeners and lets go of them once it has ticked or been disposed.
+// Timer streams over the rx layer; the component-bound timer connects to the component's
+// deactivated and destroyed signals and disconnects once it has ticked or been disposed.
 #include "app/core/Rx.h"
 
 #include <memory>
@@ -20,26 +20,21 @@ rx::Observable<rx::Unit> Rx::Timer(double dueTime, engine::Component& mb, rx::Ti
     if (!component || component->Owner().IsDestroying()) return rx::Subscription{};
     struct Tie {
       rx::Subscription timer;
-      engine::Ref<engine::Component> owner;
-      engine::Component::ListenerId onDeactivate = 0;
-      engine::Component::ListenerId onDestroy = 0;
+      engine::Connection onDeactivated;
+      engine::Connection onDestroyed;
       void End() {
         timer.Dispose();
-        if (engine::Component* c = owner.Get()) {
-          c->RemoveListener(onDeactivate);
-          c->RemoveListener(onDestroy);
-        }
-        owner.Reset();
+        onDeactivated.Disconnect();
+        onDestroyed.Disconnect();
       }
     };
     auto tie = std::make_shared<Tie>();
-    tie->owner = owner;
     const std::weak_ptr<Tie> weak = tie;
     auto end = [weak] {
       if (auto t = weak.lock()) t->End();
     };
-    tie->onDeactivate = component->AddDeactivateListener(end);
-    tie->onDestroy = component->AddDestroyListener(end);
+    tie->onDeactivated = component->OnDeactivated().Connect(end);
+    tie->onDestroyed = component->OnDestroyed().Connect(end);
     tie->timer = timer.Subscribe([handler, end](const rx::Unit& tick) {
       end();
       handler(tick);

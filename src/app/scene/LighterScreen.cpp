@@ -37,7 +37,7 @@ class TorchSwitch : public engine::Component {
  protected:
   void OnStart() override {
     if (engine::ToggleWidget* t = toggle.Get())
-      listener_ = t->onValueChanged.Add([this](bool on) {
+      onToggled_ = t->OnValueChanged().Connect([this](bool on) {
         if (FlashLight* f = torch.Get()) f->FlashToggle(on);
       });
   }
@@ -51,12 +51,9 @@ class TorchSwitch : public engine::Component {
     if (FlashLight* f = torch.Get()) f->FlashDestroy();
     if (engine::ToggleWidget* t = toggle.Get()) t->SetIsOnWithoutNotify(false);
   }
-  void OnDestroy() override {
-    if (engine::ToggleWidget* t = toggle.Get()) t->onValueChanged.Remove(listener_);
-  }
 
  private:
-  engine::ListenerList<bool>::Id listener_{};
+  engine::Connection onToggled_;
 };
 
 // Shakes the lighter by a few units while the stand-in motor buzzes.

@@ -17,7 +17,7 @@ class ColourCycler : public engine::Component {
 
  protected:
   void OnStart() override {
-    if (auto* button = GetComponent<engine::ButtonWidget>()) button->AddClickListener([this] { Next(); });
+    if (auto* button = GetComponent<engine::ButtonWidget>()) onClick_ = button->OnClick().Connect([this] { Next(); });
   }
 
  private:
@@ -29,6 +29,7 @@ class ColourCycler : public engine::Component {
       l->text = "<b>Clicked</b> " + std::to_string(clicks_) + " · Нажато " + std::to_string(clicks_);
   }
   int clicks_ = 0;
+  engine::Connection onClick_;
 };
 
 }  // namespace

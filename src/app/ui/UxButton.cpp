@@ -3,7 +3,6 @@
 #include "app/ui/UxButton.h"
 
 #include "app/core/UxSound.h"
-#include "app/ui/Listen.h"
 #include "app/core/UxLookup.h"
 #include "platform/engine/core/Inspector.h"
 #include "platform/engine/core/Log.h"
@@ -67,10 +66,7 @@ UxButton* UxButton::GetButton(std::string_view nameObject) {
 
 void UxButton::SetOnEnable() {
   wiring_.Clear();
-  if (!wiringEndsOnDeactivate_) {
-    wiringEndsOnDeactivate_ = true;
-    (void)AddDeactivateListener([this] { wiring_.Clear(); });
-  }
+  if (!wiringEnds_.Held()) wiringEnds_ = OnDeactivated().Connect([this] { wiring_.Clear(); });
   if (!btn) {
     btn = GetComponent<engine::ButtonWidget>();
     // An image set on another object stays when the own object has none.
@@ -83,12 +79,12 @@ void UxButton::SetOnEnable() {
     return;
   }
   auto& events = engine::PointerEvents::On(*source);
-  wiring_.Add(Listen(events, events.onDown, [this](engine::PointerEventData&) { OnPress(); }));
-  wiring_.Add(Listen(events, events.onUp, [this](engine::PointerEventData&) { OnRelease(); }));
+  wiring_.Add(events.OnDown().Connect([this](engine::PointerEventData&) { OnPress(); }));
+  wiring_.Add(events.OnUp().Connect([this](engine::PointerEventData&) { OnRelease(); }));
   if (image)
-    wiring_.Add(Listen(events, events.onClick, [this](engine::PointerEventData&) { OnClickEvent(); }));
+    wiring_.Add(events.OnClick().Connect([this](engine::PointerEventData&) { OnClickEvent(); }));
   else
-    wiring_.Add(ListenClick(*btn, [this] { OnClickEvent(); }));
+    wiring_.Add(btn->OnClick().Connect([this] { OnClickEvent(); }));
 }
 
 void UxButton::OnPress() {

@@ -74,7 +74,7 @@ class UxButton : public engine::Component {
   engine::Routine CrtLongTap();
 
   rx::CompositeDisposable wiring_;
-  bool wiringEndsOnDeactivate_ = false;
+  engine::Connection wiringEnds_;  // clears the wiring at each deactivation
   std::string longTapRoutine_;  // the name of the routine the latest press started
   int presses_ = 0;
 };

@@ -3,7 +3,6 @@
 
 #include "app/core/UxSound.h"
 #include "app/progress/UxPreferences.h"
-#include "app/ui/Listen.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/core/Inspector.h"
 #include "platform/engine/core/Log.h"
@@ -31,7 +30,7 @@ void UxButtonSwitch::OnActivate() {
     engine::Log::Error("У переключателя <b>" + Owner().Name() + "</b> нет кнопки");
     return;
   }
-  dis.Add(ListenClick(*btn, [sw] {
+  dis.Add(btn->OnClick().Connect([sw] {
     sw->SetValue(!sw->Value());
     if (sw->Value())
       UxSound::Click();

@@ -1,7 +1,6 @@
 // Toggle state from the store, the press that flips it, and its tweens.
 #include "app/ui/UxToogle.h"
 
-#include "app/ui/Listen.h"
 #include "app/core/UxLookup.h"
 #include "platform/engine/core/Inspector.h"
 #include "platform/engine/core/Log.h"
@@ -19,7 +18,7 @@ void UxToogle::OnActivate() {
   if (engine::Image* area = mainImage.Get()) {
     auto& events = engine::PointerEvents::On(area->Owner());
     // The press flips it, not the click.
-    Listen(events, events.onDown, [this](engine::PointerEventData&) { isOn.SetValue(!isOn.Value()); })
+    rx::Subscription(events.OnDown().Connect([this](engine::PointerEventData&) { isOn.SetValue(!isOn.Value()); }))
         .AddToDeactivation(*this);
   } else {
     engine::Log::Error("У переключателя <b>" + Owner().Name() + "</b> не задана область нажатия");

@@ -53,8 +53,8 @@ void FileAnalytics::Record(std::string_view name, const AnalyticsParams& params)
     failureLogged_ = true;
     engine::Log::Error("analytics: cannot write " + file_.string() + ": " + error +
                        " (the event is dropped; further failures are not logged)");
-  } catch (const std::exception& e) {
-    engine::Log::Error(std::string("analytics: event dropped: ") + e.what());
+  } catch (...) {
+    engine::Log::Thrown("analytics: event dropped");
   }
 }
 

@@ -59,8 +59,8 @@ bool UrlOpener::Open(std::string_view url) {
   }
   try {
     if (!OpenAllowed(std::string(url))) return false;
-  } catch (const std::exception& e) {
-    engine::Log::Error("url: opening \"" + Shown(url) + "\" failed: " + e.what());
+  } catch (...) {
+    engine::Log::Thrown("url: opening \"" + Shown(url) + "\" failed");
     return false;
   }
   engine::Log::Info("url: opened " + Shown(url));

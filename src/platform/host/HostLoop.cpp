@@ -37,10 +37,8 @@ bool Guarded(const char* what, Fn&& fn) {
   try {
     fn();
     return true;
-  } catch (const std::exception& ex) {
-    engine::Log::Error(std::string(what) + ": uncaught exception: " + ex.what());
   } catch (...) {
-    engine::Log::Error(std::string(what) + ": uncaught exception of unknown type");
+    engine::Log::Thrown(std::string(what) + ": uncaught exception");
   }
   return false;
 }

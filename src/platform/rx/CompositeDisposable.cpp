@@ -1,5 +1,5 @@
 // The subscription bag and the ways a subscription is tied to a bag or a component.
-// Leans on engine::Component's deactivate and destroy listeners.
+// Leans on engine::Component's deactivated and destroyed signals.
 #include "platform/rx/CompositeDisposable.h"
 
 #include <memory>
@@ -27,24 +27,28 @@ void CompositeDisposable::Clear() {
 
 void Subscription::AddTo(CompositeDisposable& bag) { bag.Add(std::move(*this)); }
 
+namespace {
+// A token and the connection of the handler that ends it. The handler owns the tie, so the
+// connection lasts as long as the handler: until the signal ends with the component, or the
+// handler disconnects itself.
+struct Tie {
+  Subscription subscription;
+  engine::Connection connection;
+};
+}  // namespace
+
 void Subscription::AddTo(engine::Component& owner) {
-  // The listener owns the token; the component drops its listeners when it is destroyed.
-  auto held = std::make_shared<Subscription>(std::move(*this));
-  owner.AddDestroyListener([held] { held->Dispose(); });
+  auto tie = std::make_shared<Tie>(Tie{std::move(*this), {}});
+  tie->connection = owner.OnDestroyed().Connect([tie] { tie->subscription.Dispose(); });
 }
 
 void Subscription::AddToDeactivation(engine::Component& owner) {
-  struct Tie {
-    Subscription subscription;
-    engine::Component* owner;
-    engine::Component::ListenerId id;
-  };
-  auto tie = std::make_shared<Tie>(Tie{std::move(*this), &owner, 0});
-  // Deactivate listeners stay registered between activations, so this one removes itself;
-  // a destroyed component drops it, and with it the token.
-  tie->id = owner.AddDeactivateListener([tie] {
+  auto tie = std::make_shared<Tie>(Tie{std::move(*this), {}});
+  // The deactivated signal stays connected between activations, so this handler disconnects
+  // itself; a destroyed component drops it, and with it the token.
+  tie->connection = owner.OnDeactivated().Connect([tie] {
     tie->subscription.Dispose();
-    tie->owner->RemoveListener(tie->id);
+    tie->connection.Disconnect();
   });
 }
 

@@ -1,13 +1,15 @@
 // FrameTicker: the world service that drives every time-based stream from the frame loop.
-// Leans on engine::World's frame hooks and clock, and on StreamCore.
+// Leans on engine::World's frame hooks and clock, and on engine::SignalSource.
 #pragma once
 
 #include <cmath>
 #include <cstdint>
-#include <memory>
+#include <functional>
 
+#include "platform/engine/core/Signal.h"
 #include "platform/engine/scene/World.h"
-#include "platform/rx/StreamCore.h"
+#include "platform/rx/Subscription.h"
+#include "platform/rx/Unit.h"
 
 namespace rx {
 
@@ -20,7 +22,6 @@ enum class TimeBase { Game, Real };
 class FrameTicker {
  public:
   explicit FrameTicker(engine::World& world);
-  ~FrameTicker();
   FrameTicker(const FrameTicker&) = delete;
   FrameTicker& operator=(const FrameTicker&) = delete;
 
@@ -33,8 +34,8 @@ class FrameTicker {
 
  private:
   engine::World& world_;
-  std::shared_ptr<detail::StreamCore<Unit>> frames_;
-  engine::World::HookId hook_;
+  engine::SignalSource<> frames_{"rx"};
+  engine::Connection hook_;  // last, so it is disconnected first
 };
 
 namespace detail {

@@ -13,8 +13,6 @@ MainThreadQueue::MainThreadQueue(engine::World& world) : world_(world) {
   hook_ = world_.AddFrameHook(engine::FramePhase::Early, [this] { Drain(); });
 }
 
-MainThreadQueue::~MainThreadQueue() { world_.RemoveFrameHook(hook_); }
-
 void MainThreadQueue::Post(std::function<void()> work) {
   if (!work) return;
   std::lock_guard lock(mutex_);
@@ -31,10 +29,8 @@ void MainThreadQueue::Drain() {
   for (auto& work : running_) {
     try {
       work();
-    } catch (const std::exception& e) {
-      engine::Log::Error(std::string("rx: main-thread work threw: ") + e.what());
     } catch (...) {
-      engine::Log::Error("rx: main-thread work threw");
+      engine::Log::Thrown("rx: main-thread work threw");
     }
   }
   running_.clear();

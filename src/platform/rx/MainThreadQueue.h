@@ -19,7 +19,6 @@ namespace rx {
 class MainThreadQueue {
  public:
   explicit MainThreadQueue(engine::World& world);
-  ~MainThreadQueue();
   MainThreadQueue(const MainThreadQueue&) = delete;
   MainThreadQueue& operator=(const MainThreadQueue&) = delete;
 
@@ -30,11 +29,11 @@ class MainThreadQueue {
 
  private:
   engine::World& world_;
-  engine::World::HookId hook_;
   mutable std::mutex mutex_;
   std::vector<std::function<void()>> pending_;
   std::vector<std::function<void()>> running_;  // main thread only
   bool draining_ = false;                        // main thread only
+  engine::Connection hook_;                      // last, so it is disconnected first
 };
 
 }  // namespace rx

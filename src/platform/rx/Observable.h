@@ -1,5 +1,5 @@
 // Observable<T>: a stream that can be subscribed to, and the operators that build new streams
-// from it. Leans on StreamCore, FrameTicker (time-based operators) and MainThreadQueue.
+// from it. Leans on Subscription, FrameTicker (time-based operators) and MainThreadQueue.
 #pragma once
 
 #include <atomic>
@@ -14,8 +14,8 @@
 #include "platform/engine/scene/World.h"
 #include "platform/rx/FrameTicker.h"
 #include "platform/rx/MainThreadQueue.h"
-#include "platform/rx/StreamCore.h"
 #include "platform/rx/Subscription.h"
+#include "platform/rx/Unit.h"
 
 namespace rx {
 

@@ -1,4 +1,5 @@
-// ReactiveProperty<T>: a value with a stream of its changes. Leans on Observable and StreamCore.
+// ReactiveProperty<T>: a value with a stream of its changes. Leans on Observable and
+// engine::SignalSource, whose pass rules every stream follows.
 #pragma once
 
 #include <cstdint>
@@ -7,8 +8,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "platform/engine/core/Signal.h"
 #include "platform/rx/Observable.h"
-#include "platform/rx/StreamCore.h"
 
 namespace rx {
 
@@ -31,14 +32,17 @@ class ReactiveProperty : public Observable<T> {
     T value;
     Equal equal;
     std::uint64_t version = 0;
-    detail::StreamCore<T> stream;
+    engine::SignalSource<const T&> stream{"rx"};
   };
 
  public:
   ReactiveProperty() : ReactiveProperty(T{}) {}
   explicit ReactiveProperty(T initial, Equal equal = Equal{})
       : ReactiveProperty(CoreTag{}, std::make_shared<Core>(std::move(initial), std::move(equal))) {}
-  ~ReactiveProperty() { core_->stream.Close(core_); }
+  ~ReactiveProperty() {
+    engine::SignalSource<const T&>& stream = core_->stream;
+    stream.Close(std::move(core_));  // the value is kept while a pass of it runs
+  }
   ReactiveProperty(const ReactiveProperty&) = delete;
   ReactiveProperty& operator=(const ReactiveProperty&) = delete;
 
@@ -55,7 +59,7 @@ class ReactiveProperty : public Observable<T> {
     Publish();
   }
 
-  std::size_t SubscriberCount() const { return core_->stream.LiveCount(); }
+  std::size_t SubscriberCount() const { return core_->stream.ConnectionCount(); }
   Observable<T> AsObservable() const { return *this; }
 
  private:
@@ -64,10 +68,9 @@ class ReactiveProperty : public Observable<T> {
       : Observable<T>([weak = std::weak_ptr<Core>(core)](typename Observable<T>::Handler h) {
           auto c = weak.lock();
           if (!c) return Subscription{};
-          auto* node = c->stream.Add(std::move(h));
-          Subscription s = detail::StreamCore<T>::Attach(std::shared_ptr<detail::StreamCore<T>>(c, &c->stream), node);
-          Deliver(*c, [&](const T& v) { c->stream.NotifyOne(*node, v); });
-          return s;
+          engine::Connection connection = c->stream.Connect(std::move(h));
+          Deliver(*c, [&](const T& v) { c->stream.EmitTo(connection, v); });
+          return Subscription(std::move(connection));
         }),
         core_(std::move(core)) {}
 
@@ -84,7 +87,7 @@ class ReactiveProperty : public Observable<T> {
   void Publish() {
     Core& c = *core_;
     const std::uint64_t version = ++c.version;
-    Deliver(c, [&](const T& v) { c.stream.Notify(v, [&] { return c.version != version; }); });
+    Deliver(c, [&](const T& v) { c.stream.EmitUntil([&] { return c.version != version; }, v); });
   }
 
   std::shared_ptr<Core> core_;

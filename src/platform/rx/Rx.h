@@ -3,7 +3,8 @@
 //
 // How it fits together:
 // - Everything but MainThreadQueue::Post runs on the main thread, inside the frame loop.
-// - Streams deliver synchronously; re-entrancy rules are in StreamCore.h (all streams),
+// - Streams deliver synchronously; every stream is an engine::Signal underneath, whose
+//   re-entrancy rules are in platform/engine/core/Signal.h (all streams),
 //   ReactiveProperty.h (a newer value ends an older pass) and Subject.h (no event is lost).
 // - Time-based streams (Timer, Interval, EveryUpdate, EveryValueChanged, Sample, Delay) run
 //   from the world's FrameTicker in FramePhase::Update, after component updates and routines;
@@ -24,3 +25,4 @@
 #include "platform/rx/Subject.h"
 #include "platform/rx/Subscription.h"
 #include "platform/rx/Timers.h"
+#include "platform/rx/Unit.h"

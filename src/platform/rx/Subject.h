@@ -1,10 +1,11 @@
-// Subject<T>: the event stream, hot and never completed. Leans on Observable and StreamCore.
+// Subject<T>: the event stream, hot and never completed. Leans on Observable and
+// engine::SignalSource, whose pass rules every stream follows.
 #pragma once
 
 #include <memory>
 
+#include "platform/engine/core/Signal.h"
 #include "platform/rx/Observable.h"
-#include "platform/rx/StreamCore.h"
 
 namespace rx {
 
@@ -15,27 +16,32 @@ namespace rx {
 // single producer thread owns the subject while nothing subscribes or disposes.
 template <class T>
 class Subject : public Observable<T> {
+  using Stream = engine::SignalSource<const T&>;
+
  public:
-  Subject() : Subject(std::make_shared<detail::StreamCore<T>>()) {}
-  ~Subject() { core_->Close(core_); }
+  Subject() : Subject(std::make_shared<Stream>("rx")) {}
+  ~Subject() {
+    Stream& stream = *stream_;
+    stream.Close(std::move(stream_));  // kept while a pass of it runs
+  }
   Subject(const Subject&) = delete;
   Subject& operator=(const Subject&) = delete;
 
-  void OnNext(const T& value) { core_->Notify(value); }
-  std::size_t SubscriberCount() const { return core_->LiveCount(); }
+  void OnNext(const T& value) { stream_->Emit(value); }
+  std::size_t SubscriberCount() const { return stream_->ConnectionCount(); }
   // The stream as a plain value, for handing out without the right to publish.
   Observable<T> AsObservable() const { return *this; }
 
  private:
-  explicit Subject(std::shared_ptr<detail::StreamCore<T>> core)
-      : Observable<T>([weak = std::weak_ptr<detail::StreamCore<T>>(core)](typename Observable<T>::Handler h) {
-          auto c = weak.lock();
-          if (!c) return Subscription{};
-          return detail::StreamCore<T>::Attach(c, c->Add(std::move(h)));
+  explicit Subject(std::shared_ptr<Stream> stream)
+      : Observable<T>([weak = std::weak_ptr<Stream>(stream)](typename Observable<T>::Handler h) {
+          auto s = weak.lock();
+          if (!s) return Subscription{};
+          return Subscription(s->Connect(std::move(h)));
         }),
-        core_(std::move(core)) {}
+        stream_(std::move(stream)) {}
 
-  std::shared_ptr<detail::StreamCore<T>> core_;
+  std::shared_ptr<Stream> stream_;
 };
 
 }  // namespace rx

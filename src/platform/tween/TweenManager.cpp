@@ -10,8 +10,6 @@ namespace tween {
 TweenManager::TweenManager(engine::World& world)
     : world_(world), hook_(world.AddFrameHook(engine::FramePhase::Update, [this] { Advance(); })) {}
 
-TweenManager::~TweenManager() { world_.RemoveFrameHook(hook_); }
-
 TweenHandle TweenManager::Add(float duration, float from, float to, FloatCall call, Tween::Writer write,
                               Tween::Begin begin) {
   duration = duration > 0 ? duration : 0;

@@ -36,7 +36,6 @@ namespace tween {
 class TweenManager {
  public:
   explicit TweenManager(engine::World& world);
-  ~TweenManager();
   TweenManager(const TweenManager&) = delete;
   TweenManager& operator=(const TweenManager&) = delete;
 
@@ -91,7 +90,6 @@ class TweenManager {
   int ForEachWithId(std::string_view id, F&& f);
 
   engine::World& world_;
-  engine::World::HookId hook_;
   // Slot i of every tween: hot_[i] while i < hot_.size(), else pending_[i - hot_.size()], and
   // owners_[i]. hot_ changes size only in Settle, outside every callback, so a running call
   // never moves; tweens started meanwhile wait in pending_, whose elements stay put too.
@@ -100,6 +98,7 @@ class TweenManager {
   std::vector<std::shared_ptr<Tween>> owners_;
   bool ended_ = false;
   bool advancing_ = false;
+  engine::Connection hook_;  // last, so it is disconnected first
 };
 
 template <class F>

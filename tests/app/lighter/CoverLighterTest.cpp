@@ -12,6 +12,7 @@
 
 #include "app/core/UxSound.h"
 #include "app/progress/UxPreferences.h"
+#include "common/CaseName.h"
 #include "platform/device/Devices.h"
 #include "platform/engine/audio/AudioOutput.h"
 #include "platform/engine/audio/HeadlessAudioDevice.h"
@@ -129,7 +130,11 @@ TEST_P(CoverLighterSettleTest, ReleaseSettlesToTheNearerEndOver02Seconds) {
 
 INSTANTIATE_TEST_SUITE_P(Thresholds, CoverLighterSettleTest,
                          ::testing::Values(SettleCase{0.66f, 1}, SettleCase{0.65f, 0}, SettleCase{0.25f, 0},
-                                           SettleCase{0.9f, 1}));
+                                           SettleCase{0.9f, 1}),
+                         [](const ::testing::TestParamInfo<SettleCase>& p) {
+                           return "ReleasedAt" + casename::Number(std::round(p.param.releasedAt * 100)) + "Percent" +
+                                  (p.param.settlesTo == 1 ? "Opens" : "Closes");
+                         });
 
 struct StepCase {
   Vec2 step;
@@ -149,7 +154,11 @@ INSTANTIATE_TEST_SUITE_P(Directions, CoverLighterStepTest,
                          ::testing::Values(StepCase{{-36, 0}, false}, StepCase{{36, 0}, true},
                                            StepCase{{0, 36}, false}, StepCase{{0, -36}, true},
                                            StepCase{{36, -10}, true}, StepCase{{-10, -36}, true},
-                                           StepCase{{30, 30}, false}, StepCase{{-30, -30}, true}));
+                                           StepCase{{30, 30}, false}, StepCase{{-30, -30}, true}),
+                         [](const ::testing::TestParamInfo<StepCase>& p) {
+                           return "Dx" + casename::Number(p.param.step.x) + "Dy" + casename::Number(p.param.step.y) +
+                                  (p.param.closes ? "Closes" : "Opens");
+                         });
 
 TEST_F(CoverLighterTest, DragStepsStopAtTheEndsAndClickOnArrival) {
   lid->openCover.SetValue(0.9f);

@@ -10,6 +10,7 @@
 #include "app/lighter/RoundSpin.h"
 #include "app/lighter/UxDrager.h"
 #include "platform/engine/audio/HeadlessAudioDevice.h"
+#include "platform/engine/core/Log.h"
 #include "platform/engine/render/Resources.h"
 #include "common/UiFixture.h"
 #include "platform/engine/input/Input.h"

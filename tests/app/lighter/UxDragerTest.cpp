@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "common/CaseName.h"
 #include "common/UiFixture.h"
 #include "platform/tween/TweenManager.h"
 #include "platform/engine/input/Input.h"
@@ -100,7 +101,12 @@ TEST_P(UxDragerClampTest, ClampLimitsTheTargetButNotTheDisplacement) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ranges, UxDragerClampTest,
-                         ::testing::Values(ClampCase{80, 50}, ClampCase{-80, -50}, ClampCase{30, 30}));
+                         ::testing::Values(ClampCase{80, 50}, ClampCase{-80, -50}, ClampCase{30, 30}),
+                         [](const ::testing::TestParamInfo<ClampCase>& p) {
+                           const std::string drag = "Drag" + casename::Number(p.param.drag);
+                           return p.param.targetX == p.param.drag ? drag + "WithinTheRange"
+                                                                  : drag + "StopsAt" + casename::Number(p.param.targetX);
+                         });
 
 TEST_F(UxDragerTest, NewPressStopsTheFollowTweenWhereItIsAndDragsFromThere) {
   Press(kCenter);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <fstream>
 #include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -31,12 +32,14 @@ using engine::Vec3;
 class SvgCheckingDecoder : public engine::ImageDecoder {
  public:
   std::map<std::string, engine::Vec2Int> asked;
+  std::mutex mutex;
 
   std::shared_ptr<engine::Texture> Decode(const std::filesystem::path& file, engine::Vec2Int size) override {
     std::ifstream in(file);
     std::string head(256, '\0');
     in.read(head.data(), static_cast<std::streamsize>(head.size()));
     if (head.find("<svg") == std::string::npos || size.x <= 0 || size.y <= 0) return nullptr;
+    std::lock_guard lock(mutex);  // Preload decodes on several threads
     asked[file.stem().string()] = size;
     return engine::Texture::Solid(size.x, size.y, {1, 1, 1, 1}, file.string());
   }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "common/CaseName.h"
 #include "platform/engine/core/Log.h"
 #include "platform/tween/TweenFixture.h"
 
@@ -31,7 +32,10 @@ TEST_P(EndTiming, ReachesItsEndValueExactlyAtItsDurationAndCompletesOnce) {
   EXPECT_EQ(tweens.ActiveCount(), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(FrameSteps, EndTiming, ::testing::Values(kFrame, 0.1f, 0.05f, 0.02f, 0.3f));
+INSTANTIATE_TEST_SUITE_P(FrameSteps, EndTiming, ::testing::Values(kFrame, 0.1f, 0.05f, 0.02f, 0.3f),
+                         [](const ::testing::TestParamInfo<float>& p) {
+                           return "Step" + casename::Number(std::round(p.param * 1e4) / 10) + "ms";
+                         });
 
 TEST_F(TweenTest, DefaultEaseIsOutQuadAndSetEaseChangesIt) {
   float outQuad = 0, linear = 0, outBack = 0;
@@ -224,7 +228,7 @@ TEST_F(TweenTest, KillingFromInsideCallbacksIsSafe) {
 
 TEST_F(TweenTest, ATweenCreatedDuringAFrameFirstMovesOnTheNextFrame) {
   float value = 0;
-  const auto hook = world.AddFrameHook(engine::FramePhase::Early, [&] {
+  engine::Connection hook = world.AddFrameHook(engine::FramePhase::Early, [&] {
     if (world.GetClock().frameCount == 1) tweens.Float(0, 1, 0.3f, [&](float v) { value = v; });
   });
   world.Step(kFrame);
@@ -233,7 +237,6 @@ TEST_F(TweenTest, ATweenCreatedDuringAFrameFirstMovesOnTheNextFrame) {
   EXPECT_LT(value, 1);
   world.Step(kFrame);
   EXPECT_EQ(value, 1);
-  world.RemoveFrameHook(hook);
 }
 
 TEST_F(TweenTest, ADestroyedTargetStopsItsTweensQuietly) {

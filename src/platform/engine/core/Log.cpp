@@ -30,6 +30,16 @@ const char* Prefix(LogLevel level) {
 
 }  // namespace
 
+void Log::Thrown(std::string_view context) {
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    Error(std::string(context) + ": " + e.what());
+  } catch (...) {
+    Error(context);
+  }
+}
+
 void Log::Write(LogLevel level, std::string_view text) {
   LogState& s = State();
   std::lock_guard lock(s.mutex);

@@ -22,6 +22,10 @@ class Log {
   static void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
   static void Error(std::string_view text) { Write(LogLevel::Error, text); }
   static void Write(LogLevel level, std::string_view text);
+  // Logs the exception being handled as an error, "<context>: <what>" (the context alone for
+  // one that is no std::exception). The one place that turns a caught exception into a line:
+  // call it only inside a catch block.
+  static void Thrown(std::string_view context);
 
   // Lines below this level are not printed to stderr (captures still see them).
   static void SetPrintLevel(LogLevel level);

@@ -13,7 +13,6 @@ AccelerometerFeed::AccelerometerFeed(World& world)
   hook_ = world_.AddFrameHook(FramePhase::Early, [this] { Update(); });
 }
 
-AccelerometerFeed::~AccelerometerFeed() { world_.RemoveFrameHook(hook_); }
 
 void AccelerometerFeed::Write(Vec3 reading, Source source) {
   Input::Of(world_).SetAcceleration(reading);

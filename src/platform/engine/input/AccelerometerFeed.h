@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "platform/engine/core/Math.h"
+#include "platform/engine/core/Signal.h"
 #include "platform/engine/input/MotionSource.h"
 
 namespace engine {
@@ -21,7 +22,6 @@ class AccelerometerFeed {
 
   // Takes the sensor from the world's platform, if it has one (shared, kept while it lives).
   explicit AccelerometerFeed(World& world);
-  ~AccelerometerFeed();
   AccelerometerFeed(const AccelerometerFeed&) = delete;
   AccelerometerFeed& operator=(const AccelerometerFeed&) = delete;
 
@@ -43,7 +43,7 @@ class AccelerometerFeed {
   MotionSource* keys_ = nullptr;
   std::optional<Vec3> scripted_;
   Source current_ = Source::None;
-  std::uint64_t hook_ = 0;
+  Connection hook_;
 };
 
 }  // namespace engine

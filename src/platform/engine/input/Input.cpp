@@ -9,10 +9,8 @@
 
 namespace engine {
 
-Input::Input(World& world) {
-  // Last in the frame, after every component and hook, so a press is seen by one frame only.
-  (void)world.AddFrameHook(FramePhase::FrameEnd, [this] { EndFrame(); });
-}
+// Last in the frame, after every component and hook, so a press is seen by one frame only.
+Input::Input(World& world) : endFrameHook_(world.AddFrameHook(FramePhase::FrameEnd, [this] { EndFrame(); })) {}
 
 Input& Input::Of(World& world) { return world.Service<Input>(); }
 namespace {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/engine/core/Math.h"
+#include "platform/engine/core/Signal.h"
 
 namespace engine {
 
@@ -99,6 +100,7 @@ class Input {
   std::string typed_;
   Vec3 acceleration_{0, -1, 0};
   bool multiTouch_ = true;
+  Connection endFrameHook_;
 };
 
 }  // namespace engine

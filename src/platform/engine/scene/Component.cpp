@@ -1,4 +1,4 @@
-// Component bookkeeping: activation state and routine control.
+// Component bookkeeping: activation state, routine control and the component's signals.
 #include "platform/engine/scene/Component.h"
 
 #include "platform/engine/scene/World.h"
@@ -34,51 +34,23 @@ void Component::SyncLive() {
   }
 }
 
-namespace {
-Component::ListenerId NextListenerId() {
-  static Component::ListenerId next = 0;
-  return ++next;
-}
-}  // namespace
-
-Component::ListenerId Component::AddListener(bool onDestroy, std::function<void()> fn) {
-  if (!listeners_) listeners_ = std::make_unique<std::vector<Listener>>();
-  listeners_->push_back({NextListenerId(), onDestroy, std::move(fn)});
-  return listeners_->back().id;
+Component::Signals& Component::EnsureSignals() {
+  if (!signals_) signals_ = std::make_unique<Signals>();
+  return *signals_;
 }
 
-Component::ListenerId Component::AddDeactivateListener(std::function<void()> fn) {
-  return AddListener(false, std::move(fn));
-}
-
-Component::ListenerId Component::AddDestroyListener(std::function<void()> fn) {
-  return AddListener(true, std::move(fn));
-}
-
-void Component::RemoveListener(ListenerId id) {
-  // Erased, not just emptied: a component that re-subscribes on every activation would
-  // otherwise collect one dead entry per activation. NotifyListeners looks entries up by id
-  // after each call, so erasing from inside a listener is safe.
-  if (listeners_) std::erase_if(*listeners_, [id](const Listener& l) { return l.id == id; });
-}
+Signal<>& Component::OnDeactivated() { return EnsureSignals().deactivated; }
+Signal<>& Component::OnDestroyed() { return EnsureSignals().destroyed; }
 
 void Component::NotifyListeners(bool destroyed) {
-  if (!listeners_) return;
-  // Copy the ids first: a listener may add or remove listeners.
-  std::vector<ListenerId> ids;
-  for (const auto& l : *listeners_)
-    if (l.onDestroy == destroyed && l.fn) ids.push_back(l.id);
-  for (ListenerId id : ids) {
-    for (auto& l : *listeners_) {
-      if (l.id != id || !l.fn) continue;
-      auto fn = std::move(l.fn);
-      l.fn = nullptr;
-      if (!destroyed) l.fn = fn;  // deactivation listeners stay for the next time
-      fn();
-      break;
-    }
+  if (!signals_) return;
+  if (!destroyed) {
+    signals_->deactivated.Emit();
+    return;
   }
-  if (destroyed) listeners_.reset();
+  signals_->destroyed.Emit();
+  // The handlers go now, not when the component is freed: what they hold ends with it.
+  std::unique_ptr<Signals> ending = std::move(signals_);
 }
 
 }  // namespace engine

@@ -14,13 +14,12 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "platform/engine/core/Ref.h"
+#include "platform/engine/core/Signal.h"
 #include "platform/engine/scene/Routine.h"
 
 namespace engine {
@@ -60,12 +59,11 @@ class Component : public Object {
   void StopAllRoutines();
   bool IsRoutineRunning(std::string_view name) const;
 
-  // Callbacks for other layers (subscriptions tied to this component): run after OnDeactivate,
-  // or once after OnDestroy. Remove with the returned id; a destroyed component forgets all.
-  using ListenerId = std::uint64_t;
-  ListenerId AddDeactivateListener(std::function<void()> fn);
-  ListenerId AddDestroyListener(std::function<void()> fn);
-  void RemoveListener(ListenerId id);
+  // For other layers (subscriptions tied to this component): OnDeactivated is emitted after
+  // each OnDeactivate, OnDestroyed once after OnDestroy. Both signals end with the destruction,
+  // so a connection outliving it does nothing. Valid while the component lives.
+  Signal<>& OnDeactivated();
+  Signal<>& OnDestroyed();
 
   // Order in which components were created: the enumeration order of lookups.
   std::uint64_t CreationOrder() const { return creationOrder_; }
@@ -94,15 +92,15 @@ class Component : public Object {
   // Brings live_ in line with the object's state, calling OnActivate or OnDeactivate.
   void SyncLive();
   void RunCreate();
+  // Emits OnDeactivated, or OnDestroyed and then ends both signals.
   void NotifyListeners(bool destroyed);
-  ListenerId AddListener(bool onDestroy, std::function<void()> fn);
 
-  struct Listener {
-    ListenerId id;
-    bool onDestroy;
-    std::function<void()> fn;
+  struct Signals {
+    SignalSource<> deactivated{"component deactivated"};
+    SignalSource<> destroyed{"component destroyed"};
   };
-  std::unique_ptr<std::vector<Listener>> listeners_;  // rarely used: kept off the hot line
+  Signals& EnsureSignals();
+  std::unique_ptr<Signals> signals_;  // rarely used: made on first connection, off the hot line
 
   SceneObject* owner_ = nullptr;
   World* world_ = nullptr;  // the owner's, kept here so a hot update needs no second hop

@@ -16,12 +16,10 @@ struct RoutineScheduler::Slot {
   bool running = false;
 };
 
-RoutineScheduler::RoutineScheduler(World& world) : world_(world) {
-  // Hooks last as long as the world; the scheduler is one of its services, made after it and
-  // gone before it, and the world calls no hook once its services are going.
-  (void)world_.AddFrameHook(FramePhase::Routines, [this] { Pass(false); });
-  (void)world_.AddFrameHook(FramePhase::EndOfFrameRoutines, [this] { Pass(true); });
-}
+RoutineScheduler::RoutineScheduler(World& world)
+    : world_(world),
+      passHook_(world.AddFrameHook(FramePhase::Routines, [this] { Pass(false); })),
+      endOfFrameHook_(world.AddFrameHook(FramePhase::EndOfFrameRoutines, [this] { Pass(true); })) {}
 
 RoutineScheduler::~RoutineScheduler() {
   for (auto& s : slots_)

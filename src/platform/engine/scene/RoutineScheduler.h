@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/engine/core/Signal.h"
 #include "platform/engine/scene/Routine.h"
 
 namespace engine {
@@ -36,6 +37,7 @@ class RoutineScheduler {
   void Pass(bool endOfFrame);
 
   World& world_;
+  Connection passHook_, endOfFrameHook_;
   std::vector<std::unique_ptr<Slot>> slots_;  // pointers: a slot stays put while it runs
 };
 

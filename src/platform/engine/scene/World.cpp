@@ -53,13 +53,7 @@ bool World::HasCurrent() { return !LiveWorlds().empty(); }
 void World::ReportFault(const char* what, const Component* component) {
   std::string where = what;
   if (component) where += " on " + component->Name();
-  try {
-    throw;
-  } catch (const std::exception& e) {
-    Log::Error(where + " failed: " + e.what());
-  } catch (...) {
-    Log::Error(where + " failed");
-  }
+  Log::Thrown(where + " failed");
 }
 
 SceneObject& World::CreateObject(std::string name, SceneObject* parent) {
@@ -368,23 +362,11 @@ void World::AddService(std::type_index type, std::shared_ptr<void> instance) {
 
 // ---- frame
 
-World::HookId World::AddFrameHook(FramePhase phase, std::function<void()> hook) {
-  hooks_.push_back({++nextHook_, phase, std::move(hook)});
-  return nextHook_;
+Connection World::AddFrameHook(FramePhase phase, std::function<void()> hook) {
+  return hooks_[static_cast<std::size_t>(phase)].Connect(std::move(hook));
 }
 
-void World::RemoveFrameHook(HookId id) {
-  for (auto& h : hooks_)
-    if (h.id == id) h.fn = nullptr;  // removed after the current pass
-}
-
-void World::RunHooks(FramePhase phase) {
-  for (std::size_t i = 0; i < hooks_.size(); ++i) {
-    if (hooks_[i].phase != phase || !hooks_[i].fn) continue;
-    auto fn = hooks_[i].fn;  // the hook may remove itself or add others
-    Guard("frame hook", nullptr, fn);
-  }
-}
+void World::RunHooks(FramePhase phase) { hooks_[static_cast<std::size_t>(phase)].Emit(); }
 
 void World::RunStarts() {
   std::vector<Component*> starting;
@@ -415,7 +397,6 @@ void World::Step(float realSeconds) {
   ProcessDestroyQueue();
   CompactLists();
   RunHooks(FramePhase::FrameEnd);
-  hooks_.erase(std::remove_if(hooks_.begin(), hooks_.end(), [](const Hook& h) { return !h.fn; }), hooks_.end());
 }
 
 void World::RunUpdates(std::vector<Component*>& list, bool late) {

@@ -4,6 +4,7 @@
 // engine) keeps its per-world state as world services (Service<T>), so a new world starts clean.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -54,7 +55,6 @@ class World {
  public:
   using SceneBuilder = std::function<void(World&)>;
   using TemplateFactory = std::function<SceneObject&(World&, SceneObject* parent)>;
-  using HookId = std::uint64_t;
 
   explicit World(Platform platform = {}, std::uint32_t seed = 1);
   explicit World(std::uint32_t seed) : World(Platform{}, seed) {}
@@ -127,8 +127,10 @@ class World {
   void Step(float realSeconds);
   // Steps frames of `step` seconds until `seconds` have passed.
   void RunFor(float seconds, float step = 1.f / 60.f);
-  HookId AddFrameHook(FramePhase phase, std::function<void()> hook);
-  void RemoveFrameHook(HookId id);
+  // Runs `hook` in `phase` of every frame while the token lives, after the phase's hooks
+  // connected before it; connected during its phase's pass, it first runs the next frame. An
+  // exception from a hook is logged and the phase goes on.
+  Connection AddFrameHook(FramePhase phase, std::function<void()> hook);
 
   // ---- focus ----
   // Whether the app has the focus; it starts with it. A change is delivered to every live
@@ -164,11 +166,6 @@ class World {
   friend class SceneObject;
   friend class Component;
 
-  struct Hook {
-    HookId id;
-    FramePhase phase;
-    std::function<void()> fn;
-  };
   struct SceneEntry {
     SceneBuilder builder;
     float loadSeconds;
@@ -225,8 +222,12 @@ class World {
   std::map<std::string, TemplateFactory, std::less<>> templates_;
   std::map<std::string, Ref<SceneObject>, std::less<>> prototypes_;
 
-  std::vector<Hook> hooks_;
-  HookId nextHook_ = 0;
+  // One signal per FramePhase, in the enum's order.
+  std::array<SignalSource<>, 7> hooks_{SignalSource<>("frame hook"), SignalSource<>("frame hook"),
+                                       SignalSource<>("frame hook"), SignalSource<>("frame hook"),
+                                       SignalSource<>("frame hook"), SignalSource<>("frame hook"),
+                                       SignalSource<>("frame hook")};
+  static_assert(static_cast<int>(FramePhase::FrameEnd) == 6, "one hook signal per frame phase");
 
   std::vector<std::pair<std::type_index, std::shared_ptr<void>>> services_;
 };

@@ -1,5 +1,8 @@
 // The key-value settings store: ints, floats and strings under string keys. Reads never
-// fail (a default answers); writes are durable as soon as the call returns for file stores.
+// fail (a default answers). A write (set or delete) answers whether it was saved: for a file
+// store, true once it is durable in the file; false when it is kept in memory for this run
+// only, in which case the store has logged why. Either way the store answers with the new
+// value for the rest of the run, so callers may ignore the answer.
 #pragma once
 
 #include <map>
@@ -16,27 +19,47 @@ class SettingsStore {
   virtual int GetInt(std::string_view key, int defaultValue = 0) const = 0;
   virtual float GetFloat(std::string_view key, float defaultValue = 0) const = 0;
   virtual std::string GetString(std::string_view key, std::string_view defaultValue = {}) const = 0;
-  virtual void SetInt(std::string_view key, int value) = 0;
-  virtual void SetFloat(std::string_view key, float value) = 0;
-  virtual void SetString(std::string_view key, std::string_view value) = 0;
-  virtual void DeleteKey(std::string_view key) = 0;
-  virtual void DeleteAll() = 0;
+  virtual bool SetInt(std::string_view key, int value) = 0;
+  virtual bool SetFloat(std::string_view key, float value) = 0;
+  virtual bool SetString(std::string_view key, std::string_view value) = 0;
+  virtual bool DeleteKey(std::string_view key) = 0;
+  virtual bool DeleteAll() = 0;
 };
 
-// In memory: for tests and as the fallback when no file can be written.
+// In memory: for tests, where every write answers true (memory is all it promises), and as
+// the stand-in for a settings file that cannot be written, where every write answers false
+// (nothing outlives the run).
 class MemoryStore : public SettingsStore {
  public:
+  MemoryStore() = default;
+  explicit MemoryStore(bool writesAreSaved) : saved_(writesAreSaved) {}
+
   bool HasKey(std::string_view key) const override { return values_.count(std::string(key)) > 0; }
   int GetInt(std::string_view key, int d = 0) const override { return Get<int>(key, d); }
   float GetFloat(std::string_view key, float d = 0) const override { return Get<float>(key, d); }
   std::string GetString(std::string_view key, std::string_view d = {}) const override {
     return Get<std::string>(key, std::string(d));
   }
-  void SetInt(std::string_view key, int v) override { values_[std::string(key)] = v; }
-  void SetFloat(std::string_view key, float v) override { values_[std::string(key)] = v; }
-  void SetString(std::string_view key, std::string_view v) override { values_[std::string(key)] = std::string(v); }
-  void DeleteKey(std::string_view key) override { values_.erase(std::string(key)); }
-  void DeleteAll() override { values_.clear(); }
+  bool SetInt(std::string_view key, int v) override {
+    values_[std::string(key)] = v;
+    return saved_;
+  }
+  bool SetFloat(std::string_view key, float v) override {
+    values_[std::string(key)] = v;
+    return saved_;
+  }
+  bool SetString(std::string_view key, std::string_view v) override {
+    values_[std::string(key)] = std::string(v);
+    return saved_;
+  }
+  bool DeleteKey(std::string_view key) override {
+    values_.erase(std::string(key));
+    return saved_;
+  }
+  bool DeleteAll() override {
+    values_.clear();
+    return saved_;
+  }
 
  private:
   // A key read as another type than it was written answers the default, as a file store does.
@@ -48,6 +71,7 @@ class MemoryStore : public SettingsStore {
     return d;
   }
   std::map<std::string, std::variant<int, float, std::string>, std::less<>> values_;
+  bool saved_ = true;
 };
 
 }  // namespace engine

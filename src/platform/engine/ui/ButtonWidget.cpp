@@ -1,4 +1,4 @@
-// Button state, tint fades and click listeners.
+// Button state, tint fades and the click signal.
 #include "platform/engine/ui/ButtonWidget.h"
 
 #include "platform/engine/ui/CanvasGroup.h"
@@ -6,12 +6,6 @@
 #include "platform/engine/scene/World.h"
 
 namespace engine {
-
-ButtonWidget::ListenerId ButtonWidget::AddClickListener(std::function<void()> fn) {
-  return listeners_.Add(std::move(fn));
-}
-
-void ButtonWidget::RemoveClickListener(ListenerId id) { listeners_.Remove(id); }
 
 bool ButtonWidget::IsInteractable() const { return interactable && CanvasGroup::StateAt(Owner()).interactable; }
 
@@ -65,7 +59,7 @@ void ButtonWidget::OnPointerEnter(PointerEventData& e) { Track(hoveredBy_, e.poi
 void ButtonWidget::OnPointerExit(PointerEventData& e) { Track(hoveredBy_, e.pointerId, false); }
 
 void ButtonWidget::OnPointerClick(PointerEventData&) {
-  if (IsInteractable()) listeners_.Invoke();
+  if (IsInteractable()) onClick_.Emit();
 }
 
 void ButtonWidget::OnActivate() { ApplyTint(0, true); }

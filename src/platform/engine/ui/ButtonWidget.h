@@ -1,14 +1,12 @@
 // The engine's button: tints a target graphic by state (normal, highlighted, pressed,
-// disabled) and calls its click listeners on a click while interactable. Leans on the
-// event system's pointer events and on CanvasGroup for group interactability.
+// disabled) and emits OnClick on a click while interactable. Leans on the event system's
+// pointer events, CanvasGroup for group interactability and Signal.
 #pragma once
 
-#include <cstdint>
-#include <functional>
 #include <set>
 
 #include "platform/engine/render/Graphic.h"
-#include "platform/engine/core/ListenerList.h"
+#include "platform/engine/core/Signal.h"
 #include "platform/engine/ui/PointerHandlers.h"
 
 namespace engine {
@@ -32,11 +30,9 @@ class ButtonWidget : public Component,
   // Seconds of real time to fade between state tints; 0 switches at once.
   float fadeDuration = 0.1f;
 
-  using ListenerId = std::uint64_t;
-  // Called in order of adding on each click while interactable. A listener removed during a
-  // click is not called for it.
-  ListenerId AddClickListener(std::function<void()> fn);
-  void RemoveClickListener(ListenerId id);
+  // Emitted on each click while interactable; handlers are called in connection order (see
+  // Signal.h). Valid while the button lives.
+  Signal<>& OnClick() { return onClick_; }
 
   // The button's own flag and that of the canvas groups above it.
   bool IsInteractable() const;
@@ -61,7 +57,7 @@ class ButtonWidget : public Component,
   // Adds or removes a pointer from a set and shows the state that follows.
   void Track(std::set<int>& pointers, int pointerId, bool in);
 
-  ListenerList<> listeners_;
+  SignalSource<> onClick_{"button click"};
   std::set<int> pressedBy_;
   std::set<int> hoveredBy_;
   State shown_ = State::Normal;

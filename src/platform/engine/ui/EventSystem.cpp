@@ -65,8 +65,7 @@ bool FiltersAccept(const SceneObject& o, Vec2 p) {
 }  // namespace
 
 EventSystem::EventSystem(World& world) : world_(world) {
-  // The service lives as long as the world, so the hook never outlives it.
-  (void)world_.AddFrameHook(FramePhase::Early, [this] { ProcessFrame(); });
+  hook_ = world_.AddFrameHook(FramePhase::Early, [this] { ProcessFrame(); });
 }
 
 EventSystem::Hit EventSystem::Raycast(Vec2 p) {

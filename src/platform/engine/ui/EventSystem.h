@@ -8,6 +8,7 @@
 
 #include "platform/engine/ui/PointerHandlers.h"
 #include "platform/engine/core/Ref.h"
+#include "platform/engine/core/Signal.h"
 #include "platform/engine/scene/SceneObject.h"
 
 namespace engine {
@@ -59,6 +60,7 @@ class EventSystem {
 
   World& world_;
   std::map<int, PointerState> pointers_;
+  Connection hook_;
 };
 
 }  // namespace engine

@@ -25,7 +25,7 @@ float SliderWidget::NormalizedValue() const {
 void SliderWidget::SetValue(float v) {
   const float before = Value();
   SetValueWithoutNotify(v);
-  if (Value() != before) onValueChanged.Invoke(Value());
+  if (Value() != before) onValueChanged_.Emit(Value());
 }
 
 void SliderWidget::SetValueWithoutNotify(float v) {

@@ -1,13 +1,13 @@
 // The engine's slider: a value between a minimum and a maximum (whole numbers if asked) set by
 // pressing or dragging along the object's rect, shown by a fill rect from the left edge and a
-// handle rect at the value, with value-changed listeners. Leans on the event system's press
-// and drag events, RectTransform for the layout and DrawLocalRect for drawing.
+// handle rect at the value, with a value-changed signal. Leans on the event system's press
+// and drag events, RectTransform for the layout, DrawLocalRect for drawing and Signal.
 #pragma once
 
 #include <memory>
 
 #include "platform/engine/render/Graphic.h"
-#include "platform/engine/core/ListenerList.h"
+#include "platform/engine/core/Signal.h"
 #include "platform/engine/ui/PointerHandlers.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/render/Texture.h"
@@ -30,14 +30,15 @@ class SliderWidget : public Graphic, public PointerDownHandler, public BeginDrag
   Ref<RectTransform> handleRect;
   Color fillColor = Color::Hex(0x2F80ED);
   Color handleColor = Color::White();
-  // Hears the new value after every change, in order of adding (see ListenerList).
-  ListenerList<float> onValueChanged;
+  // Emitted with the new value after every change, to handlers in connection order (see
+  // Signal.h). Valid while the slider lives.
+  Signal<float>& OnValueChanged() { return onValueChanged_; }
 
   // The value clamped to the range, and rounded when whole numbers are asked.
   float Value() const { return Constrain(value_); }
   // Where the value stands in the range, 0 to 1 (0 for an empty range).
   float NormalizedValue() const;
-  // Stores the constrained value; the listeners hear it when Value() changed. NaN is ignored.
+  // Stores the constrained value; OnValueChanged tells it when Value() changed. NaN is ignored.
   void SetValue(float v);
   void SetValueWithoutNotify(float v);
   void SetNormalizedValue(float t);
@@ -62,6 +63,7 @@ class SliderWidget : public Graphic, public PointerDownHandler, public BeginDrag
   void DrawPart(DrawList& list, const DrawContext& ctx, const RectTransform* part, Color c) const;
 
   float value_ = 0;
+  SignalSource<float> onValueChanged_{"slider value changed"};
 };
 
 }  // namespace engine

@@ -40,7 +40,7 @@ void TextInputWidget::SetText(std::string_view text) {
   std::string next = Limited(text);
   if (next == text_) return;
   text_ = std::move(next);
-  onValueChanged.Invoke(text_);
+  onValueChanged_.Emit(text_);
 }
 
 bool TextInputWidget::IsInteractable() const { return interactable && CanvasGroup::StateAt(Owner()).interactable; }
@@ -63,7 +63,7 @@ void TextInputWidget::Type(std::string_view typed) {
     } else if (c == '\n' || c == '\r') {
       SetText(next);
       focused_ = false;
-      onSubmit.Invoke(text_);
+      onSubmit_.Emit(text_);
       return;
     } else {
       // A whole letter goes in, or none of it.

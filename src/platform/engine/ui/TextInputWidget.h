@@ -1,7 +1,8 @@
 // The engine's one-line text field: a press focuses it, text typed through engine::Input goes
 // in while it is focused (Backspace deletes, Return submits and lets go of the focus), a press
 // elsewhere lets go of the focus. It draws its box and the text, or the placeholder while the
-// text is empty. Leans on Input's typed text, the event system's presses and DrawLocalRect.
+// text is empty. Leans on Input's typed text, the event system's presses, DrawLocalRect and
+// Signal.
 #pragma once
 
 #include <memory>
@@ -9,7 +10,7 @@
 #include <string_view>
 
 #include "platform/engine/render/Graphic.h"
-#include "platform/engine/core/ListenerList.h"
+#include "platform/engine/core/Signal.h"
 #include "platform/engine/ui/PointerHandlers.h"
 #include "platform/engine/render/Texture.h"
 
@@ -27,14 +28,15 @@ class TextInputWidget : public Graphic, public PointerDownHandler {
   TextAnchor alignment = TextAnchor::MiddleLeft;
   // The box, drawn over the object's rect in `color`; none draws a plain rect.
   std::shared_ptr<const Sprite> sprite;
-  // Hear the text after each change, and on each submit; in order of adding (see ListenerList).
-  ListenerList<const std::string&> onValueChanged;
-  ListenerList<const std::string&> onSubmit;
+  // Emitted with the text after each change, and on each submit, to handlers in connection
+  // order (see Signal.h); the text is valid during the call. Valid while the field lives.
+  Signal<const std::string&>& OnValueChanged() { return onValueChanged_; }
+  Signal<const std::string&>& OnSubmit() { return onSubmit_; }
 
   // Valid until the text next changes.
   const std::string& GetText() const { return text_; }
-  // Sets the text, cut to the limit and with control characters dropped; the value-changed
-  // listeners hear it when it differs.
+  // Sets the text, cut to the limit and with control characters dropped; OnValueChanged tells
+  // it when it differs.
   void SetText(std::string_view text);
   bool IsFocused() const { return focused_; }
   void Focus();
@@ -58,6 +60,8 @@ class TextInputWidget : public Graphic, public PointerDownHandler {
   std::string text_;
   bool focused_ = false;
   std::int64_t focusFrame_ = -1;  // the frame of the press that focused it
+  SignalSource<const std::string&> onValueChanged_{"text input value changed"};
+  SignalSource<const std::string&> onSubmit_{"text input submit"};
 };
 
 }  // namespace engine

@@ -12,7 +12,7 @@ namespace engine {
 void ToggleWidget::SetIsOn(bool on) {
   if (on == isOn_) return;
   SetIsOnWithoutNotify(on);
-  onValueChanged.Invoke(on);
+  onValueChanged_.Emit(on);
 }
 
 void ToggleWidget::SetIsOnWithoutNotify(bool on) {

@@ -1,12 +1,13 @@
-// The engine's on/off toggle: a click flips it while interactable, its value-changed listeners
-// hear each change, and a graphic of its own (or a built-in mark) shows while it is on.
-// Leans on the event system's clicks, CanvasGroup for group interactability and DrawLocalRect.
+// The engine's on/off toggle: a click flips it while interactable, its value-changed signal
+// tells each change, and a graphic of its own (or a built-in mark) shows while it is on.
+// Leans on the event system's clicks, CanvasGroup for group interactability, DrawLocalRect and
+// Signal.
 #pragma once
 
 #include <memory>
 
 #include "platform/engine/render/Graphic.h"
-#include "platform/engine/core/ListenerList.h"
+#include "platform/engine/core/Signal.h"
 #include "platform/engine/ui/PointerHandlers.h"
 #include "platform/engine/render/Texture.h"
 
@@ -21,11 +22,12 @@ class ToggleWidget : public Graphic, public PointerClickHandler {
   // set the toggle draws a mark of its own, inset in its box, in `markColor`.
   Ref<Graphic> graphic;
   Color markColor = Color::Hex(0x2F80ED);
-  // Hears the new state after every change, in order of adding (see ListenerList).
-  ListenerList<bool> onValueChanged;
+  // Emitted with the new state after every change, to handlers in connection order (see
+  // Signal.h). Valid while the toggle lives.
+  Signal<bool>& OnValueChanged() { return onValueChanged_; }
 
   bool IsOn() const { return isOn_; }
-  // Changes the state; the listeners hear it only when it differs from the current one.
+  // Changes the state; OnValueChanged tells it only when it differs from the current one.
   void SetIsOn(bool on);
   void SetIsOnWithoutNotify(bool on);
   // The toggle's own flag and that of the canvas groups above it.
@@ -42,6 +44,7 @@ class ToggleWidget : public Graphic, public PointerClickHandler {
  private:
   void ShowGraphic();
   bool isOn_ = false;
+  SignalSource<bool> onValueChanged_{"toggle value changed"};
 };
 
 }  // namespace engine

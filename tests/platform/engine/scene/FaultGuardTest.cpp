@@ -99,7 +99,7 @@ TEST_F(ThrowingUpdateTest, OneTapIsOneClickWhileAnotherComponentThrowsEveryFrame
   const Vec2 at{540, 960};
   ButtonWidget& button = AddImage("button", at, {200, 100}).Owner().AddComponent<ButtonWidget>();
   int clicks = 0;
-  (void)button.AddClickListener([&] { ++clicks; });
+  Connection clicked = button.OnClick().Connect([&] { ++clicks; });
   Tap(at);
   world.Step(0.016f);
   world.Step(0.016f);
@@ -112,12 +112,12 @@ TEST(FrameHookGuard, AThrowingHookIsLoggedAndTheOtherHooksStillRun) {
   World world;
   LogCapture log;
   int later = 0;
-  (void)world.AddFrameHook(FramePhase::Update, [] { throw std::runtime_error("hook"); });
-  (void)world.AddFrameHook(FramePhase::Update, [&] { ++later; });
+  Connection faulty = world.AddFrameHook(FramePhase::Update, [] { throw std::runtime_error("hook"); });
+  Connection counting = world.AddFrameHook(FramePhase::Update, [&] { ++later; });
   world.Step(0.016f);
   world.Step(0.016f);
   EXPECT_EQ(later, 2);
-  EXPECT_EQ(log.Texts(LogLevel::Error), (std::vector<std::string>{"frame hook failed: hook", "frame hook failed: hook"}));
+  EXPECT_EQ(log.Texts(LogLevel::Error), (std::vector<std::string>{"frame hook: a handler threw: hook", "frame hook: a handler threw: hook"}));
 }
 
 }  // namespace

@@ -147,12 +147,12 @@ TEST_F(LifecycleTest, DestroyingAComponentKeepsItsObject) {
   EXPECT_EQ(Take(), (Steps{"a.Create", "a.Activate", "a.Start", "a.Deactivate", "a.Destroy"}));
 }
 
-TEST_F(LifecycleTest, DestroyListenersRunAfterOnDestroyAndDeactivateListenersEachTime) {
+TEST_F(LifecycleTest, OnDestroyedIsEmittedAfterOnDestroyAndOnDeactivatedAfterEachDeactivation) {
   SceneObject& a = world.CreateObject("a");
   auto& r = a.AddComponent<Recorder>();
   int deactivations = 0;
-  r.AddDeactivateListener([&] { ++deactivations; });
-  r.AddDestroyListener([&] { journal.push_back("listener"); });
+  Connection deactivated = r.OnDeactivated().Connect([&] { ++deactivations; });
+  Connection destroyed = r.OnDestroyed().Connect([&] { journal.push_back("listener"); });
   a.SetActive(false);
   a.SetActive(true);
   a.SetActive(false);
@@ -161,6 +161,7 @@ TEST_F(LifecycleTest, DestroyListenersRunAfterOnDestroyAndDeactivateListenersEac
   a.Destroy();
   world.Step(0.016f);
   EXPECT_EQ(Take(), (Steps{"a.Destroy", "listener"}));
+  EXPECT_FALSE(deactivated.Connected()) << "the component's signals end with it";
 }
 
 class Marker : public Component {};

@@ -1,4 +1,4 @@
-// The engine button: click listeners, interactability and state tints.
+// The engine button: its click signal, interactability and state tints.
 #include <gtest/gtest.h>
 
 #include "common/UiFixture.h"
@@ -14,6 +14,7 @@ class ButtonWidgetTest : public UiFixture {
   Image& image = AddImage("button", at, {200, 100});
   ButtonWidget& button = image.Owner().AddComponent<ButtonWidget>();
   int clicks = 0;
+  Connection counting;
 
   ButtonWidgetTest() {
     button.fadeDuration = 0;
@@ -21,27 +22,27 @@ class ButtonWidgetTest : public UiFixture {
     button.highlightedColor = Color{0.9f, 0.9f, 0.9f, 1};
     button.pressedColor = Color{0.5f, 0.5f, 0.5f, 1};
     button.disabledColor = Color{0.2f, 0.2f, 0.2f, 0.5f};
-    (void)button.AddClickListener([this] { ++clicks; });
+    counting = button.OnClick().Connect([this] { ++clicks; });
   }
 };
 
-TEST_F(ButtonWidgetTest, ClickCallsListenersInOrderUntilRemoved) {
+TEST_F(ButtonWidgetTest, ClickCallsHandlersInConnectionOrderUntilDisconnected) {
   std::vector<int> order;
-  const auto first = button.AddClickListener([&] { order.push_back(1); });
-  (void)button.AddClickListener([&] { order.push_back(2); });
+  Connection first = button.OnClick().Connect([&] { order.push_back(1); });
+  Connection second = button.OnClick().Connect([&] { order.push_back(2); });
   Tap(at);
   EXPECT_EQ(clicks, 1);
   EXPECT_EQ(order, (std::vector<int>{1, 2}));
-  button.RemoveClickListener(first);
+  first.Disconnect();
   Tap(at);
   EXPECT_EQ(order, (std::vector<int>{1, 2, 2}));
 }
 
-TEST_F(ButtonWidgetTest, ListenerRemovedDuringAClickIsNotCalledForIt) {
-  ButtonWidget::ListenerId later = 0;
+TEST_F(ButtonWidgetTest, HandlerDisconnectedDuringAClickIsNotCalledForIt) {
+  Connection later;
   int laterCalls = 0;
-  (void)button.AddClickListener([&] { button.RemoveClickListener(later); });
-  later = button.AddClickListener([&] { ++laterCalls; });
+  Connection disconnecter = button.OnClick().Connect([&] { later.Disconnect(); });
+  later = button.OnClick().Connect([&] { ++laterCalls; });
   Tap(at);
   EXPECT_EQ(laterCalls, 0);
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/CaseName.h"
 #include "common/UiFixture.h"
 #include "platform/engine/ui/CanvasGroup.h"
 #include "platform/engine/core/Log.h"
@@ -120,7 +121,11 @@ TEST_P(DragThresholdTest, DragBeginsOnlyBeyondTheThreshold) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Distances, DragThresholdTest,
-                         ::testing::Values(DragCase{9, false}, DragCase{10, false}, DragCase{11, true}));
+                         ::testing::Values(DragCase{9, false}, DragCase{10, false}, DragCase{11, true}),
+                         [](const ::testing::TestParamInfo<DragCase>& p) {
+                           return "Moved" + casename::Number(p.param.distance) +
+                                  (p.param.begins ? "Drags" : "StaysAClick");
+                         });
 
 TEST_F(EventSystemTest, DragFollowsEveryMoveWithDeltaAndThresholdIsASetting) {
   Recorder& a = Button("a", kA);

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "common/CaseName.h"
 #include "common/UiFixture.h"
 #include "platform/engine/ui/CanvasGroup.h"
 
@@ -149,6 +150,17 @@ TEST_P(FillTest, FilledImageCoversItsShareOfTheRect) {
   EXPECT_NEAR(b.h, c.bounds.h, 1e-2);
 }
 
+std::string FillCaseName(const ::testing::TestParamInfo<FillCase>& p) {
+  const FillCase& c = p.param;
+  static const char* const kLinear[][2] = {{"HorizontalLeft", "HorizontalRight"}, {"VerticalBottom", "VerticalTop"}};
+  static const char* const kRadial[] = {"Radial360Bottom", "Radial360Right", "Radial360Top", "Radial360Left"};
+  std::string name = c.method == Image::FillMethod::Radial360 ? kRadial[c.origin]
+                                                               : kLinear[static_cast<int>(c.method)][c.origin];
+  name += "_" + casename::Number(c.amount * 100.0) + (std::isnan(c.amount) ? "" : "Percent");
+  if (!c.clockwise) name += "_Anticlockwise";
+  return name;
+}
+
 using M = Image::FillMethod;
 INSTANTIATE_TEST_SUITE_P(
     Amounts, FillTest,
@@ -165,7 +177,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FillCase{M::Radial360, Image::RadialRight, true, 0.125f, 0.125f, {540, 960, 100, 100}},
                       FillCase{M::Radial360, Image::RadialLeft, true, 1, 1, {440, 860, 200, 200}},
                       FillCase{M::Horizontal, Image::Left, true, 7, 1, {440, 860, 200, 200}},
-                      FillCase{M::Horizontal, Image::Left, true, std::nanf(""), 0, {}}));
+                      FillCase{M::Horizontal, Image::Left, true, std::nanf(""), 0, {}}),
+    FillCaseName);
 
 TEST_F(ImageTest, FilledPartShowsItsOwnPieceOfTheSprite) {
   Image& img = AddImage("bar", {540, 960}, {200, 20});

@@ -18,12 +18,13 @@ class SliderWidgetTest : public UiFixture {
   RectTransform& fill = *AddRect("fill", {540, 960}, {10, 10}, &track).GetComponent<RectTransform>();
   RectTransform& handle = *AddRect("handle", {540, 960}, {30, 60}, &track).GetComponent<RectTransform>();
   std::vector<float> heard;
+  Connection onChanged;
 
   SliderWidgetTest() {
     slider.maxValue = 10;
     slider.fillRect = &fill;
     slider.handleRect = &handle;
-    (void)slider.onValueChanged.Add([this](float v) { heard.push_back(v); });
+    onChanged = slider.OnValueChanged().Connect([this](float v) { heard.push_back(v); });
   }
   static Vec2 X(const RectTransform& rt) { return {rt.WorldCorners()[0].x, rt.WorldCorners()[2].x}; }
 };

@@ -14,11 +14,9 @@ class TextInputWidgetTest : public UiFixture {
   const Vec2 at{540, 960};
   TextInputWidget& field = AddRect("name", at, {600, 100}).AddComponent<TextInputWidget>();
   std::vector<std::string> changed, submitted;
+  Connection onChanged = field.OnValueChanged().Connect([this](const std::string& t) { changed.push_back(t); });
+  Connection onSubmit = field.OnSubmit().Connect([this](const std::string& t) { submitted.push_back(t); });
 
-  TextInputWidgetTest() {
-    (void)field.onValueChanged.Add([this](const std::string& t) { changed.push_back(t); });
-    (void)field.onSubmit.Add([this](const std::string& t) { submitted.push_back(t); });
-  }
   void Type(std::string_view text) {
     engine::Input::Of(world).TypeText(text);
     world.Step(0.016f);

@@ -13,6 +13,7 @@ namespace engine::test {
 namespace {
 
 struct RichCase {
+  const char* name;
   const char* input;
   std::vector<TextRun> runs;
 };
@@ -26,19 +27,20 @@ TEST_P(RichTextTest, SplitsBoldRunsAndKeepsEverythingElseLiterally) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, RichTextTest,
     ::testing::Values(
-        RichCase{"plain", {{"plain", false}}},
-        RichCase{"", {}},
-        RichCase{"a <b>bold</b> c", {{"a ", false}, {"bold", true}, {" c", false}}},
-        RichCase{"<B>x</B>", {{"x", true}}},
-        RichCase{"<b>a<b>b</b>c</b>d", {{"abc", true}, {"d", false}}},
+        RichCase{"Plain", "plain", {{"plain", false}}},
+        RichCase{"Empty", "", {}},
+        RichCase{"BoldBetweenPlain", "a <b>bold</b> c", {{"a ", false}, {"bold", true}, {" c", false}}},
+        RichCase{"UpperCaseTags", "<B>x</B>", {{"x", true}}},
+        RichCase{"NestedBold", "<b>a<b>b</b>c</b>d", {{"abc", true}, {"d", false}}},
         // The log's own malformed closing tag: the opening tag has no partner, so all stays.
-        RichCase{"Кнопки с действием <b>play>/b> не существует",
+        RichCase{"MalformedClosingTagStaysLiteral", "Кнопки с действием <b>play>/b> не существует",
                  {{"Кнопки с действием <b>play>/b> не существует", false}}},
-        RichCase{"x</b>y", {{"x</b>y", false}}},
-        RichCase{"<b>a</b></b>", {{"a", true}, {"</b>", false}}},
-        RichCase{"<i>it</i> <color=red>r</color>", {{"<i>it</i> <color=red>r</color>", false}}},
-        RichCase{"<b", {{"<b", false}}},
-        RichCase{"<b></b>", {}}));
+        RichCase{"ClosingTagAloneStaysLiteral", "x</b>y", {{"x</b>y", false}}},
+        RichCase{"ExtraClosingTagStaysLiteral", "<b>a</b></b>", {{"a", true}, {"</b>", false}}},
+        RichCase{"OtherTagsStayLiteral", "<i>it</i> <color=red>r</color>", {{"<i>it</i> <color=red>r</color>", false}}},
+        RichCase{"UnfinishedTagStaysLiteral", "<b", {{"<b", false}}},
+        RichCase{"EmptyBoldRunVanishes", "<b></b>", {}}),
+    [](const ::testing::TestParamInfo<RichCase>& p) { return std::string(p.param.name); });
 
 TEST(RichText, BaseBoldMakesEveryRunBold) {
   EXPECT_EQ(ParseRichText("a<b>b</b>", true), (std::vector<TextRun>{{"ab", true}}));

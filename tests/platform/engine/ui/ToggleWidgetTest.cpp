@@ -15,10 +15,7 @@ class ToggleWidgetTest : public UiFixture {
   const Vec2 at{540, 960};
   ToggleWidget& toggle = AddRect("toggle", at, {100, 100}).AddComponent<ToggleWidget>();
   std::vector<bool> heard;
-
-  ToggleWidgetTest() {
-    (void)toggle.onValueChanged.Add([this](bool on) { heard.push_back(on); });
-  }
+  Connection onChanged = toggle.OnValueChanged().Connect([this](bool on) { heard.push_back(on); });
 };
 
 TEST_F(ToggleWidgetTest, AClickFlipsItAndListenersHearOnlyChanges) {
