@@ -84,7 +84,8 @@ std::vector<SoakScene> Table() {
        Lighter(),
        LighterTallies()},
       {"testcard", {{{540, 1320}, 220}}, {}, {}, {}},
-      {"lighter-demo", {{{540, 960}, 400}}, {}, Lighter(), LighterTallies()},
+      // The demo moves the lighter's picture by a timeline, without its lid or flame components.
+      {"lighter-demo", {{{540, 960}, 400}}, {}, {}, {}},
       {"gallery",
        {{{540, 270}, 300}, {{870, 500}, 140}, {{300, 775}, 200, {20, 0}}, {{700, 775}, 200, {-20, 0}}, {{540, 990}, 300},
         {{540, 1230}, 300}, {{620, 1500}, 200}, {{540, 1770}, 300}},
