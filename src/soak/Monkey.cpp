@@ -62,8 +62,10 @@ void Monkey::PressFinger(engine::World& world) {
   f.position = point;
   // Mostly drags (along the control's stroke where it has one), some still presses.
   const float kind = random_.Value();
-  if (stroke != engine::Vec2{0, 0} && kind < 0.6f) f.velocity = stroke * random_.Range(0.5f, 2.f);
-  else if (kind < 0.8f) f.velocity = random_.InsideUnitCircle() * 25.f;
+  if (stroke != engine::Vec2{0, 0} && kind < 0.6f)
+    f.velocity = stroke * random_.Range(0.5f, 2.f);
+  else if (kind < 0.8f)
+    f.velocity = random_.InsideUnitCircle() * 25.f;
   fingers_.push_back(f);
   engine::Input::Of(world).PointerDown(f.position, f.id);
   Note("finger " + std::to_string(f.id) + " down at " + Point(f.position));
@@ -102,11 +104,10 @@ void Monkey::MoveFingers(engine::World& world) {
 }
 
 void Monkey::PressKey(engine::World& world) {
-  static constexpr std::array kKeys = {engine::Key::Escape, engine::Key::Left, engine::Key::Right,
-                                       engine::Key::Up,     engine::Key::Down, engine::Key::J,
-                                       engine::Key::Home,   engine::Key::T,    engine::Key::F1,
-                                       engine::Key::Space,  engine::Key::Return, engine::Key::Backspace,
-                                       engine::Key::Tab,    engine::Key::A};
+  static constexpr std::array kKeys = {
+      engine::Key::Escape, engine::Key::Left,      engine::Key::Right, engine::Key::Up, engine::Key::Down,
+      engine::Key::J,      engine::Key::Home,      engine::Key::T,     engine::Key::F1, engine::Key::Space,
+      engine::Key::Return, engine::Key::Backspace, engine::Key::Tab,   engine::Key::A};
   const engine::Key key = kKeys[static_cast<std::size_t>(random_.Range(0, static_cast<int>(kKeys.size())))];
   if (std::any_of(heldKeys_.begin(), heldKeys_.end(), [&](const auto& h) { return h.first == key; })) return;
   // Arrows are tilts, held for a while; the rest are taps.
@@ -119,12 +120,14 @@ void Monkey::PressKey(engine::World& world) {
 
 void Monkey::SetAcceleration(engine::World& world) {
   static constexpr std::array<engine::Vec3, 9> kReadings = {
-      engine::Vec3{0, -1, 0},   engine::Vec3{0, 1, 0},     engine::Vec3{0, 0, 0},
+      engine::Vec3{0, -1, 0},   engine::Vec3{0, 1, 0},       engine::Vec3{0, 0, 0},
       engine::Vec3{16, 16, 16}, engine::Vec3{-16, -16, -16}, engine::Vec3{16, -16, 0},
-      engine::Vec3{0, 0, -16},  engine::Vec3{0, -1, 2},    engine::Vec3{-1, 0, 0}};
+      engine::Vec3{0, 0, -16},  engine::Vec3{0, -1, 2},      engine::Vec3{-1, 0, 0}};
   engine::Vec3 a;
-  if (random_.Value() < 0.5f) a = kReadings[static_cast<std::size_t>(random_.Range(0, static_cast<int>(kReadings.size())))];
-  else a = {random_.Range(-16.f, 16.f), random_.Range(-16.f, 16.f), random_.Range(-16.f, 16.f)};
+  if (random_.Value() < 0.5f)
+    a = kReadings[static_cast<std::size_t>(random_.Range(0, static_cast<int>(kReadings.size())))];
+  else
+    a = {random_.Range(-16.f, 16.f), random_.Range(-16.f, 16.f), random_.Range(-16.f, 16.f)};
   world.Service<engine::AccelerometerFeed>().SetScripted(a);
   Note("accel " + Number(a.x) + " " + Number(a.y) + " " + Number(a.z));
 }

@@ -1,7 +1,6 @@
-// The monkey: one frame at a time, random input a person or a phone could produce (presses,
-// drags, flicks and releases of up to three fingers, keys, accelerometer readings, time
-// scales) written into a world's input, from a seed, so a run can be replayed exactly.
-// Leans on engine::Input, the AccelerometerFeed and the world's clock; knows no scene.
+// The monkey: random input a person or a phone could produce (fingers pressing, dragging,
+// flicking and lifting, keys, accelerometer readings, time scales), one frame at a time from a
+// seed so a run replays exactly. Leans on engine::Input, the AccelerometerFeed and the clock.
 #pragma once
 
 #include <cstdint>

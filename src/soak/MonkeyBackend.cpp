@@ -69,8 +69,10 @@ host::PollResult MonkeyBackend::Poll(engine::World& world) {
     return polled;
   }
   // checked_ frames have run; this poll's input goes into the next one.
-  if (checked_ < releaseAt_) monkey_.Act(world);
-  else if (checked_ == releaseAt_) monkey_.Release(world);
+  if (checked_ < releaseAt_)
+    monkey_.Act(world);
+  else if (checked_ == releaseAt_)
+    monkey_.Release(world);
   return polled;
 }
 

@@ -48,9 +48,7 @@ std::optional<std::string> TimeScaleRestored(const SoakFrame& f) {
   return std::nullopt;
 }
 
-std::vector<NamedCheck> Common() {
-  return {{"time scale restored", TimeScaleRestored}};
-}
+std::vector<NamedCheck> Common() { return {{"time scale restored", TimeScaleRestored}}; }
 
 std::vector<NamedCheck> Lighter() {
   return {{"lid openness within 0..1", LidWithinRange}, {"no flame with the lid shut", NoFlameWithLidShut}};
@@ -87,8 +85,14 @@ std::vector<SoakScene> Table() {
       // The demo moves the lighter's picture by a timeline, without its lid or flame components.
       {"lighter-demo", {{{540, 960}, 400}}, {}, {}, {}},
       {"gallery",
-       {{{540, 270}, 300}, {{870, 500}, 140}, {{300, 775}, 200, {20, 0}}, {{700, 775}, 200, {-20, 0}}, {{540, 990}, 300},
-        {{540, 1230}, 300}, {{620, 1500}, 200}, {{540, 1770}, 300}},
+       {{{540, 270}, 300},
+        {{870, 500}, 140},
+        {{300, 775}, 200, {20, 0}},
+        {{700, 775}, 200, {-20, 0}},
+        {{540, 990}, 300},
+        {{540, 1230}, 300},
+        {{620, 1500}, 200},
+        {{540, 1770}, 300}},
        {},
        {},
        {}},

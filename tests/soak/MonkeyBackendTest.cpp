@@ -48,7 +48,8 @@ TEST(Monkey, ReachesSeveralFingersKeysExtremeReadingsAndEveryTimeScale) {
     scales.insert(world.GetClock().timeScale);
     const engine::Vec3 a = input.Acceleration();
     strongest = std::max({strongest, std::abs(a.x), std::abs(a.y), std::abs(a.z)});
-    key = key || input.KeyHeld(engine::Key::Escape) || input.KeyHeld(engine::Key::J) || input.KeyHeld(engine::Key::Left);
+    key = key || input.KeyHeld(engine::Key::Escape) || input.KeyHeld(engine::Key::J) ||
+          input.KeyHeld(engine::Key::Left);
   }
   EXPECT_GE(mostFingers, 3u);
   EXPECT_TRUE(key);
