@@ -1,10 +1,12 @@
-// CPU use of the paced frame loop over ten seconds (600 frames): the test card, which does
-// not change, beside the same card with a quad turning every frame. The idle case steps the
-// world at the same pace but draws and presents once. Run it under a display (xvfb-run) or it
+// CPU use of the open-ended frame loop over ten seconds: the test card, which does not change,
+// beside the same card with a quad turning every frame. The idle case sleeps through the
+// frames that would change nothing (waking at most twice a second) and presents once. Run it under a display (xvfb-run) or it
 // uses the offscreen driver. Counters: cpu_percent of one core for the whole process,
-// presented frames.
+// presented frames, world steps.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cmath>
 #include <ctime>
 #include <memory>
 
@@ -20,11 +22,12 @@
 
 namespace {
 
-constexpr int kFrames = 600;
+constexpr auto kRun = std::chrono::seconds(10);
 
 // A quad that turns a little every frame, so every frame's picture differs.
 class TurningQuad : public engine::Graphic {
  public:
+  bool NeedsFrames() const override { return true; }
   void Draw(engine::DrawList& list, const engine::DrawContext&) const override {
     const float a = angle_, r = 150;
     engine::Vec2 c[4];
@@ -52,20 +55,21 @@ void BM_PacedLoop(benchmark::State& state) {
   app::BuildScene(world, {});
   if (state.range(0) != 0) world.CreateObject("turning").AddComponent<TurningQuad>();
   double cpu = 0, wall = 0;
-  int presented = 0;
+  int presented = 0, steps = 0;
   for (auto _ : state) {
     const std::clock_t c0 = std::clock();
     const auto t0 = std::chrono::steady_clock::now();
-    host::RunOptions run;
-    run.frames = kFrames;
-    host::HostLoop loop(host, world, std::move(run));
+    host::HostLoop loop(host, world);
+    loop.quitRequested = [&] { return std::chrono::steady_clock::now() - t0 >= kRun; };
     loop.Run();
     presented = loop.Stats().presented;
+    steps = loop.Stats().frames;
     cpu += static_cast<double>(std::clock() - c0) / CLOCKS_PER_SEC;
     wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   }
   state.counters["cpu_percent"] = 100 * cpu / wall;
   state.counters["presented"] = presented;
+  state.counters["steps"] = steps;
   state.SetLabel(state.range(0) ? "animated" : "idle");
 }
 BENCHMARK(BM_PacedLoop)->Arg(0)->Arg(1)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);

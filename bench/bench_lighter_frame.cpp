@@ -1,14 +1,16 @@
-// The lit, sparking lighter at 720x1280 on the software renderer: the whole frame (logic,
+// The lit, sparking lighter on the software renderer, at window sizes from 360x640 to
+// 1440x2560 (720x1280 where no size is named): the whole frame (logic,
 // draw list, drawing, present) beside a floor frame (clear, the background, present), and
 // the logic alone per frame (world step plus draw list, no drawing). The lit frame repaints
 // what changed, as the app does; the floor repaints all of its picture every frame, and so
 // does the lit frame's "repaint all" case, which shows what the partial repaint saves. The last
-// line gives the lit frame over the floor.
+// lines give the lit frame over the floor at each size.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <unistd.h>
 #include <string>
@@ -31,11 +33,11 @@ namespace {
 
 constexpr float kDt = 1.f / 60.f;
 
-std::unique_ptr<sdl::SdlBackend> OpenHost() {
+std::unique_ptr<sdl::SdlBackend> OpenHost(int width = 720) {
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   engine::Log::SetQuiet(true);
   auto host = std::make_unique<sdl::SdlBackend>();
-  if (!host->Open({"bench", 720, 1280})) return nullptr;
+  if (!host->Open({"bench", width, width * 16 / 9})) return nullptr;
   host->UpdateLetterbox({1080, 1920});
   host->Renderer().Text().SetFonts(engine::Resources({LIGHTER_GENERATED_DIR}));
   return host;
@@ -66,7 +68,7 @@ struct LitLighter {
 };
 
 void BM_LitFrame(benchmark::State& state) {
-  auto host = OpenHost();
+  auto host = OpenHost(static_cast<int>(state.range(1)));
   if (!host) return state.SkipWithError("no SDL host");
   LitLighter lit;
   const bool repaintAll = state.range(0) != 0;
@@ -78,10 +80,14 @@ void BM_LitFrame(benchmark::State& state) {
     host->Present();
   }
 }
-BENCHMARK(BM_LitFrame)->ArgName("repaint_all")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LitFrame)
+    ->ArgNames({"repaint_all", "width"})
+    ->ArgsProduct({{0}, {360, 540, 720, 1080, 1440}})
+    ->Args({1, 720})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_FloorFrame(benchmark::State& state) {
-  auto host = OpenHost();
+  auto host = OpenHost(static_cast<int>(state.range(0)));
   if (!host) return state.SkipWithError("no SDL host");
   engine::World world(Assets());
   {
@@ -97,7 +103,7 @@ void BM_FloorFrame(benchmark::State& state) {
     host->Present();
   }
 }
-BENCHMARK(BM_FloorFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FloorFrame)->ArgName("width")->Arg(360)->Arg(540)->Arg(720)->Arg(1080)->Arg(1440)->Unit(benchmark::kMillisecond);
 
 void BM_LitLogicOnly(benchmark::State& state) {
   LitLighter lit;
@@ -123,15 +129,20 @@ class RatioReporter : public benchmark::ConsoleReporter {
       const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
       if (run.run_type != Run::RT_Iteration && !median) continue;
       const std::string name = run.run_name.str();
-      if (name == "BM_LitFrame/repaint_all:0") Times(median, lit_).push_back(run.GetAdjustedRealTime());
-      if (name == "BM_FloorFrame") Times(median, floor_).push_back(run.GetAdjustedRealTime());
+      const std::string lit = "BM_LitFrame/repaint_all:0/width:", floor = "BM_FloorFrame/width:";
+      if (name.rfind(lit, 0) == 0) Times(median, lit_[std::stoi(name.substr(lit.size()))]).push_back(run.GetAdjustedRealTime());
+      if (name.rfind(floor, 0) == 0)
+        Times(median, floor_[std::stoi(name.substr(floor.size()))]).push_back(run.GetAdjustedRealTime());
     }
   }
   void PrintRatio() const {
-    const double lit = Median(lit_), floor = Median(floor_);
-    if (lit > 0 && floor > 0)
-      std::printf("lit frame / floor frame: %.2f (medians %.3f ms / %.3f ms; goal at most 1.5)\n", lit / floor, lit,
-                  floor);
+    for (const auto& [width, samples] : lit_) {
+      const auto f = floor_.find(width);
+      const double lit = Median(samples), floor = f == floor_.end() ? 0 : Median(f->second);
+      if (lit > 0 && floor > 0)
+        std::printf("lit frame / floor frame at width %d: %.2f (medians %.3f ms / %.3f ms; goal at most 1.0)\n",
+                    width, lit / floor, lit, floor);
+    }
   }
 
  private:
@@ -145,7 +156,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
     std::sort(v.begin(), v.end());
     return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
   }
-  Samples lit_, floor_;
+  std::map<int, Samples> lit_, floor_;  // by window width
 };
 
 }  // namespace

@@ -30,6 +30,7 @@ class MonkeyBackend : public host::HostBackend {
   host::Clock::time_point Now() const override { return inner_.Now(); }
   // Frames follow each other at once: the world steps a fixed 1/60 s anyway.
   void SleepUntil(host::Clock::time_point) override {}
+  void WaitUntil(host::Clock::time_point) override {}
 
   // Checks the last frame, after the loop ended; 0 when every frame held, 3 when one broke
   // (described on stderr with the seed that replays it).

@@ -19,6 +19,7 @@ namespace app {
 // subscriptions and tweens end with the component.
 class CoverLighter : public engine::Component {
  public:
+  bool NeedsFrames() const override { return false; }  // follows the input's acceleration
   engine::Ref<UxDrager> drager;
   engine::Ref<engine::SceneObject> coverTrans;  // turned about z
   engine::Ref<engine::SceneObject> hookTrans;   // turned about z

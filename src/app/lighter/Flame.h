@@ -27,6 +27,7 @@ FlameTiltPose FlameTiltFor(engine::Vec3 a);
 // destroyed one is skipped (and logged at start).
 class Flame : public engine::Component {
  public:
+  bool NeedsFrames() const override { return false; }  // follows the input's acceleration
   engine::Ref<engine::SceneObject> flameTrans;   // the visible body; its scale is shaken
   engine::Ref<engine::SceneObject> bonesTrans;   // the bone root; its x scale is the length
   engine::Ref<engine::SceneObject> ikMainTrans;  // the main target; its local x is the lean

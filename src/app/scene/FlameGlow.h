@@ -15,6 +15,7 @@ namespace app {
 
 class FlameGlow : public engine::Component {
  public:
+  bool NeedsFrames() const override { return false; }  // follows the flame's transform
   engine::Ref<engine::SceneObject> flame;       // the root scaled to show and hide the flame
   engine::Ref<engine::SceneObject> bonesTrans;  // its x scale is the length, 100 upright
   struct Glow {

@@ -30,6 +30,7 @@ using engine::Vec3;
 // stand-in camera burns, a white veil lights the screen. The torch goes out with the screen.
 class TorchSwitch : public engine::Component {
  public:
+  bool NeedsFrames() const override { return false; }  // a key or the toggle lights it
   engine::Ref<FlashLight> torch;
   engine::Ref<engine::ToggleWidget> toggle;
   engine::Ref<engine::Image> veil;
@@ -58,6 +59,12 @@ class TorchSwitch : public engine::Component {
 
 // Shakes the lighter by a few units while the stand-in motor buzzes.
 class BuzzShake : public engine::Component {
+ public:
+  bool NeedsFrames() const override {
+    auto* buzz = dynamic_cast<device::VisibleVibration*>(device::Devices::Of(GetWorld()).vibration.get());
+    return buzz && buzz->Buzzing();
+  }
+
  protected:
   void OnStart() override { rest_ = GetTransform().LocalPosition(); }
   void OnUpdate() override {
@@ -76,6 +83,7 @@ class BuzzShake : public engine::Component {
 // The back key leaves the lighter, as the screen's back button does.
 class BackKey : public engine::Component {
  public:
+  bool NeedsFrames() const override { return false; }
   engine::Ref<GameMode> mode;
 
  protected:

@@ -10,6 +10,7 @@ namespace app {
 
 class SparkFlash : public engine::Component {
  public:
+  bool NeedsFrames() const override { return false; }  // follows the sparks
   engine::Ref<engine::ParticleEmitter> sparks;
 
  protected:

@@ -32,6 +32,8 @@ class TiltKeys : public engine::MotionSource {
   std::optional<engine::Vec3> Reading() const override { return reading_; }
   // Reads the keys of the frame being stepped and turns the phone by them.
   void Advance() override;
+  // Held keys are the input's to report; only a jerk dies away by itself.
+  bool Changing() const override { return jerkLeft_ > 0; }
 
  private:
   engine::World& world_;

@@ -41,6 +41,10 @@ class HostBackend {
   virtual Clock::time_point Now() const { return Clock::now(); }
   // Sleeps until `t`; a stop signal (StopSignal) cuts it short.
   virtual void SleepUntil(Clock::time_point t);
+  // Sleeps until `t` or until an event is pending, whichever comes first; the event stays for
+  // the next Poll. A backend that cannot wait on its events just sleeps. A stop signal should
+  // cut it short too, or within a fraction of a second.
+  virtual void WaitUntil(Clock::time_point t) { SleepUntil(t); }
 };
 
 }  // namespace host

@@ -21,6 +21,8 @@ namespace host {
 namespace {
 
 constexpr auto kPace = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / 60.0));
+constexpr double kPaceSeconds = 1.0 / 60.0;
+constexpr double kIdleMargin = 0.001;
 constexpr float kScriptStep = 1.f / 60.f;
 
 double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
@@ -62,13 +64,17 @@ void HostLoop::SaveShot(const std::filesystem::path& file) {
 }
 
 int HostLoop::Run() {
-  while (Tick())
-    if (wakeAt_) backend_.SleepUntil(*wakeAt_);
+  while (Tick()) {
+    if (!wakeAt_) continue;
+    if (idle_) backend_.WaitUntil(*wakeAt_);
+    else backend_.SleepUntil(*wakeAt_);
+  }
   return Finish();
 }
 
 bool HostLoop::Tick() {
   wakeAt_.reset();
+  const bool wasIdle = std::exchange(idle_, false);
   if (!started_) {
     // The run's clock starts with its first frame, however long after construction that is.
     started_ = true;
@@ -84,6 +90,13 @@ bool HostLoop::Tick() {
 
   const Clock::time_point frameStart = backend_.Now();
   float dt = std::clamp(std::chrono::duration<float>(frameStart - last_).count(), 0.f, options_.maxStep);
+  if (wasIdle) {
+    // The frames slept through changed nothing: their time passes at once, whole, and this
+    // frame steps as a paced one would.
+    const double elapsed = std::max(0.0, std::chrono::duration<double>(frameStart - last_).count());
+    dt = static_cast<float>(std::min(elapsed, kPaceSeconds));
+    world_.SkipTime(elapsed - dt);
+  }
   last_ = frameStart;
   std::vector<std::string> shots;
   if (player_ || options_.fixedStep) dt = kScriptStep;
@@ -127,6 +140,24 @@ bool HostLoop::Tick() {
   nextSlot_ = std::max(nextSlot_ + kPace, now);
   if (backend_.VsyncPaces() && presented) nextSlot_ = now;
   else wakeAt_ = nextSlot_;
+  if (!player_ && options_.frames == 0 && options_.skipIdleFrames && whole) {
+    double quiet = world_.GetClock().realtime;
+    Guarded("idle", [&] { quiet = world_.QuietUntil(); });
+    // The world's realtime stands at this frame's start. A little past the moment, so that a
+    // wait due then is due for certain in the frame that wakes for it.
+    const double ahead = quiet - world_.GetClock().realtime + kIdleMargin;
+    if (ahead > 2 * kPaceSeconds) {
+      const Clock::time_point until =
+          ahead >= std::chrono::duration<double>(options_.longestIdle).count()
+              ? frameStart + options_.longestIdle
+              : frameStart + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(ahead));
+      if (until > nextSlot_) {
+        idle_ = true;
+        wakeAt_ = until;
+        ++stats_.idleWaits;
+      }
+    }
+  }
   return true;
 }
 
@@ -144,7 +175,8 @@ int HostLoop::Finish() {
   if (stats_.frames > 0)
     engine::Log::Info("frames: " + std::to_string(stats_.frames) + " in " +
                       Fixed(Milliseconds(backend_.Now() - loopStart_) / 1000.0, 2) + " s, " +
-                      std::to_string(stats_.presented) + " presented, mean frame work " +
+                      std::to_string(stats_.presented) + " presented, " +
+                      (stats_.idleWaits ? std::to_string(stats_.idleWaits) + " idle waits, " : "") + "mean frame work " +
                       Fixed(workMs_ / stats_.frames, 2) + " ms");
   return result_;
 }

@@ -1,7 +1,9 @@
 // The backend-neutral frame loop: polls the backend, steps the world (on fixed 1/60 s steps
 // under a script), builds the draw list with the inspector overlay (F1), draws and presents
 // only a picture that differs from the one on screen, takes screenshots, paces to 60 frames a
-// second, writes the scene dump and the frame statistics at the end. Whatever the backend or a
+// second, writes the scene dump and the frame statistics at the end. While the world says
+// nothing would change (World::QuietUntil), an open-ended run sleeps until that moment or
+// the next input, and the clock jumps over the frames it slept through. Whatever the backend or a
 // hook throws is logged and the loop goes on. It ends on the backend's quit, after `frames`,
 // after a script's last event, or after the frame in which the app asked to quit or a
 // SIGTERM or SIGINT came (StopSignal). Run blocks; a browser's main-loop callback calls
@@ -35,12 +37,18 @@ struct RunOptions {
   std::optional<engine::InputScript> script;
   std::filesystem::path dump;  // the scene tree as JSON, written at exit; empty: none
   bool fixedStep = false;      // step 1/60 s a frame, as under a script, whatever the clock says
+  // Sleep through frames that would change nothing. Only a run without `frames` and without
+  // a script does: those count and time their frames one by one.
+  bool skipIdleFrames = true;
+  // The longest idle sleep: work posted from other threads waits at most this long.
+  Clock::duration longestIdle = std::chrono::milliseconds(500);
 };
 
 // What the loop did, for the log line at its end and for tests.
 struct RunStats {
   int frames = 0;     // world steps
   int presented = 0;  // frames drawn and presented
+  int idleWaits = 0;  // sleeps through frames that would have changed nothing
 };
 
 // Borrows the backend and the world, which must outlive it.
@@ -58,6 +66,9 @@ class HostLoop {
   // When the next frame should start if the caller paces (Run does); none: at once, vsync
   // paced the last one.
   std::optional<Clock::time_point> WakeAt() const { return wakeAt_; }
+  // Whether the frames until WakeAt would change nothing, so input may end the wait early
+  // (Run then waits on the backend's events).
+  bool Idle() const { return idle_; }
   // Ends the run: the focus hook, the dump, the statistics line; the exit code as Run's. Once.
   int Finish();
 
@@ -89,6 +100,7 @@ class HostLoop {
   double workMs_ = 0;
   int result_ = 0;
   bool overlay_ = false;
+  bool idle_ = false;  // the loop is waiting through frames that change nothing
   bool stale_ = true;  // the screen must be drawn afresh whatever the draw list says
   bool started_ = false;
   bool finished_ = false;

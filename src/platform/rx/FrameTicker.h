@@ -5,6 +5,9 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <limits>
+#include <memory>
+#include <vector>
 
 #include "platform/engine/core/Signal.h"
 #include "platform/engine/scene/World.h"
@@ -26,7 +29,10 @@ class FrameTicker {
   FrameTicker& operator=(const FrameTicker&) = delete;
 
   // `fn` runs every frame from the next one on (never in the frame it was added in).
-  Subscription OnFrame(std::function<void()> fn);
+  // `nextWake`, when given, says from when `fn` would do something (the clock's realtime;
+  // infinity: not until something else happens), so the host may skip the frames before;
+  // without it `fn` needs every frame. Both are kept while subscribed.
+  Subscription OnFrame(std::function<void()> fn, std::function<double()> nextWake = {});
 
   engine::World& GetWorld() const { return world_; }
   const engine::Clock& GetClock() const { return world_.GetClock(); }
@@ -34,7 +40,13 @@ class FrameTicker {
 
  private:
   engine::World& world_;
+  // When the earliest subscriber needs a frame.
+  double NextWake();
+
   engine::SignalSource<> frames_{"rx"};
+  // One a subscription, alive while its handler is; an empty function needs every frame.
+  std::vector<std::weak_ptr<std::function<double()>>> wakes_;
+  engine::Connection wake_;
   engine::Connection hook_;  // last, so it is disconnected first
 };
 
@@ -49,6 +61,15 @@ class Deadline {
   bool Due(const FrameTicker& ticker) const {
     // A little slack: clock time is a sum of float frame steps.
     return ticker.GetClock().frameCount > frame_ && ticker.Now(base_) >= due_ - 1e-6;
+  }
+  // The clock's realtime from which it is due: now once the time has come (it is due next
+  // frame), infinity while game time stands still.
+  double WakeAt(const FrameTicker& ticker) const {
+    const engine::Clock& c = ticker.GetClock();
+    const double left = due_ - 1e-6 - ticker.Now(base_);
+    if (left <= 0) return c.realtime;
+    if (base_ == TimeBase::Real) return c.realtime + left;
+    return c.timeScale > 0 ? c.realtime + left / c.timeScale : std::numeric_limits<double>::infinity();
   }
   // Moves the due time on by `period`, past now: a frame-driven interval ticks at most once a
   // frame, so ticks that a long frame swallowed are dropped rather than bunched.

@@ -11,6 +11,10 @@ namespace rx {
 
 MainThreadQueue::MainThreadQueue(engine::World& world) : world_(world) {
   hook_ = world_.AddFrameHook(engine::FramePhase::Early, [this] { Drain(); });
+  // Work posted from another thread while the loop sleeps waits for its next wake-up.
+  wake_ = world_.AddWakeSource([this](double& at) {
+    if (Pending() > 0) at = world_.GetClock().realtime;
+  });
 }
 
 void MainThreadQueue::Post(std::function<void()> work) {

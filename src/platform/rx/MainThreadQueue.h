@@ -33,6 +33,7 @@ class MainThreadQueue {
   std::vector<std::function<void()>> pending_;
   std::vector<std::function<void()>> running_;  // main thread only
   bool draining_ = false;                        // main thread only
+  engine::Connection wake_;
   engine::Connection hook_;                      // last, so it is disconnected first
 };
 

@@ -155,14 +155,19 @@ Observable<T> Observable<T>::Sample(engine::World& world, double period, TimeBas
       state->latest = v;
       state->fresh = true;
     });
-    state->frames = ticker.OnFrame([state, h, &ticker, deadline = detail::Deadline(ticker, base, period),
-                                    period]() mutable {
-      if (!deadline.Due(ticker)) return;
-      deadline.Advance(ticker, period);
-      if (!state->fresh) return;
-      state->fresh = false;
-      h(*state->latest);
-    });
+    auto deadline = std::make_shared<detail::Deadline>(ticker, base, period);
+    state->frames = ticker.OnFrame(
+        [state, h, &ticker, deadline, period] {
+          if (!deadline->Due(ticker)) return;
+          deadline->Advance(ticker, period);
+          if (!state->fresh) return;
+          state->fresh = false;
+          h(*state->latest);
+        },
+        // A tick with nothing new hands on nothing; the beat is kept from the due time.
+        [state, &ticker, deadline] {
+          return state->fresh ? deadline->WakeAt(ticker) : std::numeric_limits<double>::infinity();
+        });
     return Subscription([state] {
       state->upstream.Dispose();
       state->frames.Dispose();
@@ -183,14 +188,19 @@ Observable<T> Observable<T>::Delay(engine::World& world, double seconds, TimeBas
     state->upstream = src.Subscribe([state, &ticker, seconds, base](const T& v) {
       state->pending.emplace_back(detail::Deadline(ticker, base, seconds), v);
     });
-    state->frames = ticker.OnFrame([state, h, &ticker] {
-      // Take each value out before delivering it: the handler may dispose or publish again.
-      while (!state->pending.empty() && state->pending.front().first.Due(ticker)) {
-        T v = std::move(state->pending.front().second);
-        state->pending.pop_front();
-        h(v);
-      }
-    });
+    state->frames = ticker.OnFrame(
+        [state, h, &ticker] {
+          // Take each value out before delivering it: the handler may dispose or publish again.
+          while (!state->pending.empty() && state->pending.front().first.Due(ticker)) {
+            T v = std::move(state->pending.front().second);
+            state->pending.pop_front();
+            h(v);
+          }
+        },
+        [state, &ticker] {
+          return state->pending.empty() ? std::numeric_limits<double>::infinity()
+                                        : state->pending.front().first.WakeAt(ticker);
+        });
     return Subscription([state] {
       state->upstream.Dispose();
       state->frames.Dispose();

@@ -2,17 +2,22 @@
 // Leans on FrameTicker and its Deadline.
 #include "platform/rx/Timers.h"
 
+#include <memory>
+
 namespace rx {
 
 Observable<Unit> Timer(engine::World& world, double dueTime, TimeBase base) {
   return Observable<Unit>([&world, dueTime, base](std::function<void(const Unit&)> h) {
     FrameTicker& ticker = world.Service<FrameTicker>();
     auto frames = std::make_shared<Subscription>();
-    *frames = ticker.OnFrame([frames, h, &ticker, deadline = detail::Deadline(ticker, base, dueTime)] {
-      if (!deadline.Due(ticker)) return;
-      frames->Dispose();  // this handler is kept until it returns
-      h(Unit{});
-    });
+    const detail::Deadline deadline(ticker, base, dueTime);
+    *frames = ticker.OnFrame(
+        [frames, h, &ticker, deadline] {
+          if (!deadline.Due(ticker)) return;
+          frames->Dispose();  // this handler is kept until it returns
+          h(Unit{});
+        },
+        [&ticker, deadline] { return deadline.WakeAt(ticker); });
     return Subscription([frames] { frames->Dispose(); });
   });
 }
@@ -20,11 +25,14 @@ Observable<Unit> Timer(engine::World& world, double dueTime, TimeBase base) {
 Observable<Unit> Interval(engine::World& world, double period, TimeBase base) {
   return Observable<Unit>([&world, period, base](std::function<void(const Unit&)> h) {
     FrameTicker& ticker = world.Service<FrameTicker>();
-    return ticker.OnFrame([h, &ticker, period, deadline = detail::Deadline(ticker, base, period)]() mutable {
-      if (!deadline.Due(ticker)) return;
-      deadline.Advance(ticker, period);
-      h(Unit{});
-    });
+    auto deadline = std::make_shared<detail::Deadline>(ticker, base, period);
+    return ticker.OnFrame(
+        [h, &ticker, period, deadline] {
+          if (!deadline->Due(ticker)) return;
+          deadline->Advance(ticker, period);
+          h(Unit{});
+        },
+        [&ticker, deadline] { return deadline->WakeAt(ticker); });
   });
 }
 

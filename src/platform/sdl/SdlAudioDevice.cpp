@@ -1,11 +1,13 @@
 // SDL_mixer voices: one mixer channel per playing voice, clips converted once to the device's
-// format. Finished channels are noticed by polling, never from the audio thread.
+// format. Finished channels are noticed by polling; the audio thread only pauses SDL's device
+// once the last one has ended.
 #include "platform/sdl/SdlAudioDevice.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -27,6 +29,18 @@ const char* Env(const char* name) {
   return v && *v ? v : nullptr;
 }
 
+// The open device's SDL id, for the channel-finished callback (SDL_mixer has one device).
+std::atomic<SDL_AudioDeviceID> gMixerDevice{0};
+
+// SDL_mixer keeps its device's id to itself: it is the one device that opened with it. SDL
+// numbers devices from 1 and keeps few, so the range is short.
+constexpr SDL_AudioDeviceID kMaxDeviceId = 64;
+std::vector<bool> OpenDevices() {
+  std::vector<bool> open(kMaxDeviceId + 1, false);
+  for (SDL_AudioDeviceID id = 1; id <= kMaxDeviceId; ++id) open[id] = SDL_GetAudioDeviceStatus(id) != SDL_AUDIO_STOPPED;
+  return open;
+}
+
 }  // namespace
 
 bool SoundOutputLikely(const std::filesystem::path& devSnd, const std::filesystem::path& runtimeDir,
@@ -41,12 +55,17 @@ bool SoundOutputLikely(const std::filesystem::path& devSnd, const std::filesyste
   return false;
 }
 
-SdlAudioDevice::SdlAudioDevice(int rate, std::uint16_t format, int channels)
-    : rate_(rate), format_(format), channels_(channels) {
+SdlAudioDevice::SdlAudioDevice(int rate, std::uint16_t format, int channels, std::uint32_t sdlDevice)
+    : sdlDevice_(sdlDevice), rate_(rate), format_(format), channels_(channels) {
   channelOwner_.assign(static_cast<std::size_t>(Mix_AllocateChannels(kMixChannels)), 0);
+  gMixerDevice = sdlDevice_;
+  Mix_ChannelFinished([](int) { PauseIfSilent(); });
+  PauseIfSilent();
 }
 
 SdlAudioDevice::~SdlAudioDevice() {
+  Mix_ChannelFinished(nullptr);
+  gMixerDevice = 0;
   Mix_HaltChannel(-1);
   voices_.clear();  // frees the chunks before the mixer closes
   Mix_CloseAudio();
@@ -56,15 +75,21 @@ SdlAudioDevice::~SdlAudioDevice() {
 std::shared_ptr<engine::AudioDevice> SdlAudioDevice::Open() {
   const auto tryOpen = [](bool announce = true) -> std::shared_ptr<engine::AudioDevice> {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
+    const std::vector<bool> before = OpenDevices();
     // No format changes allowed: SDL converts for us, so every clip is converted one way.
     if (Mix_OpenAudioDevice(kRate, AUDIO_S16SYS, kChannels, kChunkFrames, nullptr, 0) != 0) {
       SDL_QuitSubSystem(SDL_INIT_AUDIO);
       return nullptr;
     }
+    const std::vector<bool> after = OpenDevices();
+    SDL_AudioDeviceID id = 0;
+    for (SDL_AudioDeviceID i = 1; i <= kMaxDeviceId; ++i)
+      if (after[i] && !before[i]) id = id == 0 ? i : kMaxDeviceId + 1;
+    if (id > kMaxDeviceId) id = 0;  // more than one opened: not knowing which, pause none
     int rate = 0, channels = 0;
     Uint16 format = 0;
     Mix_QuerySpec(&rate, &format, &channels);
-    std::shared_ptr<SdlAudioDevice> device(new SdlAudioDevice(rate, format, channels));
+    std::shared_ptr<SdlAudioDevice> device(new SdlAudioDevice(rate, format, channels, id));
     if (announce) engine::Log::Info(std::string("sound through the ") + device->DriverName() + " driver");
     return device;
   };
@@ -88,6 +113,22 @@ std::shared_ptr<engine::AudioDevice> SdlAudioDevice::Open() {
   if (device) return device;
   engine::Log::Warning(std::string("no dummy sound driver either (") + SDL_GetError() + "); running silent");
   return nullptr;
+}
+
+void SdlAudioDevice::PauseIfSilent() {
+  // Paused channels count as playing to SDL_mixer; they hold no sound either.
+  const SDL_AudioDeviceID id = gMixerDevice;
+  if (id != 0 && Mix_Playing(-1) <= Mix_Paused(-1)) SDL_PauseAudioDevice(id, 1);
+}
+
+// After the channel is set: the device's next buffer mixes it from its first sample, and a
+// channel ending meanwhile on the audio thread cannot pause it again.
+void SdlAudioDevice::Wake() {
+  if (sdlDevice_ != 0) SDL_PauseAudioDevice(sdlDevice_, 0);
+}
+
+bool SdlAudioDevice::Mixing() const {
+  return sdlDevice_ == 0 || SDL_GetAudioDeviceStatus(sdlDevice_) == SDL_AUDIO_PLAYING;
 }
 
 const char* SdlAudioDevice::DriverName() const {
@@ -193,6 +234,7 @@ void SdlAudioDevice::Play(engine::VoiceId voice) {
   v->startedMs = SDL_GetTicks64();
   v->offset = 0;
   ApplyVolume(*v);
+  Wake();
 }
 
 void SdlAudioDevice::Stop(engine::VoiceId voice) {
@@ -213,6 +255,7 @@ void SdlAudioDevice::Pause(engine::VoiceId voice) {
   v->offset = Elapsed(*v);
   v->paused = true;
   Mix_Pause(v->channel);
+  PauseIfSilent();
 }
 
 void SdlAudioDevice::Resume(engine::VoiceId voice) {
@@ -222,6 +265,7 @@ void SdlAudioDevice::Resume(engine::VoiceId voice) {
   if (const int channel = OwnChannel(*v); channel >= 0) {
     v->startedMs = SDL_GetTicks64();
     Mix_Resume(channel);
+    Wake();
   }
 }
 

@@ -1,7 +1,8 @@
 // The desktop sound output: voices mixed by SDL_mixer. Open() falls back from the system's
 // device to SDL's dummy driver (real-time, silent) and then to the headless device, logging
 // a warning; SDL_AUDIODRIVER=disk with SDL_DISKAUDIOFILE records the mix to a file. A machine
-// with no sound card and no sound server goes to the dummy driver at once.
+// with no sound card and no sound server goes to the dummy driver at once. While no voice
+// sounds, SDL's device is paused, so its thread mixes nothing; the next Play or Resume wakes it.
 #pragma once
 
 #include <cstdint>
@@ -34,6 +35,8 @@ class SdlAudioDevice : public engine::AudioDevice {
 
   // The SDL audio driver in use ("pulseaudio", "dummy", "disk"...).
   const char* DriverName() const;
+  // Whether SDL's device runs the mixer now: false while no voice sounds.
+  bool Mixing() const;
 
   std::shared_ptr<const engine::AudioClip> LoadClip(const std::filesystem::path& file, std::string name) override;
   engine::VoiceId CreateVoice(std::shared_ptr<const engine::AudioClip> clip) override;
@@ -49,7 +52,10 @@ class SdlAudioDevice : public engine::AudioDevice {
   double Position(engine::VoiceId voice) const override;
 
  private:
-  SdlAudioDevice(int rate, std::uint16_t format, int channels);
+  SdlAudioDevice(int rate, std::uint16_t format, int channels, std::uint32_t sdlDevice);
+  // Pauses SDL's device when no channel sounds; on the audio thread when a channel ends.
+  static void PauseIfSilent();
+  void Wake();
 
   // A clip converted to the device's format; the chunk points into `pcm`.
   struct Converted {
@@ -76,6 +82,7 @@ class SdlAudioDevice : public engine::AudioDevice {
   void ApplyVolume(const Voice& v);
   double Elapsed(const Voice& v) const;
 
+  std::uint32_t sdlDevice_;  // SDL_mixer's device; 0: unknown, never paused
   int rate_;
   std::uint16_t format_;
   int channels_;

@@ -6,6 +6,8 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "platform/engine/core/Log.h"
 #include "platform/engine/input/Input.h"
 #include "platform/engine/scene/World.h"
+#include "platform/host/StopSignal.h"
 
 namespace sdl {
 namespace {
@@ -100,6 +103,7 @@ bool SdlBackend::Open(const HostOptions& options) {
   engine::Log::Info("video: driver " + VideoDriver() + ", renderer " + RendererName() + (vsync_ ? " with" : " without") +
                     " vsync, window " + std::to_string(options.width) + "x" + std::to_string(options.height));
   motion_->Open();
+  waitsOnEvents_ = VideoDriver() == "x11" || VideoDriver() == "wayland";
   return true;
 }
 
@@ -145,6 +149,18 @@ host::PollResult SdlBackend::Poll(engine::World& world) {
   }
   mapper_.EndEvents(engine::Input::Of(world));
   return result;
+}
+
+void SdlBackend::WaitUntil(host::Clock::time_point t) {
+  // SDL blocks on the display's connection only on a windowing driver with no joystick or
+  // sensor attached; otherwise its wait polls every millisecond, dearer than the frames saved.
+  if (!waitsOnEvents_ || SDL_NumJoysticks() > 0 || SDL_NumSensors() > 0) return SleepUntil(t);
+  // A signal does not end SDL's wait, so it waits in slices and looks for a stop in between.
+  constexpr long long kSliceMs = 100;
+  while (!host::StopSignal::Received()) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(t - host::Clock::now()).count();
+    if (left <= 0 || SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min<long long>(left, kSliceMs)))) return;
+  }
 }
 
 void SdlBackend::Draw(const engine::DrawList& list, bool afresh) {

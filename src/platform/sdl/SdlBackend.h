@@ -42,6 +42,8 @@ class SdlBackend : public host::HostBackend {
   void Present() override;
   bool SaveScreenshot(const std::filesystem::path& file) override;
   bool VsyncPaces() const override { return vsync_; }
+  // Blocks on the window system's events; the offscreen driver has none and just sleeps.
+  void WaitUntil(host::Clock::time_point t) override;
 
   SdlRenderer& Renderer() { return *renderer_; }
   const soft::Letterbox& Box() const { return box_; }
@@ -62,6 +64,7 @@ class SdlBackend : public host::HostBackend {
   soft::Letterbox box_;
   bool sdlStarted_ = false;
   bool vsync_ = false;
+  bool waitsOnEvents_ = false;
 };
 
 }  // namespace sdl

@@ -8,7 +8,12 @@
 namespace tween {
 
 TweenManager::TweenManager(engine::World& world)
-    : world_(world), hook_(world.AddFrameHook(engine::FramePhase::Update, [this] { Advance(); })) {}
+    : world_(world),
+      // A tween alive, running or waiting out its delay, moves with every frame.
+      wake_(world.AddWakeSource([this](double& at) {
+        if (!owners_.empty() || !pending_.empty()) at = world_.GetClock().realtime;
+      })),
+      hook_(world.AddFrameHook(engine::FramePhase::Update, [this] { Advance(); })) {}
 
 TweenHandle TweenManager::Add(float duration, float from, float to, FloatCall call, Tween::Writer write,
                               Tween::Begin begin) {

@@ -98,6 +98,7 @@ class TweenManager {
   std::vector<std::shared_ptr<Tween>> owners_;
   bool ended_ = false;
   bool advancing_ = false;
+  engine::Connection wake_;
   engine::Connection hook_;  // last, so it is disconnected first
 };
 

@@ -7,14 +7,18 @@
 #include <csignal>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
 #include "common/TempDir.h"
 #include "platform/engine/core/Log.h"
+#include "platform/engine/input/Input.h"
+#include "platform/engine/scene/Routine.h"
 #include "platform/engine/scene/World.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/Image.h"
@@ -34,6 +38,8 @@ class OnFrame : public engine::Component {
   int frame = 0;
   std::vector<float> steps;
   std::function<void(int)> fn;
+  bool needsFrames = true;
+  bool NeedsFrames() const override { return needsFrames; }
 
  protected:
   void OnUpdate() override {
@@ -350,6 +356,119 @@ TEST_F(HostLoopTest, RunsOneFrameATimeForACallerThatPacesItself) {
   EXPECT_EQ(loop.Finish(), 0);
   EXPECT_EQ(focusLost, 1) << "the run ends once";
   EXPECT_EQ(loop.Stats().frames, 3);
+}
+
+// ---- frames that would change nothing
+
+// Resumes after a wait and notes the game and real time it resumed at.
+class Waiter : public engine::Component {
+ public:
+  double resumedAt = -1, resumedAtReal = -1;
+  bool real = false;
+
+ protected:
+  void OnStart() override { StartRoutine("wait", Wait()); }
+  engine::Routine Wait() {
+    if (real) co_await engine::WaitRealtime(2.f);
+    else co_await engine::Wait(2.f);
+    resumedAt = GetWorld().GetClock().time;
+    resumedAtReal = GetWorld().GetClock().realtime;
+  }
+};
+
+class IdleLoopTest : public HostLoopTest {
+ protected:
+  IdleLoopTest() { hook->needsFrames = false; }
+  // An open-ended run, ended once the world's realtime passes `seconds`.
+  int RunFor(double seconds, std::optional<engine::InputScript> script = {}) {
+    RunOptions options;
+    options.startedAt = backend.now;
+    options.script = std::move(script);
+    HostLoop loop(backend, world, std::move(options));
+    loop.quitRequested = [&] { return world.GetClock().realtime >= seconds; };
+    const int code = loop.Run();
+    stats = loop.Stats();
+    return code;
+  }
+};
+
+TEST_F(IdleLoopTest, RoutineWaitsInGameAndRealTimeResumeInTheFrameTheyAreDueAcrossSkippedFrames) {
+  for (const bool real : {false, true}) {
+    SCOPED_TRACE(real ? "real time" : "game time");
+    engine::World w;
+    Waiter& waiter = w.CreateObject("waiter").AddComponent<Waiter>();
+    waiter.real = real;
+    RecordingBackend b;
+    RunOptions options;
+    options.startedAt = b.now;
+    HostLoop loop(b, w, std::move(options));
+    loop.quitRequested = [&] { return w.GetClock().realtime >= 5; };
+    loop.Run();
+    EXPECT_GE(waiter.resumedAt, 2.0);
+    EXPECT_LT(waiter.resumedAt, 2.0 + 1.0 / 60);
+    EXPECT_GE(waiter.resumedAtReal, 2.0);
+    EXPECT_LT(loop.Stats().frames, 30) << "frames were stepped that changed nothing";
+    EXPECT_GT(loop.Stats().idleWaits, 0);
+    // Real and game time stay together across the jumps.
+    EXPECT_NEAR(w.GetClock().time, w.GetClock().realtime, 1e-6);
+  }
+}
+
+TEST_F(IdleLoopTest, AQuietSceneWaitsAtMostTheLongestIdleAndInputWakesItAtOnce) {
+  const Clock::time_point start = backend.now;
+  backend.inputAt = start + 1200ms;
+  backend.onPoll = [&](int) {
+    if (std::exchange(backend.inputArrived, false)) {
+      engine::Input::Of(world).KeyDown(engine::Key::Space);
+      engine::Input::Of(world).KeyUp(engine::Key::Space);
+    }
+    return PollResult{};
+  };
+  std::vector<double> keyFrames;
+  hook->fn = [&](int) {
+    if (engine::Input::Of(world).KeyPressedThisFrame(engine::Key::Space))
+      keyFrames.push_back(world.GetClock().realtime);
+  };
+  RunFor(3);
+  ASSERT_EQ(keyFrames.size(), 1u);
+  EXPECT_NEAR(keyFrames[0], 1.2, 1e-6) << "the key's frame came late";
+  for (std::size_t i = 1; i < backend.waits.size(); ++i)
+    EXPECT_LE(backend.waits[i] - backend.waits[i - 1], 500ms + 1ms + 1s / 60);
+  EXPECT_GT(stats.idleWaits, 3);
+  EXPECT_LT(stats.frames, 20);
+}
+
+TEST_F(IdleLoopTest, NothingIsSkippedWhileSomethingAnimatesOrInABoundedOrScriptedRun) {
+  // A script's run is frame-exact: every step a sixtieth, each event in its frame.
+  RunFor(1e9, Script("at 0.5 down 540 960\nat 1.0 up\n"));
+  EXPECT_EQ(stats.idleWaits, 0);
+  EXPECT_GE(stats.frames, 60);
+  for (float step : hook->steps) EXPECT_FLOAT_EQ(step, 1.f / 60.f);
+
+  Run(Frames(30));
+  EXPECT_EQ(stats.idleWaits, 0);
+  EXPECT_EQ(stats.frames, 30);
+
+  hook->needsFrames = true;
+  RunFor(world.GetClock().realtime + 1);
+  EXPECT_EQ(stats.idleWaits, 0);
+  EXPECT_GE(stats.frames, 59);
+}
+
+TEST_F(IdleLoopTest, ABackendThatCannotWaitOnEventsSleepsInstead) {
+  // The default WaitUntil of a backend sleeps; the recording one counts it as a wait.
+  struct Sleeper : RecordingBackend {
+    void WaitUntil(Clock::time_point t) override { HostBackend::WaitUntil(t); }
+  } sleeper;
+  engine::World w;
+  RunOptions options;
+  options.startedAt = sleeper.now;
+  HostLoop loop(sleeper, w, std::move(options));
+  loop.quitRequested = [&] { return w.GetClock().realtime >= 2; };
+  loop.Run();
+  EXPECT_TRUE(sleeper.waits.empty());
+  EXPECT_GT(loop.Stats().idleWaits, 0);
+  EXPECT_LT(loop.Stats().frames, 20);
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 // A headless backend for the host loop's tests: a clock that moves only when told (each draw
 // costs `drawCost`, a sleep jumps to its wake time), and a record of what the loop asked for.
-// Poll, Draw and SaveScreenshot can be scripted to report events, throw or fail.
+// Poll, Draw and SaveScreenshot can be scripted to report events, throw or fail; an idle wait
+// ends early at `inputAt`.
 #pragma once
 
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -29,6 +31,10 @@ class RecordingBackend : public HostBackend {
   std::vector<std::filesystem::path> shots;
   std::vector<int> shotAtDraw;  // how many draws had been made when each shot was taken
   std::vector<Clock::time_point> sleeps;
+  std::vector<Clock::time_point> waits;  // idle waits, by their wake time
+  // When input arrives during an idle wait: the wait ends then (the poll reports it).
+  std::optional<Clock::time_point> inputAt;
+  bool inputArrived = false;  // the last wait ended for it
   Clock::time_point now = Clock::time_point{} + std::chrono::hours(1);
 
   PollResult Poll(engine::World&) override { return onPoll ? onPoll(++polls) : (++polls, PollResult{}); }
@@ -48,6 +54,16 @@ class RecordingBackend : public HostBackend {
   void SleepUntil(Clock::time_point t) override {
     sleeps.push_back(t);
     now = std::max(now, t);
+  }
+  void WaitUntil(Clock::time_point t) override {
+    waits.push_back(t);
+    if (inputAt && *inputAt < t) {
+      now = std::max(now, *inputAt);
+      inputAt.reset();
+      inputArrived = true;
+    } else {
+      now = std::max(now, t);
+    }
   }
 };
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "platform/engine/scene/World.h"
@@ -197,3 +198,40 @@ TEST_F(FrameLoop, DelayOfZeroDeliversOnTheNextFrame) {
 }
 
 }  // namespace
+
+// ---- idle frames: what the world is told about the streams' next due times
+
+TEST_F(FrameLoop, TimersTellTheWorldWhenTheyAreDueAndTickOnTimeAfterTheSkippedFrames) {
+  const double inf = std::numeric_limits<double>::infinity();
+  EXPECT_EQ(world.QuietUntil(), inf) << "nothing subscribed";
+  rx::ReactiveProperty<int> value(0);
+  {
+    auto sample = value.Sample(world, 0.25).Subscribe([](int) {});
+    EXPECT_NEAR(world.QuietUntil(), 0.25, 1e-5) << "the value at subscription is handed on";
+    world.RunFor(0.3f);
+    EXPECT_EQ(world.QuietUntil(), inf) << "a sample with nothing new to hand on";
+    value.SetValue(1);
+    EXPECT_NEAR(world.QuietUntil(), 0.5, 1e-5) << "on the beat";
+  }
+  {
+    auto every = Count(rx::EveryUpdate(world));
+    EXPECT_EQ(world.QuietUntil(), world.GetClock().realtime);
+  }
+  world.GetClock().timeScale = 0.5f;
+  auto timer = Count(rx::Timer(world, 1.0));
+  auto real = rx::Timer(world, 3.0, rx::TimeBase::Real).Subscribe([](const rx::Unit&) {});
+  const double start = world.GetClock().realtime;
+  EXPECT_NEAR(world.QuietUntil(), start + 2.0, 1e-5) << "one second of game time at half speed";
+  // The host sleeps through the frames before it and steps one frame there.
+  world.SkipTime(world.QuietUntil() + 0.001 - world.GetClock().realtime - 1.f / 60);
+  EXPECT_EQ(ticks, 0);
+  world.Step(1.f / 60);
+  EXPECT_EQ(ticks, 1);
+  EXPECT_NEAR(world.QuietUntil(), start + 3.0, 1e-5) << "the real-time timer is next";
+  world.GetClock().timeScale = 0;
+  auto still = Count(rx::Timer(world, 1.0));
+  timer.Dispose();
+  real.Dispose();
+  world.Step(1.f / 60);
+  EXPECT_EQ(world.QuietUntil(), inf) << "game time stands still";
+}

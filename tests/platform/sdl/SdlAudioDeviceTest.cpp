@@ -112,3 +112,54 @@ TEST(SoundOutputLikely, NeedsAPcmNodeOrASoundServer) {
   EXPECT_TRUE(sdl::SoundOutputLikely(snd, "", false));
   std::filesystem::remove_all(root);
 }
+
+TEST(SdlAudioDevice, RestsWhileNothingSoundsAndThePlayAfterARestReachesTheFileWhole) {
+  const auto capture =
+      std::filesystem::temp_directory_path() / ("sdl_audio_rest-" + std::to_string(::getpid()) + ".raw");
+  std::filesystem::remove(capture);
+  ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+  ScopedEnv file("SDL_DISKAUDIOFILE", capture.string());
+  std::shared_ptr<const AudioClip> clip;
+  {
+    auto device = sdl::SdlAudioDevice::Open();
+    auto* sdlDevice = dynamic_cast<sdl::SdlAudioDevice*>(device.get());
+    ASSERT_NE(sdlDevice, nullptr);
+    EXPECT_FALSE(sdlDevice->Mixing()) << "mixing before anything played";
+    clip = device->LoadClip(kSounds / "open.wav", "open");
+    ASSERT_NE(clip, nullptr);
+    const VoiceId voice = device->CreateVoice(clip);
+    for (int play = 0; play < 2; ++play) {
+      device->Play(voice);
+      EXPECT_TRUE(sdlDevice->Mixing());
+      for (int i = 0; i < 300 && device->IsPlaying(voice); ++i) SDL_Delay(10);
+      SDL_Delay(50);
+      EXPECT_FALSE(sdlDevice->Mixing()) << "still mixing after play " << play;
+      device->Play(voice);
+      device->Pause(voice);
+      EXPECT_FALSE(sdlDevice->Mixing()) << "mixing for a paused voice";
+      device->Stop(voice);
+      SDL_Delay(100);  // a rest of silence between the two
+    }
+  }
+  std::ifstream in(capture, std::ios::binary);
+  const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<std::int16_t> samples(bytes.size() / 2);
+  std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+  // Two bursts, each as loud as the clip and as long, whatever silence lies around them.
+  std::vector<std::pair<std::size_t, std::size_t>> bursts;
+  const std::size_t gap = 44100 * 2 / 20;  // 50 ms of zeros ends a burst
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    if (samples[i] == 0) continue;
+    if (bursts.empty() || i - bursts.back().second > gap) bursts.push_back({i, i});
+    bursts.back().second = i;
+  }
+  ASSERT_EQ(bursts.size(), 2u);
+  const double clipSamples = clip->LengthSeconds() * 44100 * 2;
+  for (const auto& [first, last] : bursts) {
+    EXPECT_NEAR(static_cast<double>(last - first), clipSamples, clipSamples * 0.05) << "a part of the clip is lost";
+    int peak = 0;
+    for (std::size_t i = first; i <= last; ++i) peak = std::max(peak, std::abs(static_cast<int>(samples[i])));
+    EXPECT_NEAR(20 * std::log10(peak / 32768.0), -3.0, 1.0);
+  }
+  std::filesystem::remove(capture);
+}

@@ -1,5 +1,6 @@
 // Tween timing, kill and complete, pause, ids, order of writes, re-entrant callbacks, targets
 // and delayed calls, on a world stepped by exact frames.
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -313,6 +314,20 @@ TEST(TweenHandleLifetime, IsSafeWhenEmptyAndAfterItsWorldIsGone) {
   EXPECT_FALSE(h.IsActive());
   h.Pause();
   h.Kill(true);
+}
+
+TEST_F(TweenTest, AWaitingOrRunningTweenNeedsEveryFrameAndTheWorldIdlesOnceItEnded) {
+  const double inf = std::numeric_limits<double>::infinity();
+  EXPECT_EQ(world.QuietUntil(), inf);
+  float value = 0;
+  tweens.Float(0, 1, 0.5f, [&](float v) { value = v; }).SetDelay(0.25f);
+  for (int frame = 0; frame < 45; ++frame) {
+    EXPECT_EQ(world.QuietUntil(), world.GetClock().realtime) << "frame " << frame;
+    world.Step(1.f / 60);
+  }
+  EXPECT_EQ(value, 1.f);
+  world.Step(1.f / 60);
+  EXPECT_EQ(world.QuietUntil(), inf);
 }
 
 }  // namespace

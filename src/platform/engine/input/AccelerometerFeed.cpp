@@ -11,6 +11,9 @@ namespace engine {
 AccelerometerFeed::AccelerometerFeed(World& world)
     : world_(world), sensor_(world.GetPlatform().services.Find<MotionSource>()) {
   hook_ = world_.AddFrameHook(FramePhase::Early, [this] { Update(); });
+  wake_ = world_.AddWakeSource([this](double& at) {
+    if ((sensor_ && sensor_->Changing()) || (keys_ && keys_->Changing())) at = world_.GetClock().realtime;
+  });
 }
 
 

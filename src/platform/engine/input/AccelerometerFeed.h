@@ -43,7 +43,7 @@ class AccelerometerFeed {
   MotionSource* keys_ = nullptr;
   std::optional<Vec3> scripted_;
   Source current_ = Source::None;
-  Connection hook_;
+  Connection hook_, wake_;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 
 #include "platform/engine/scene/World.h"
 
+#include <algorithm>
 #include <cctype>
 #include <iterator>
 #include <string>
@@ -10,7 +11,16 @@
 namespace engine {
 
 // Last in the frame, after every component and hook, so a press is seen by one frame only.
-Input::Input(World& world) : endFrameHook_(world.AddFrameHook(FramePhase::FrameEnd, [this] { EndFrame(); })) {}
+Input::Input(World& world)
+    : endFrameHook_(world.AddFrameHook(FramePhase::FrameEnd, [this] { EndFrame(); })),
+      // A finger down or a key held is someone at work: a drag or a held arrow goes on without events.
+      wake_(world.AddWakeSource([this, &world](double& at) {
+        if (Holding()) at = world.GetClock().realtime;
+      })) {}
+
+bool Input::Holding() const {
+  return held_ || !touches_.empty() || std::find(keys_.begin(), keys_.end(), true) != keys_.end();
+}
 
 Input& Input::Of(World& world) { return world.Service<Input>(); }
 namespace {

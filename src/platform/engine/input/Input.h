@@ -60,6 +60,8 @@ class Input {
   const std::vector<PointerEvent>& PointerEvents() const { return events_; }
 
   bool KeyHeld(Key k) const { return keys_[Index(k)]; }
+  // A pointer, a finger or any key is held down.
+  bool Holding() const;
   bool KeyPressedThisFrame(Key k) const { return keysPressed_[Index(k)]; }
   bool KeyReleasedThisFrame(Key k) const { return keysReleased_[Index(k)]; }
   // Escape is the phone's back key.
@@ -100,7 +102,7 @@ class Input {
   std::string typed_;
   Vec3 acceleration_{0, -1, 0};
   bool multiTouch_ = true;
-  Connection endFrameHook_;
+  Connection endFrameHook_, wake_;
 };
 
 }  // namespace engine

@@ -18,6 +18,9 @@ class MotionSource {
   // Moves a source that integrates over time (keys held down) on by the frame being stepped;
   // the feed calls it once a frame, and only while the source can be heard.
   virtual void Advance() {}
+  // Whether its reading may change from frame to frame without input: a sensor that speaks
+  // does, always; a stand-in only while it moves by itself.
+  virtual bool Changing() const { return Reading().has_value(); }
 };
 
 }  // namespace engine

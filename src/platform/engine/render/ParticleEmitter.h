@@ -14,6 +14,7 @@ namespace engine {
 
 class ParticleEmitter : public Graphic {
  public:
+  bool NeedsFrames() const override { return emitting_ || !particles_.empty(); }
   ParticleEmitter() { blend = BlendMode::Additive; }
 
   // ---- settings ----

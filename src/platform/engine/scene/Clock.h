@@ -31,6 +31,14 @@ struct Clock {
     realtime += realSeconds;
     ++frameCount;
   }
+  // Time that passed without a frame (the host slept through frames that would have changed
+  // nothing). No frame is counted and the last frame's deltas stay.
+  void Skip(double realSeconds) {
+    if (!(realSeconds >= 0) || !std::isfinite(realSeconds)) return;
+    const double scaled = realSeconds * timeScale;
+    if (scaled > 0 && std::isfinite(scaled)) time += scaled;
+    realtime += realSeconds;
+  }
 };
 
 }  // namespace engine

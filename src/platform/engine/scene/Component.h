@@ -72,6 +72,12 @@ class Component : public Object {
   // inspector overlay. Called on request only, never per frame; the default adds nothing.
   virtual void Describe(Inspector& out) const { (void)out; }
 
+  // Whether frames without input would still change this component or what it shows: an
+  // animation, a fade or a countdown under way. The host skips frames only while no updating
+  // component says yes, so the default says yes; a component whose updates only follow input
+  // or other state says no. Asked between frames, of live components that update.
+  virtual bool NeedsFrames() const { return true; }
+
  protected:
   virtual void OnAttach() {}
   virtual void OnCreate() {}

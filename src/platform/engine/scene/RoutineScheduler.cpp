@@ -2,6 +2,7 @@
 #include "platform/engine/scene/RoutineScheduler.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/engine/core/Log.h"
 #include "platform/engine/scene/World.h"
@@ -19,7 +20,8 @@ struct RoutineScheduler::Slot {
 RoutineScheduler::RoutineScheduler(World& world)
     : world_(world),
       passHook_(world.AddFrameHook(FramePhase::Routines, [this] { Pass(false); })),
-      endOfFrameHook_(world.AddFrameHook(FramePhase::EndOfFrameRoutines, [this] { Pass(true); })) {}
+      endOfFrameHook_(world.AddFrameHook(FramePhase::EndOfFrameRoutines, [this] { Pass(true); })),
+      wake_(world.AddWakeSource([this](double& at) { at = std::min(at, NextWake()); })) {}
 
 RoutineScheduler::~RoutineScheduler() {
   for (auto& s : slots_)
@@ -87,6 +89,25 @@ bool RoutineScheduler::Due(const RoutineWait& w, bool endOfFrame) const {
     case WaitKind::EndOfFrame: return false;
   }
   return false;
+}
+
+double RoutineScheduler::NextWake() const {
+  const Clock& c = world_.GetClock();
+  double next = std::numeric_limits<double>::infinity();
+  for (const auto& s : slots_) {
+    if (!s->alive || !s->handle) continue;
+    const RoutineWait& w = s->handle.promise().wait;
+    switch (w.kind) {
+      case WaitKind::Real: next = std::min(next, w.until); break;
+      // Game time runs at the time scale; standing still, it never gets there.
+      case WaitKind::Scaled:
+        if (c.time >= w.until) return c.realtime;
+        if (c.timeScale > 0) next = std::min(next, c.realtime + (w.until - c.time) / c.timeScale);
+        break;
+      default: return c.realtime;  // the next frame, or a condition asked every frame
+    }
+  }
+  return next;
 }
 
 void RoutineScheduler::Pass(bool endOfFrame) {

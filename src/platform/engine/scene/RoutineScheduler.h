@@ -35,9 +35,11 @@ class RoutineScheduler {
   void Stop(Slot& s);
   bool Due(const RoutineWait& w, bool endOfFrame) const;
   void Pass(bool endOfFrame);
+  // When the next frame matters to a waiting routine, in the clock's realtime.
+  double NextWake() const;
 
   World& world_;
-  Connection passHook_, endOfFrameHook_;
+  Connection passHook_, endOfFrameHook_, wake_;
   std::vector<std::unique_ptr<Slot>> slots_;  // pointers: a slot stays put while it runs
 };
 

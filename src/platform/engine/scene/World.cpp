@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <limits>
 
 #include "platform/engine/core/Log.h"
 #include "platform/engine/store/SettingsStore.h"
@@ -364,6 +365,26 @@ void World::AddService(std::type_index type, std::shared_ptr<void> instance) {
 
 Connection World::AddFrameHook(FramePhase phase, std::function<void()> hook) {
   return hooks_[static_cast<std::size_t>(phase)].Connect(std::move(hook));
+}
+
+Connection World::AddWakeSource(std::function<void(double& nextFrameAt)> lower) {
+  return wakeSources_.Connect(std::move(lower));
+}
+
+double World::QuietUntil() const {
+  const double now = clock_.realtime;
+  // Work the next frame does whatever happens: starts, destruction, a scene on its way.
+  if (!pendingStart_.empty() || !destroyQueue_.empty() || !componentDestroyQueue_.empty() || !loads_.empty())
+    return now;
+  const auto busy = [](const std::vector<Component*>& list, bool late) {
+    return std::any_of(list.begin(), list.end(), [late](const Component* c) {
+      return c && c->live_ && c->started_ && !(late ? c->noLateUpdate_ : c->noUpdate_) && c->NeedsFrames();
+    });
+  };
+  if (busy(updaters_, false) || busy(lateUpdaters_, true)) return now;
+  double until = std::numeric_limits<double>::infinity();
+  wakeSources_.Emit(until);
+  return until > now ? until : now;  // NaN too: a frame is the safe answer
 }
 
 void World::RunHooks(FramePhase phase) { hooks_[static_cast<std::size_t>(phase)].Emit(); }

@@ -132,6 +132,17 @@ class World {
   // exception from a hook is logged and the phase goes on.
   Connection AddFrameHook(FramePhase phase, std::function<void()> hook);
 
+  // ---- idle frames ----
+  // What changes with time outside the components (routines, tweens, streams) says when it
+  // next needs a frame while the token lives: `nextFrameAt` lowers the time it is handed to
+  // its own, in the clock's realtime (now or earlier: the next frame). Asked between frames.
+  Connection AddWakeSource(std::function<void(double& nextFrameAt)> lower);
+  // The clock's realtime before which frames without input would change nothing: now when
+  // the next frame matters, infinity when nothing is pending.
+  double QuietUntil() const;
+  // `realSeconds` pass without a frame: the host slept through frames that changed nothing.
+  void SkipTime(double realSeconds) { clock_.Skip(realSeconds); }
+
   // ---- focus ----
   // Whether the app has the focus; it starts with it. A change is delivered to every live
   // component in creation order; setting the same value again delivers nothing.
@@ -228,6 +239,7 @@ class World {
                                        SignalSource<>("frame hook"), SignalSource<>("frame hook"),
                                        SignalSource<>("frame hook")};
   static_assert(static_cast<int>(FramePhase::FrameEnd) == 6, "one hook signal per frame phase");
+  mutable SignalSource<double&> wakeSources_{"wake source"};
 
   std::vector<std::pair<std::type_index, std::shared_ptr<void>>> services_;
 };

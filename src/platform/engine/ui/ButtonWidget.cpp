@@ -69,6 +69,10 @@ void ButtonWidget::OnDeactivate() {
   hoveredBy_.clear();
 }
 
+bool ButtonWidget::NeedsFrames() const {
+  return CurrentState() != shown_ || (fadeDuration > 0 && fadeElapsed_ < fadeDuration && TargetGraphic());
+}
+
 void ButtonWidget::OnUpdate() { ApplyTint(GetWorld().GetClock().unscaledDeltaTime, false); }
 
 void ButtonWidget::Describe(Inspector& out) const {

@@ -18,6 +18,8 @@ class ButtonWidget : public Component,
                      public PointerEnterHandler,
                      public PointerExitHandler {
  public:
+  // Frames only while its tint fades towards the state's colour.
+  bool NeedsFrames() const override;
   enum class State { Normal, Highlighted, Pressed, Disabled };
 
   bool interactable = true;

@@ -16,6 +16,7 @@ namespace engine {
 
 class SliderWidget : public Graphic, public PointerDownHandler, public BeginDragHandler, public DragHandler {
  public:
+  bool NeedsFrames() const override { return false; }  // its layout follows its value
   bool interactable = true;
   // The range; a reversed range counts as its ordered one. Value() follows a change at once.
   float minValue = 0;

@@ -18,6 +18,7 @@ namespace engine {
 
 class TextInputWidget : public Graphic, public PointerDownHandler {
  public:
+  bool NeedsFrames() const override { return false; }  // typing and taps only
   bool interactable = true;
   std::string placeholder;
   // Most characters (code points) the text may hold; 0 or less: no limit.
