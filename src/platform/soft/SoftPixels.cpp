@@ -211,6 +211,8 @@ int Span4(std::uint32_t* out, int xs, int xe, float du, float rowU, float dv, fl
                            _mm_cvtsi32_si128(static_cast<int>(px[_mm_cvtsi128_si32(_mm_shuffle_epi32(at, 1))]))),
         _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(px[_mm_cvtsi128_si32(_mm_shuffle_epi32(at, 2))])),
                            _mm_cvtsi32_si128(static_cast<int>(px[_mm_cvtsi128_si32(_mm_shuffle_epi32(at, 3))]))));
+    // Clear texels change nothing unless they replace what is there.
+    if (B != Blend::None && _mm_movemask_epi8(_mm_cmpeq_epi32(s, _mm_setzero_si128())) == 0xFFFF) continue;
     __m128i modLo = mod, modHi = mod;
     if constexpr (kShaded) {
       // Each pixel's colour as bytes, then as multipliers of a premultiplied texel.
@@ -339,6 +341,13 @@ void Triangles(const Target& t, const Image& img, const Vertex* vertices, const 
       const Vertex& v = vertices[indices[k + i]];
       c[i] = {{v.position.x - static_cast<float>(ox), v.position.y - static_cast<float>(oy)}, v.uv, v.color};
     }
+    // Drawn once per repainted rectangle it touches, a mesh mostly lies outside the clip; a
+    // triangle whose bounds miss it (with a pixel to spare for rounding) would draw nothing.
+    const float minX = std::min({c[0].p.x, c[1].p.x, c[2].p.x}), maxX = std::max({c[0].p.x, c[1].p.x, c[2].p.x});
+    const float minY = std::min({c[0].p.y, c[1].p.y, c[2].p.y}), maxY = std::max({c[0].p.y, c[1].p.y, c[2].p.y});
+    if (maxX + 1.f < static_cast<float>(t.clip.x0 - ox) || minX - 1.f > static_cast<float>(t.clip.x1 - ox) ||
+        maxY + 1.f < static_cast<float>(t.clip.y0 - oy) || minY - 1.f > static_cast<float>(t.clip.y1 - oy))
+      continue;
     if (SameColor(c[0].color, c[1].color) && SameColor(c[0].color, c[2].color))
       Triangle<B, false>(t, img, c, ox, oy);
     else
