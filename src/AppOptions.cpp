@@ -35,7 +35,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     }
     const bool takesValue = flag == "--data-dir" || flag == "--assets" || flag == "--lang" ||
                             flag == "--frames" || flag == "--screenshot" || flag == "--dump" || flag == "--seed" ||
-                            flag == "--scene" || flag == "--size" || flag == "--script" || flag == "--skin";
+                            flag == "--scene" || flag == "--size" || flag == "--script" || flag == "--skin" ||
+                            flag == "--monkey";
     if (!takesValue) return Fail("unknown argument '" + flag + "'");
     if (i + 1 >= args.size() || args[i + 1].empty())
       return Fail(flag + " needs a value");
@@ -52,6 +53,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       auto n = PositiveNumber(value, std::numeric_limits<int>::max());
       if (!n) return Fail("--frames needs a whole number above 0, not '" + value + "'");
       o.frames = static_cast<int>(*n);
+    } else if (flag == "--monkey") {
+      auto n = PositiveNumber(value, std::numeric_limits<int>::max());
+      if (!n) return Fail("--monkey needs a whole number of frames above 0, not '" + value + "'");
+      o.monkey = static_cast<int>(*n);
     } else if (flag == "--seed") {
       auto n = PositiveNumber(value, std::numeric_limits<std::uint32_t>::max());
       if (!n) return Fail("--seed needs a whole number above 0, not '" + value + "'");
@@ -77,6 +82,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       o.windowHeight = static_cast<int>(*h);
     }
   }
+  // The monkey drives the input and the run's length itself.
+  if (o.monkey > 0 && !o.script.empty()) return Fail("--monkey and --script cannot be combined");
+  if (o.monkey > 0 && o.frames > 0) return Fail("--monkey sets the number of frames; drop --frames");
   return {o, {}};
 }
 
@@ -99,6 +107,7 @@ std::string UsageText(const std::string& program) {
          "  --scene NAME       scene to show (default main)\n"
          "  --size WxH         window size in pixels (default 540x960)\n"
          "  --script FILE      play timed input from FILE (see the README); ends after it\n"
+         "  --monkey N         N frames of random input, checking invariants each frame (with --seed)\n"
          "  --skin N           the lighter's skin: 0 chrome, 1 black, 2 brass, 3 engraved, 4 enamel, 5 carbon\n"
          "  --help             this text\n";
 }

@@ -20,6 +20,7 @@ struct AppOptions {
   std::uint32_t seed = 1;
   std::string scene = "main";
   std::string script;      // input script to play; empty: none
+  int monkey = 0;          // frames of random input with invariant checks; 0: none
   int skin = 0;            // the lighter's skin
   int windowWidth = 540;
   int windowHeight = 960;

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 #include "AppOptions.h"
 #include "app/scene/Scenes.h"
@@ -21,6 +22,7 @@
 #include "platform/engine/store/SqliteStore.h"
 #include "platform/engine/scene/World.h"
 #include "platform/host/HostLoop.h"
+#include "platform/host/StopSignal.h"
 #include "platform/sdl/SdlAudioDevice.h"
 #include "platform/sdl/SdlBackend.h"
 #include "platform/sdl/SdlImageDecoder.h"
@@ -28,6 +30,7 @@
 #include "platform/sdl/SdlRumble.h"
 #include "platform/sdl/SdlScreenSleep.h"
 #include "platform/sdl/SdlUrlOpener.h"
+#include "soak/MonkeyBackend.h"
 
 int main(int argc, char** argv) {
   const auto startedAt = std::chrono::steady_clock::now();
@@ -42,6 +45,9 @@ int main(int argc, char** argv) {
     std::fputs(options::UsageText(program).c_str(), stdout);
     return 0;
   }
+
+  // Before SDL starts, which then leaves these handlers in place.
+  host::StopSignal::Install();
 
   const std::vector<std::string> scenes = app::SceneNames();
   if (std::find(scenes.begin(), scenes.end(), o.scene) == scenes.end()) {
@@ -60,6 +66,18 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "lighter: --script: %s\n", error.c_str());
       return 2;
     }
+  }
+
+  // The soak counts every error line from here on, the scene's build included.
+  std::optional<engine::LogCapture> soakLog;
+  std::optional<soak::SoakScene> soakScene;
+  if (o.monkey > 0) {
+    soakScene = soak::FindSoakScene(o.scene);
+    if (!soakScene) {
+      std::fprintf(stderr, "lighter: --monkey: the soak has no row for the scene '%s'\n", o.scene.c_str());
+      return 2;
+    }
+    soakLog.emplace();
   }
 
   sdl::SdlBackend backend;  // first: the world below must be gone before SDL shuts down
@@ -103,9 +121,18 @@ int main(int argc, char** argv) {
   run.dump = o.dump;
   run.startedAt = startedAt;
   run.script = std::move(script);
-  host::HostLoop loop(backend, world, std::move(run));
+  std::optional<soak::MonkeyBackend> monkey;
+  if (soakScene) {
+    run.frames = o.monkey;
+    run.fixedStep = true;
+    monkey.emplace(backend, world, std::move(*soakScene), o.seed, o.monkey, *soakLog);
+  }
+  host::HostLoop loop(monkey ? static_cast<host::HostBackend&>(*monkey) : backend, world, std::move(run));
   loop.onFocusChanged = [&world](bool hasFocus) { device::Focus::Of(world).SetWindowFocus(hasFocus); };
   loop.quitRequested = [&world] { return device::Quit::Of(world).Requested(); };
-  // Leaving the loop (device::Quit included) returns here; the world then closes the store.
-  return loop.Run();
+  // Leaving the loop (device::Quit, SIGTERM and SIGINT included) returns here; the world then
+  // closes the store.
+  const int result = loop.Run();
+  if (monkey) return std::max(result, monkey->Finish());
+  return result;
 }

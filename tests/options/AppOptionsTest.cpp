@@ -41,6 +41,13 @@ TEST(CommandLine, ReadsEveryFlag) {
   EXPECT_TRUE(o.help);
 }
 
+TEST(CommandLine, MonkeyTakesItsFrameCount) {
+  const ParseResult r = ParseCommandLine({"--monkey", "5000", "--seed", "7", "--scene", "gallery"});
+  ASSERT_TRUE(r.options) << r.error;
+  EXPECT_EQ(r.options->monkey, 5000);
+  EXPECT_EQ(r.options->frames, 0);
+}
+
 struct Refused {
   std::vector<std::string> args;
   std::string error;
@@ -73,6 +80,9 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{{"--size", "540"}, "--size needs WIDTHxHEIGHT in pixels, like 540x960, not '540'"},
         Refused{{"--size", "0x960"}, "--size needs WIDTHxHEIGHT in pixels, like 540x960, not '0x960'"},
         Refused{{"--size", "540x"}, "--size needs WIDTHxHEIGHT in pixels, like 540x960, not '540x'"},
+        Refused{{"--monkey", "0"}, "--monkey needs a whole number of frames above 0, not '0'"},
+        Refused{{"--monkey", "100", "--script", "s.txt"}, "--monkey and --script cannot be combined"},
+        Refused{{"--monkey", "100", "--frames", "10"}, "--monkey sets the number of frames; drop --frames"},
         // The first fault is the one reported.
         Refused{{"--frames", "10", "--bogus", "--lang", "xx"}, "unknown argument '--bogus'"}),
     [](const testing::TestParamInfo<Refused>& p) {

@@ -5,7 +5,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <thread>
 #include <vector>
 
 namespace engine {
@@ -40,9 +39,11 @@ class HostBackend {
   // Whether Present waits for the display, so a presented frame needs no sleep after it.
   virtual bool VsyncPaces() const = 0;
   virtual Clock::time_point Now() const { return Clock::now(); }
-  virtual void SleepUntil(Clock::time_point t) { std::this_thread::sleep_until(t); }
+  // Sleeps until `t`; a stop signal (StopSignal) cuts it short.
+  virtual void SleepUntil(Clock::time_point t);
   // Sleeps until `t` or until an event is pending, whichever comes first; the event stays for
-  // the next Poll. A backend that cannot wait on its events just sleeps.
+  // the next Poll. A backend that cannot wait on its events just sleeps. A stop signal should
+  // cut it short too, or within a fraction of a second.
   virtual void WaitUntil(Clock::time_point t) { SleepUntil(t); }
 };
 

@@ -3,6 +3,7 @@
 #include "platform/host/HostLoop.h"
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <utility>
@@ -14,6 +15,7 @@
 #include "platform/engine/input/Input.h"
 #include "platform/engine/scene/World.h"
 #include "platform/engine/ui/SceneRenderer.h"
+#include "platform/host/StopSignal.h"
 
 namespace host {
 namespace {
@@ -97,10 +99,8 @@ bool HostLoop::Tick() {
   }
   last_ = frameStart;
   std::vector<std::string> shots;
-  if (player_) {
-    dt = kScriptStep;
-    shots = player_->Apply(world_, world_.GetClock().realtime + dt + 1e-6);
-  }
+  if (player_ || options_.fixedStep) dt = kScriptStep;
+  if (player_) shots = player_->Apply(world_, world_.GetClock().realtime + dt + 1e-6);
   const bool scriptDone = player_ && options_.frames == 0 && player_->Finished() &&
                           world_.GetClock().realtime + dt > options_.script->EndTime() + kScriptStep;
   const bool lastFrame = (options_.frames > 0 && stats_.frames + 1 >= options_.frames) || scriptDone;
@@ -130,6 +130,10 @@ bool HostLoop::Tick() {
   ++stats_.frames;
   bool quit = false;
   if (quitRequested) Guarded("quit", [&] { quit = quitRequested(); });
+  if (const int signal = StopSignal::Received()) {
+    engine::Log::Info(std::string("stopping on ") + (signal == SIGINT ? "SIGINT" : "SIGTERM"));
+    quit = true;
+  }
   if (lastFrame || quit) return false;
   // Vsync paces a presented frame; anything else sleeps to the start of its next slot.
   const Clock::time_point now = backend_.Now();

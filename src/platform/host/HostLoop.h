@@ -5,7 +5,8 @@
 // nothing would change (World::QuietUntil), an open-ended run sleeps until that moment or
 // the next input, and the clock jumps over the frames it slept through. Whatever the backend or a
 // hook throws is logged and the loop goes on. It ends on the backend's quit, after `frames`,
-// after a script's last event, or after the frame in which the app asked to quit. Run blocks; a browser's main-loop callback calls
+// after a script's last event, or after the frame in which the app asked to quit or a
+// SIGTERM or SIGINT came (StopSignal). Run blocks; a browser's main-loop callback calls
 // Tick once per frame instead and Finish after the last.
 #pragma once
 
@@ -35,6 +36,7 @@ struct RunOptions {
   // `frames` the run ends just after the script's last event.
   std::optional<engine::InputScript> script;
   std::filesystem::path dump;  // the scene tree as JSON, written at exit; empty: none
+  bool fixedStep = false;      // step 1/60 s a frame, as under a script, whatever the clock says
   // Sleep through frames that would change nothing. Only a run without `frames` and without
   // a script does: those count and time their frames one by one.
   bool skipIdleFrames = true;

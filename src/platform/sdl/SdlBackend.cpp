@@ -15,6 +15,7 @@
 #include "platform/engine/core/Log.h"
 #include "platform/engine/input/Input.h"
 #include "platform/engine/scene/World.h"
+#include "platform/host/StopSignal.h"
 
 namespace sdl {
 namespace {
@@ -154,8 +155,12 @@ void SdlBackend::WaitUntil(host::Clock::time_point t) {
   // SDL blocks on the display's connection only on a windowing driver with no joystick or
   // sensor attached; otherwise its wait polls every millisecond, dearer than the frames saved.
   if (!waitsOnEvents_ || SDL_NumJoysticks() > 0 || SDL_NumSensors() > 0) return SleepUntil(t);
-  const auto left = std::chrono::ceil<std::chrono::milliseconds>(t - host::Clock::now()).count();
-  if (left > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min<long long>(left, 60'000)));
+  // A signal does not end SDL's wait, so it waits in slices and looks for a stop in between.
+  constexpr long long kSliceMs = 100;
+  while (!host::StopSignal::Received()) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(t - host::Clock::now()).count();
+    if (left <= 0 || SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min<long long>(left, kSliceMs)))) return;
+  }
 }
 
 void SdlBackend::Draw(const engine::DrawList& list, bool afresh) {

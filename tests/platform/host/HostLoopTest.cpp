@@ -1,14 +1,16 @@
 // The host loop over a recording backend: what it draws and presents, how it paces, a
 // script's fixed steps and its end, screenshots, the dump at exit, a throwing backend or
-// component, a quit, statistics, and driving it one frame at a time.
+// component, a quit, a stop signal, statistics, and driving it one frame at a time.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <fstream>
 #include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <utility>
 
 #include <nlohmann/json.hpp>
@@ -23,6 +25,7 @@
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/host/HostLoop.h"
 #include "platform/host/RecordingBackend.h"
+#include "platform/host/StopSignal.h"
 
 namespace host {
 namespace {
@@ -247,6 +250,56 @@ TEST_F(HostLoopTest, TheAppsQuitRequestEndsTheRunAfterThatFrame) {
   EXPECT_EQ(loop.Stats().frames, 3);
   EXPECT_EQ(backend.polls, 3) << "no poll after the request";
 }
+
+TEST_F(HostLoopTest, AFixedStepStepsASixtiethWhateverTheClockSays) {
+  backend.drawCost = 30ms;
+  RunOptions options = Frames(5);
+  options.fixedStep = true;
+  ChangeEveryFrame();
+  Run(std::move(options));
+  ASSERT_EQ(hook->steps.size(), 5u);
+  for (float step : hook->steps) EXPECT_FLOAT_EQ(step, 1.f / 60.f);
+}
+
+// SIGTERM and SIGINT, raised in the process, as `kill` would send them.
+class HostLoopStopSignal : public HostLoopTest, public testing::WithParamInterface<int> {
+ protected:
+  HostLoopStopSignal() { StopSignal::Install(); }
+  ~HostLoopStopSignal() override { StopSignal::Clear(); }
+};
+
+TEST_P(HostLoopStopSignal, EndsTheRunAfterThatFrameAsAQuitDoes) {
+  engine::TempDir dir("host-signal");
+  RunOptions options = Frames(10);
+  options.dump = dir.Path() / "dump.json";
+  hook->fn = [](int frame) {
+    if (frame == 3) std::raise(GetParam());
+  };
+  HostLoop loop(backend, world, options);
+  std::vector<bool> heard;
+  loop.onFocusChanged = [&](bool hasFocus) { heard.push_back(hasFocus); };
+  EXPECT_EQ(loop.Run(), 0);
+  EXPECT_EQ(loop.Stats().frames, 3);
+  EXPECT_EQ(heard, (std::vector<bool>{true, false})) << "the focus is lost, so the torch goes out";
+  EXPECT_TRUE(std::filesystem::exists(options.dump));
+}
+
+TEST_P(HostLoopStopSignal, CutsASleepShort) {
+  std::thread sender([] {
+    std::this_thread::sleep_for(50ms);
+    std::raise(GetParam());
+  });
+  const auto start = Clock::now();
+  StopSignal::SleepUntil(start + 30s);
+  sender.join();
+  EXPECT_LT(Clock::now() - start, 10s);
+  EXPECT_EQ(StopSignal::Received(), GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, HostLoopStopSignal, testing::Values(SIGTERM, SIGINT),
+                         [](const testing::TestParamInfo<int>& p) {
+                           return std::string(p.param == SIGTERM ? "Sigterm" : "Sigint");
+                         });
 
 TEST_F(HostLoopTest, WhatTheBackendOrAComponentThrowsIsLoggedAndTheLoopGoesOn) {
   ChangeEveryFrame();

@@ -1,0 +1,124 @@
+// The scene rows and the invariants. Lighter checks look up every lid and flame in the world,
+// so a scene that gains a lighter is checked without a new row.
+#include "soak/SoakScene.h"
+
+#include <cmath>
+
+#include "app/lighter/CoverLighter.h"
+#include "app/lighter/Flame.h"
+#include "app/lighter/GameMode.h"
+#include "platform/engine/scene/World.h"
+
+namespace soak {
+namespace {
+
+std::string Number(double v) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%g", v);
+  return buffer;
+}
+
+std::optional<std::string> LidWithinRange(const SoakFrame& f) {
+  for (const auto& found : f.world.FindAll<app::CoverLighter>(false)) {
+    const float open = found.component->openCover.Value();
+    if (!std::isfinite(open) || open < 0.f || open > 1.f)
+      return "the lid's openness is " + Number(open) + ", outside 0..1";
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> NoFlameWithLidShut(const SoakFrame& f) {
+  for (const auto& found : f.world.FindAll<app::GameMode>(false)) {
+    const app::Flame* flame = found.component->flame.Get();
+    const app::CoverLighter* lid = found.component->coverLighter.Get();
+    if (flame && lid && flame->isOn.Value() && lid->openCover.Value() <= 0.5f)
+      return "the flame burns with the lid at " + Number(lid->openCover.Value()) + " open";
+  }
+  return std::nullopt;
+}
+
+// Once popups hold the time scale (a rewarded advert pauses the game), the same check reads
+// "no popup open: the time scale is the one the player had", which for the app means 1.
+std::optional<std::string> TimeScaleRestored(const SoakFrame& f) {
+  if (PopupOpen(f.world)) return std::nullopt;
+  const float now = f.world.GetClock().timeScale;
+  if (now != f.monkey.TimeScaleSet())
+    return "no popup is open, yet the time scale is " + Number(now) + " where the monkey left " +
+           Number(f.monkey.TimeScaleSet());
+  return std::nullopt;
+}
+
+std::vector<NamedCheck> Common() { return {{"time scale restored", TimeScaleRestored}}; }
+
+std::vector<NamedCheck> Lighter() {
+  return {{"lid openness within 0..1", LidWithinRange}, {"no flame with the lid shut", NoFlameWithLidShut}};
+}
+
+bool AnyLidOpen(engine::World& world) {
+  for (const auto& found : world.FindAll<app::CoverLighter>(false))
+    if (found.component->openCover.Value() > 0.5f) return true;
+  return false;
+}
+
+bool AnyFlameLit(engine::World& world) {
+  for (const auto& found : world.FindAll<app::Flame>(false))
+    if (found.component->isOn.Value()) return true;
+  return false;
+}
+
+std::vector<Tally> LighterTallies() { return {{"lid open", AnyLidOpen}, {"flame lit", AnyFlameLit}}; }
+
+std::vector<SoakScene> Table() {
+  std::vector<SoakScene> rows = {
+      {"main",
+       // The lid (dragged left), the flint wheel (stroked down), the back button, the torch.
+       {{{320, 870}, 140, {-14, 0}},
+        {{100, 870}, 80},
+        {{545, 820}, 70, {0, 25}},
+        {{545, 960}, 70, {0, 25}},
+        {{110, 110}, 90},
+        {{910, 110}, 120}},
+       {},
+       Lighter(),
+       LighterTallies()},
+      {"testcard", {{{540, 1320}, 220}}, {}, {}, {}},
+      // The demo moves the lighter's picture by a timeline, without its lid or flame components.
+      {"lighter-demo", {{{540, 960}, 400}}, {}, {}, {}},
+      {"gallery",
+       {{{540, 270}, 300},
+        {{870, 500}, 140},
+        {{300, 775}, 200, {20, 0}},
+        {{700, 775}, 200, {-20, 0}},
+        {{540, 990}, 300},
+        {{540, 1230}, 300},
+        {{620, 1500}, 200},
+        {{540, 1770}, 300}},
+       {},
+       {},
+       {}},
+  };
+  for (SoakScene& row : rows) {
+    std::vector<NamedCheck> checks = Common();
+    checks.insert(checks.end(), row.checks.begin(), row.checks.end());
+    row.checks = std::move(checks);
+  }
+  return rows;
+}
+
+}  // namespace
+
+std::optional<SoakScene> FindSoakScene(std::string_view scene) {
+  for (SoakScene& row : Table())
+    if (row.name == scene) return std::move(row);
+  return std::nullopt;
+}
+
+std::vector<std::string> SoakSceneNames() {
+  std::vector<std::string> names;
+  for (const SoakScene& row : Table()) names.push_back(row.name);
+  return names;
+}
+
+bool PopupOpen(engine::World&) { return false; }
+
+}  // namespace soak
