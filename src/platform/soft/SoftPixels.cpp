@@ -211,8 +211,6 @@ int Span4(std::uint32_t* out, int xs, int xe, float du, float rowU, float dv, fl
                            _mm_cvtsi32_si128(static_cast<int>(px[_mm_cvtsi128_si32(_mm_shuffle_epi32(at, 1))]))),
         _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(px[_mm_cvtsi128_si32(_mm_shuffle_epi32(at, 2))])),
                            _mm_cvtsi32_si128(static_cast<int>(px[_mm_cvtsi128_si32(_mm_shuffle_epi32(at, 3))]))));
-    // Clear texels change nothing unless they replace what is there.
-    if (B != Blend::None && _mm_movemask_epi8(_mm_cmpeq_epi32(s, _mm_setzero_si128())) == 0xFFFF) continue;
     __m128i modLo = mod, modHi = mod;
     if constexpr (kShaded) {
       // Each pixel's colour as bytes, then as multipliers of a premultiplied texel.
