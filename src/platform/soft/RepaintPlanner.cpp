@@ -50,15 +50,6 @@ void ForEachTriangle(const engine::DrawList& list, const engine::DrawItem& item,
   }
 }
 
-PixelRect Bounds(const engine::DrawList& list, const engine::DrawItem& item, const Letterbox& box,
-                 const RepaintPlanner::TextBounds& textBounds) {
-  if (!Drawable(list, item)) return {};
-  if (item.kind == engine::DrawItem::Kind::Text) return textBounds(list.texts[item.textIndex]).value_or(PixelRect{});
-  PixelRect r;
-  ForEachTriangle(list, item, box, [&](const PixelRect& t) { r = Union(r, t); });
-  return r;
-}
-
 }  // namespace
 
 PixelRect CanvasPixels(const Letterbox& box) {
@@ -114,8 +105,26 @@ bool RepaintPlanner::SameItem(const engine::DrawList& list, std::size_t i, std::
 
 const RepaintPlanner::Plan& RepaintPlanner::Next(const engine::DrawList& list, const Letterbox& box,
                                                  const TextBounds& textBounds) {
+  // Each item's triangles are converted to pixels once: their union bounds the item, and they
+  // are what a changed item dirties, now and as last frame's item next frame.
   plan_.itemBounds.resize(list.items.size());
-  for (std::size_t i = 0; i < list.items.size(); ++i) plan_.itemBounds[i] = Bounds(list, list.items[i], box, textBounds);
+  triangles_.clear();
+  firstTriangle_.resize(list.items.size() + 1);
+  for (std::size_t i = 0; i < list.items.size(); ++i) {
+    const engine::DrawItem& item = list.items[i];
+    firstTriangle_[i] = triangles_.size();
+    PixelRect bounds;
+    if (Drawable(list, item) && item.kind == engine::DrawItem::Kind::Text) {
+      bounds = textBounds(list.texts[item.textIndex]).value_or(PixelRect{});
+    } else if (Drawable(list, item)) {
+      ForEachTriangle(list, item, box, [&](const PixelRect& t) {
+        bounds = Union(bounds, t);
+        triangles_.push_back(t);
+      });
+    }
+    plan_.itemBounds[i] = bounds;
+  }
+  firstTriangle_[list.items.size()] = triangles_.size();
   plan_.rects.clear();
   plan_.steadyPrefix = 0;
   plan_.full = !valid_ || !(box == lastBox_) || std::memcmp(&list.clearColor, &last_.clearColor, sizeof(engine::Color)) != 0;
@@ -123,9 +132,12 @@ const RepaintPlanner::Plan& RepaintPlanner::Next(const engine::DrawList& list, c
   if (!plan_.full) {
     dirty_.Clear();
     auto dirtyItem = [&](const engine::DrawList& l, std::size_t index, const PixelRect& bounds) {
-      const engine::DrawItem& item = l.items[index];
-      if (item.kind == engine::DrawItem::Kind::Text) dirty_.Add(bounds);
-      else if (Drawable(l, item)) ForEachTriangle(l, item, box, [&](const PixelRect& t) { dirty_.Add(t); });
+      const bool now = &l == &list;
+      const std::vector<PixelRect>& triangles = now ? triangles_ : lastTriangles_;
+      const std::vector<std::size_t>& first = now ? firstTriangle_ : lastFirstTriangle_;
+      if (l.items[index].kind == engine::DrawItem::Kind::Text) dirty_.Add(bounds);
+      else
+        for (std::size_t t = first[index]; t < first[index + 1]; ++t) dirty_.Add(triangles[t]);
     };
     // Pair by drawer and rank: both lists sorted by drawer, order kept within a drawer.
     SortByDrawer(list, keys_);
@@ -180,6 +192,8 @@ const RepaintPlanner::Plan& RepaintPlanner::Next(const engine::DrawList& list, c
   SortByDrawer(last_, lastKeys_);
   lastBox_ = box;
   lastBounds_ = plan_.itemBounds;
+  std::swap(triangles_, lastTriangles_);
+  std::swap(firstTriangle_, lastFirstTriangle_);
   valid_ = true;
   return plan_;
 }

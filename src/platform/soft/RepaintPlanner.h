@@ -65,6 +65,9 @@ class RepaintPlanner {
   engine::DrawList last_;
   Letterbox lastBox_;
   std::vector<PixelRect> lastBounds_;
+  // Per item, its triangles' pixels: those of item i are [first[i], first[i + 1]).
+  std::vector<PixelRect> triangles_, lastTriangles_;
+  std::vector<std::size_t> firstTriangle_, lastFirstTriangle_;
   std::vector<Key> keys_, lastKeys_;  // items sorted by drawer, each drawer's in list order
   std::vector<std::size_t> pairOf_;   // per item: last frame's item it pairs with
   std::vector<bool> paired_;          // per item of last frame: paired this frame

@@ -339,6 +339,13 @@ void Triangles(const Target& t, const Image& img, const Vertex* vertices, const 
       const Vertex& v = vertices[indices[k + i]];
       c[i] = {{v.position.x - static_cast<float>(ox), v.position.y - static_cast<float>(oy)}, v.uv, v.color};
     }
+    // Drawn once per repainted rectangle it touches, a mesh mostly lies outside the clip; a
+    // triangle whose bounds miss it (with a pixel to spare for rounding) would draw nothing.
+    const float minX = std::min({c[0].p.x, c[1].p.x, c[2].p.x}), maxX = std::max({c[0].p.x, c[1].p.x, c[2].p.x});
+    const float minY = std::min({c[0].p.y, c[1].p.y, c[2].p.y}), maxY = std::max({c[0].p.y, c[1].p.y, c[2].p.y});
+    if (maxX + 1.f < static_cast<float>(t.clip.x0 - ox) || minX - 1.f > static_cast<float>(t.clip.x1 - ox) ||
+        maxY + 1.f < static_cast<float>(t.clip.y0 - oy) || minY - 1.f > static_cast<float>(t.clip.y1 - oy))
+      continue;
     if (SameColor(c[0].color, c[1].color) && SameColor(c[0].color, c[2].color))
       Triangle<B, false>(t, img, c, ox, oy);
     else

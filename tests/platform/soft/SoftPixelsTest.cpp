@@ -263,6 +263,48 @@ TEST(SoftPixelsTest, MovedByWholePixelsOrClippedAMeshSamplesTheSameTexels) {
   }
 }
 
+// A repaint draws a mesh once per changed rectangle, each time clipped to it: thin strips that
+// cut through every triangle, or just graze its corners, must add up to the whole drawing, and
+// clear texels must leave what is below.
+TEST(SoftPixelsTest, AMeshDrawnStripByStripMatchesItDrawnWhole) {
+  std::vector<std::uint8_t> rgba;
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) {
+      const bool clear = (x + y) % 3 == 0;
+      rgba.insert(rgba.end(), {static_cast<std::uint8_t>(x * 30), 200, static_cast<std::uint8_t>(y * 30),
+                               static_cast<std::uint8_t>(clear ? 0 : 90 + x * 20)});
+    }
+  const auto texels = Premultiply(rgba.data(), 8, 8);
+  const Image image{texels.data(), 8, 8};
+  // Small sparks scattered at fractions of a pixel, each its own quad.
+  std::vector<Vertex> vertices;
+  std::vector<int> indices;
+  for (int i = 0; i < 12; ++i) {
+    const float x = 3.3f + static_cast<float>(i * 37 % 50), y = 2.7f + static_cast<float>(i * 23 % 40);
+    const float s = 2.6f + static_cast<float>(i % 4) * 1.9f;
+    const int b = static_cast<int>(vertices.size());
+    vertices.insert(vertices.end(), {V(x, y, 0, 0), V(x + s, y + 0.4f, 1, 0), V(x + s - 0.3f, y + s, 1, 1),
+                                     V(x - 0.5f, y + s - 0.2f, 0, 1)});
+    indices.insert(indices.end(), {b, b + 1, b + 2, b, b + 2, b + 3});
+  }
+  const int count = static_cast<int>(indices.size());
+  for (Blend blend : {Blend::None, Blend::Alpha, Blend::Add}) {
+    Pixels whole(64, 56, 0xFF402010u);
+    DrawTriangles(whole.All(), image, blend, vertices.data(), indices.data(), count);
+    for (const bool across : {false, true}) {
+      Pixels strips(64, 56, 0xFF402010u);
+      for (int at = 0; at < 64; at += 3) {
+        Target t = strips.All();
+        t.clip = across ? PixelRect{at, 0, std::min(at + 3, 64), 56} : PixelRect{0, at, 64, std::min(at + 3, 56)};
+        if (!t.clip.Empty()) DrawTriangles(t, image, blend, vertices.data(), indices.data(), count);
+      }
+      for (int y = 0; y < 56; ++y)
+        for (int x = 0; x < 64; ++x)
+          ASSERT_EQ(strips.At(x, y), whole.At(x, y)) << "blend " << static_cast<int>(blend) << " at " << x << "," << y;
+    }
+  }
+}
+
 TEST(SoftPixelsTest, HalvingAveragesFourTexelsAndKeepsOddEdges) {
   // 3x3, premultiplied: a white texel, clear ones, and a half-alpha grey edge.
   const std::uint32_t w = 0xFFFFFFFFu, c = 0, g = 0x80404040u;
