@@ -6,13 +6,13 @@
 // does the lit frame's "repaint all" case, which shows what the partial repaint saves. The last
 // lines give the lit frame over the floor at each size.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <memory>
-#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -21,11 +21,11 @@
 #include "app/lighter/RoundSpin.h"
 #include "app/scene/LighterScreen.h"
 #include "app/scene/UiBuild.h"
-#include "platform/engine/ui/EventSystem.h"
 #include "platform/engine/core/Log.h"
 #include "platform/engine/render/Resources.h"
-#include "platform/engine/ui/SceneRenderer.h"
 #include "platform/engine/scene/World.h"
+#include "platform/engine/ui/EventSystem.h"
+#include "platform/engine/ui/SceneRenderer.h"
 #include "platform/sdl/SdlBackend.h"
 #include "platform/sdl/SdlImageDecoder.h"
 
@@ -103,7 +103,14 @@ void BM_FloorFrame(benchmark::State& state) {
     host->Present();
   }
 }
-BENCHMARK(BM_FloorFrame)->ArgName("width")->Arg(360)->Arg(540)->Arg(720)->Arg(1080)->Arg(1440)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FloorFrame)
+    ->ArgName("width")
+    ->Arg(360)
+    ->Arg(540)
+    ->Arg(720)
+    ->Arg(1080)
+    ->Arg(1440)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_LitLogicOnly(benchmark::State& state) {
   LitLighter lit;
@@ -130,7 +137,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
       if (run.run_type != Run::RT_Iteration && !median) continue;
       const std::string name = run.run_name.str();
       const std::string lit = "BM_LitFrame/repaint_all:0/width:", floor = "BM_FloorFrame/width:";
-      if (name.rfind(lit, 0) == 0) Times(median, lit_[std::stoi(name.substr(lit.size()))]).push_back(run.GetAdjustedRealTime());
+      if (name.rfind(lit, 0) == 0)
+        Times(median, lit_[std::stoi(name.substr(lit.size()))]).push_back(run.GetAdjustedRealTime());
       if (name.rfind(floor, 0) == 0)
         Times(median, floor_[std::stoi(name.substr(floor.size()))]).push_back(run.GetAdjustedRealTime());
     }
@@ -140,8 +148,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
       const auto f = floor_.find(width);
       const double lit = Median(samples), floor = f == floor_.end() ? 0 : Median(f->second);
       if (lit > 0 && floor > 0)
-        std::printf("lit frame / floor frame at width %d: %.2f (medians %.3f ms / %.3f ms; goal at most 1.0)\n",
-                    width, lit / floor, lit, floor);
+        std::printf("lit frame / floor frame at width %d: %.2f (medians %.3f ms / %.3f ms; goal at most 1.0)\n", width,
+                    lit / floor, lit, floor);
     }
   }
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/scene/World.h"
 #include "common/AllocationCounter.h"
+#include "platform/engine/scene/World.h"
 #include "platform/rx/MessageBroker.h"
 #include "platform/rx/ReactiveProperty.h"
 

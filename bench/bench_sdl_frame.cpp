@@ -9,8 +9,8 @@
 
 #include "app/scene/Scenes.h"
 #include "platform/engine/core/Log.h"
-#include "platform/engine/scene/World.h"
 #include "platform/engine/render/Resources.h"
+#include "platform/engine/scene/World.h"
 #include "platform/engine/ui/SceneRenderer.h"
 #include "platform/sdl/SdlBackend.h"
 

@@ -34,9 +34,9 @@ void BM_TexturedQuad(benchmark::State& state) {
   const soft::Target t{target.data(), kW, {0, 0, kW, kH}};
   const float x0 = 100.3f, y0 = 200.6f, x1 = x0 + side, y1 = y0 + side;
   const soft::Vertex v[4] = {{{x0, y0}, {255, 255, 255, 200}, {0, 0}},
-                           {{x1, y0}, {255, 255, 255, 200}, {1, 0}},
-                           {{x1, y1}, {255, 255, 255, 200}, {1, 1}},
-                           {{x0, y1}, {255, 255, 255, 200}, {0, 1}}};
+                             {{x1, y0}, {255, 255, 255, 200}, {1, 0}},
+                             {{x1, y1}, {255, 255, 255, 200}, {1, 1}},
+                             {{x0, y1}, {255, 255, 255, 200}, {0, 1}}};
   const int indices[6] = {0, 1, 2, 0, 2, 3};
   for (auto _ : state) {
     soft::DrawTriangles(t, image, static_cast<Blend>(state.range(1)), v, indices, 6);

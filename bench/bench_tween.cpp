@@ -52,7 +52,8 @@ void BM_TweenManager(benchmark::State& state) {
   auto& tweens = world.Service<tween::TweenManager>();
   std::vector<float> values(kTweens);
   for (int i = 0; i < kTweens; ++i)
-    tweens.Float(static_cast<float>(i), static_cast<float>(i) + 100, kDuration, [&values, i](float v) { values[i] = v; })
+    tweens
+        .Float(static_cast<float>(i), static_cast<float>(i) + 100, kDuration, [&values, i](float v) { values[i] = v; })
         .SetEase(kEases[static_cast<std::size_t>(i % state.range(0))]);
   for (auto _ : state) {
     world.GetClock().Advance(kFrame);
@@ -78,8 +79,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
       const auto floor = perIteration_.find(std::string("BM_FloorLoop") + arg);
       const auto managed = perIteration_.find(std::string("BM_TweenManager") + arg);
       if (floor != perIteration_.end() && managed != perIteration_.end() && floor->second > 0)
-        std::printf("tween manager / floor, eases%s: %.2fx (goal: at most 3x)\n", arg,
-                    managed->second / floor->second);
+        std::printf("tween manager / floor, eases%s: %.2fx (goal: at most 3x)\n", arg, managed->second / floor->second);
     }
   }
 

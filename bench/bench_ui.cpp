@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/engine/scene/World.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/CanvasGroup.h"
 #include "platform/engine/ui/DrawOrder.h"
@@ -12,7 +13,6 @@
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/SceneRenderer.h"
 #include "platform/engine/ui/Text.h"
-#include "platform/engine/scene/World.h"
 
 namespace {
 

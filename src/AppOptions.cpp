@@ -38,8 +38,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                             flag == "--scene" || flag == "--size" || flag == "--script" || flag == "--skin" ||
                             flag == "--monkey";
     if (!takesValue) return Fail("unknown argument '" + flag + "'");
-    if (i + 1 >= args.size() || args[i + 1].empty())
-      return Fail(flag + " needs a value");
+    if (i + 1 >= args.size() || args[i + 1].empty()) return Fail(flag + " needs a value");
     const std::string& value = args[++i];
 
     if (flag == "--data-dir") {
@@ -97,7 +96,8 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
 }
 
 std::string UsageText(const std::string& program) {
-  return "usage: " + program + " [flags]\n"
+  return "usage: " + program +
+         " [flags]\n"
          "  --data-dir DIR     folder for settings and analytics (default: the user's data folder)\n"
          "  --cache-dir DIR    folder for rasterised sprites (default: the user's cache folder)\n"
          "  --assets DIR       assets folder (default: the build tree's assets)\n"

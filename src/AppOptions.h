@@ -10,19 +10,19 @@
 namespace options {
 
 struct AppOptions {
-  std::string dataDir;     // empty: the platform's default data folder
-  std::string cacheDir;    // empty: the platform's default cache folder
-  std::string assetsDir;   // empty: the build tree's assets
-  std::string lang;        // "en", "ru" or empty (the system's language)
+  std::string dataDir;    // empty: the platform's default data folder
+  std::string cacheDir;   // empty: the platform's default cache folder
+  std::string assetsDir;  // empty: the build tree's assets
+  std::string lang;       // "en", "ru" or empty (the system's language)
   bool testMode = false;
   int frames = 0;          // 0: run until the window closes
   std::string screenshot;  // PNG of the last frame; empty: none
   std::string dump;        // the scene tree as JSON at exit; empty: none
   std::uint32_t seed = 1;
   std::string scene = "main";
-  std::string script;      // input script to play; empty: none
-  int monkey = 0;          // frames of random input with invariant checks; 0: none
-  int skin = 0;            // the lighter's skin
+  std::string script;  // input script to play; empty: none
+  int monkey = 0;      // frames of random input with invariant checks; 0: none
+  int skin = 0;        // the lighter's skin
   int windowWidth = 540;
   int windowHeight = 960;
   bool help = false;

@@ -17,13 +17,13 @@
 #include "platform/device/SystemLanguage.h"
 #include "platform/device/TiltKeys.h"
 #include "platform/engine/audio/AudioOutput.h"
+#include "platform/engine/core/Log.h"
 #include "platform/engine/input/InputScript.h"
 #include "platform/engine/input/MotionSource.h"
-#include "platform/engine/core/Log.h"
 #include "platform/engine/render/CachingImageDecoder.h"
 #include "platform/engine/render/Resources.h"
-#include "platform/engine/store/SqliteStore.h"
 #include "platform/engine/scene/World.h"
+#include "platform/engine/store/SqliteStore.h"
 #include "platform/host/HostLoop.h"
 #include "platform/host/StopSignal.h"
 #include "platform/sdl/SdlAudioDevice.h"
@@ -95,9 +95,9 @@ int main(int argc, char** argv) {
   engine::Platform platform;
   const std::filesystem::path dataDir = o.dataDir.empty() ? engine::DefaultDataDir() : std::filesystem::path(o.dataDir);
   platform.store = engine::OpenSettingsStore(dataDir);
-  platform.assetRoots = {o.assetsDir.empty() ? std::filesystem::path(LIGHTER_ASSETS_DIR)
-                                             : std::filesystem::path(o.assetsDir),
-                         LIGHTER_GENERATED_DIR};
+  platform.assetRoots = {
+      o.assetsDir.empty() ? std::filesystem::path(LIGHTER_ASSETS_DIR) : std::filesystem::path(o.assetsDir),
+      LIGHTER_GENERATED_DIR};
   // Rasterising the vector art dominates a start; later runs read the rasters back.
   platform.imageDecoder = std::make_shared<engine::CachingImageDecoder>(
       std::make_shared<sdl::SdlImageDecoder>(),

@@ -7,8 +7,8 @@
 
 #include "app/core/UxSound.h"
 #include "app/ui/UxButton.h"
-#include "platform/engine/render/Resources.h"
 #include "common/UiFixture.h"
+#include "platform/engine/render/Resources.h"
 #include "platform/rx/Subscription.h"
 
 namespace app::test {

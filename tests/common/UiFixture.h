@@ -6,13 +6,13 @@
 
 #include <string>
 
+#include "platform/engine/input/Input.h"
+#include "platform/engine/scene/World.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/EventSystem.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/SceneRenderer.h"
-#include "platform/engine/scene/World.h"
-#include "platform/engine/input/Input.h"
 
 namespace engine::test {
 
@@ -47,9 +47,15 @@ class UiFixture : public ::testing::Test {
 
   EventSystem& Events() { return world.Service<EventSystem>(); }
 
-  void Press(Vec2 p, int id = 0) { Frame([&] { engine::Input::Of(world).PointerDown(p, id); }); }
-  void Move(Vec2 p, int id = 0) { Frame([&] { engine::Input::Of(world).PointerMove(p, id); }); }
-  void Release(Vec2 p, int id = 0) { Frame([&] { engine::Input::Of(world).PointerUp(p, id); }); }
+  void Press(Vec2 p, int id = 0) {
+    Frame([&] { engine::Input::Of(world).PointerDown(p, id); });
+  }
+  void Move(Vec2 p, int id = 0) {
+    Frame([&] { engine::Input::Of(world).PointerMove(p, id); });
+  }
+  void Release(Vec2 p, int id = 0) {
+    Frame([&] { engine::Input::Of(world).PointerUp(p, id); });
+  }
   void Tap(Vec2 p) {
     Press(p);
     Release(p);

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/render/Resources.h"
+#include "platform/engine/scene/World.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/RectTransform.h"
-#include "platform/engine/render/Resources.h"
 #include "platform/engine/ui/Text.h"
-#include "platform/engine/scene/World.h"
 
 namespace app::test {
 

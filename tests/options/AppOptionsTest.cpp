@@ -1,8 +1,7 @@
 // The flag parser: what it accepts, and the one-line reason it gives for what it refuses.
-#include "AppOptions.h"
-
 #include <gtest/gtest.h>
 
+#include "AppOptions.h"
 #include "common/CaseName.h"
 
 namespace options {
@@ -22,9 +21,10 @@ TEST(CommandLine, DefaultsWithNoArguments) {
 }
 
 TEST(CommandLine, ReadsEveryFlag) {
-  const ParseResult r = ParseCommandLine({"--data-dir", "/tmp/d", "--assets", "/a", "--lang", "ru", "--test-mode",
-                                          "--frames", "120", "--screenshot", "out/s.png", "--dump", "out/scene.json", "--seed", "42",
-                                          "--scene", "gallery", "--size", "1080x1920", "--help"});
+  const ParseResult r = ParseCommandLine({"--data-dir", "/tmp/d",      "--assets",       "/a",        "--lang",
+                                          "ru",         "--test-mode", "--frames",       "120",       "--screenshot",
+                                          "out/s.png",  "--dump",      "out/scene.json", "--seed",    "42",
+                                          "--scene",    "gallery",     "--size",         "1080x1920", "--help"});
   ASSERT_TRUE(r.options) << r.error;
   const AppOptions& o = *r.options;
   EXPECT_EQ(o.dataDir, "/tmp/d");
@@ -63,28 +63,25 @@ TEST_P(CommandLineRefuses, WithAMessageNamingTheFlag) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, CommandLineRefuses,
-    testing::Values(
-        Refused{{"--fullscreen"}, "unknown argument '--fullscreen'"},
-        Refused{{"main"}, "unknown argument 'main'"},
-        Refused{{"--frames"}, "--frames needs a value"},
-        Refused{{"--dump"}, "--dump needs a value"},
-        Refused{{"--dump", ""}, "--dump needs a value"},
-        Refused{{"--data-dir", ""}, "--data-dir needs a value"},
-        Refused{{"--frames", "0"}, "--frames needs a whole number above 0, not '0'"},
-        Refused{{"--frames", "-5"}, "--frames needs a whole number above 0, not '-5'"},
-        Refused{{"--frames", "12abc"}, "--frames needs a whole number above 0, not '12abc'"},
-        Refused{{"--frames", "99999999999"}, "--frames needs a whole number above 0, not '99999999999'"},
-        Refused{{"--seed", "x"}, "--seed needs a whole number above 0, not 'x'"},
-        Refused{{"--lang", "de"}, "--lang must be 'en' or 'ru', not 'de'"},
-        Refused{{"--lang", "EN"}, "--lang must be 'en' or 'ru', not 'EN'"},
-        Refused{{"--size", "540"}, "--size needs WIDTHxHEIGHT in pixels, like 540x960, not '540'"},
-        Refused{{"--size", "0x960"}, "--size needs WIDTHxHEIGHT in pixels, like 540x960, not '0x960'"},
-        Refused{{"--size", "540x"}, "--size needs WIDTHxHEIGHT in pixels, like 540x960, not '540x'"},
-        Refused{{"--monkey", "0"}, "--monkey needs a whole number of frames above 0, not '0'"},
-        Refused{{"--monkey", "100", "--script", "s.txt"}, "--monkey and --script cannot be combined"},
-        Refused{{"--monkey", "100", "--frames", "10"}, "--monkey sets the number of frames; drop --frames"},
-        // The first fault is the one reported.
-        Refused{{"--frames", "10", "--bogus", "--lang", "xx"}, "unknown argument '--bogus'"}),
+    testing::Values(Refused{{"--fullscreen"}, "unknown argument '--fullscreen'"},
+                    Refused{{"main"}, "unknown argument 'main'"}, Refused{{"--frames"}, "--frames needs a value"},
+                    Refused{{"--dump"}, "--dump needs a value"}, Refused{{"--dump", ""}, "--dump needs a value"},
+                    Refused{{"--data-dir", ""}, "--data-dir needs a value"},
+                    Refused{{"--frames", "0"}, "--frames needs a whole number above 0, not '0'"},
+                    Refused{{"--frames", "-5"}, "--frames needs a whole number above 0, not '-5'"},
+                    Refused{{"--frames", "12abc"}, "--frames needs a whole number above 0, not '12abc'"},
+                    Refused{{"--frames", "99999999999"}, "--frames needs a whole number above 0, not '99999999999'"},
+                    Refused{{"--seed", "x"}, "--seed needs a whole number above 0, not 'x'"},
+                    Refused{{"--lang", "de"}, "--lang must be 'en' or 'ru', not 'de'"},
+                    Refused{{"--lang", "EN"}, "--lang must be 'en' or 'ru', not 'EN'"},
+                    Refused{{"--size", "540"}, "--size needs WIDTHxHEIGHT in pixels, like 540x960, not '540'"},
+                    Refused{{"--size", "0x960"}, "--size needs WIDTHxHEIGHT in pixels, like 540x960, not '0x960'"},
+                    Refused{{"--size", "540x"}, "--size needs WIDTHxHEIGHT in pixels, like 540x960, not '540x'"},
+                    Refused{{"--monkey", "0"}, "--monkey needs a whole number of frames above 0, not '0'"},
+                    Refused{{"--monkey", "100", "--script", "s.txt"}, "--monkey and --script cannot be combined"},
+                    Refused{{"--monkey", "100", "--frames", "10"}, "--monkey sets the number of frames; drop --frames"},
+                    // The first fault is the one reported.
+                    Refused{{"--frames", "10", "--bogus", "--lang", "xx"}, "unknown argument '--bogus'"}),
     [](const testing::TestParamInfo<Refused>& p) {
       std::string name;
       for (std::string arg : p.param.args) {

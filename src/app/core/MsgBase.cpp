@@ -5,8 +5,6 @@
 
 namespace app {
 
-void Publish(engine::World& world, const MsgBase& message) {
-  world.Service<rx::MessageBroker>().Publish(message);
-}
+void Publish(engine::World& world, const MsgBase& message) { world.Service<rx::MessageBroker>().Publish(message); }
 
 }  // namespace app

@@ -18,8 +18,7 @@ struct Rx {
   // The same, cut off when `mb` is deactivated or destroyed before the tick: then it never
   // ticks. Runs on `mb`'s world. Made while `mb` is not yet active (in OnCreate) it waits for
   // a deactivation still to come; made after `mb` was destroyed it never ticks.
-  static rx::Observable<rx::Unit> Timer(double dueTime, engine::Component& mb,
-                                        rx::TimeBase base = rx::TimeBase::Game);
+  static rx::Observable<rx::Unit> Timer(double dueTime, engine::Component& mb, rx::TimeBase base = rx::TimeBase::Game);
   // A tick every `period` seconds, the first one a period after subscribing, until disposed.
   static rx::Observable<rx::Unit> Interval(double period, rx::TimeBase base = rx::TimeBase::Game);
 };

@@ -2,12 +2,11 @@
 // on the device's system language.
 #include "app/core/UxLab.h"
 
-#include "app/core/NumberText.h"
-
 #include <charconv>
 #include <cmath>
 #include <limits>
 
+#include "app/core/NumberText.h"
 #include "platform/device/SystemLanguage.h"
 #include "platform/engine/core/Log.h"
 

@@ -15,7 +15,8 @@ namespace {
 struct PoolRegistry {
   explicit PoolRegistry(engine::World& world) {
     // Once per world: every UxPool would subscribe the same static RemoveItem.
-    removeRequests = UxPoolItem::destroyUxPoolItemEvent(world).Subscribe([](UxPoolItem* itm) { UxPool::RemoveItem(itm); });
+    removeRequests =
+        UxPoolItem::destroyUxPoolItemEvent(world).Subscribe([](UxPoolItem* itm) { UxPool::RemoveItem(itm); });
   }
   std::vector<UxPool::Pool> pools;
   rx::Subscription removeRequests;
@@ -106,8 +107,7 @@ void UxPool::ClearNotUseItemPool() {
   for (const Pool& pool : Registry().pools)
     for (const auto& ref : pool.items) {
       const UxPoolItem* itm = ref.Get();
-      if (itm && !itm->Owner().ActiveInHierarchy() && now - itm->lastUseTime >= timeAutoClearPool &&
-          !itm->isNotDestroy)
+      if (itm && !itm->Owner().ActiveInHierarchy() && now - itm->lastUseTime >= timeAutoClearPool && !itm->isNotDestroy)
         idle.push_back(ref);
     }
   for (const auto& ref : idle) RemoveItem(ref.Get());

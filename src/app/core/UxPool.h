@@ -1,5 +1,6 @@
-// Named pools of reusable objects: each pool copies a template object under its parent, hands out free items by pool name, and destroys items left idle for too long,
-// checked every ten seconds of game time. Leans on UxPoolItem and the world's templates.
+// Named pools of reusable objects: each pool copies a template object under its parent, hands out free items by pool
+// name, and destroys items left idle for too long, checked every ten seconds of game time. Leans on UxPoolItem and the
+// world's templates.
 #pragma once
 
 #include <string>
@@ -7,8 +8,8 @@
 #include <vector>
 
 #include "app/core/UxPoolItem.h"
-#include "platform/engine/scene/Component.h"
 #include "platform/engine/core/Ref.h"
+#include "platform/engine/scene/Component.h"
 #include "platform/engine/scene/SceneObject.h"
 
 namespace app {

@@ -1,9 +1,8 @@
 // The simple pool: reuse of inactive children and copies of the template under `path`.
 #include "app/core/UxSimplePool.h"
 
-#include "app/core/UxLookup.h"
-
 #include "app/core/UxLab.h"
+#include "app/core/UxLookup.h"
 #include "platform/engine/core/Inspector.h"
 #include "platform/engine/core/Log.h"
 #include "platform/engine/scene/World.h"

@@ -3,17 +3,16 @@
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
-
 #include <glm/geometric.hpp>
+#include <utility>
 
 #include "app/core/UxSound.h"
 #include "app/lighter/SceneRefs.h"
 #include "app/progress/UxPreferences.h"
 #include "platform/device/Devices.h"
+#include "platform/engine/input/Input.h"
 #include "platform/engine/scene/World.h"
 #include "platform/tween/TweenManager.h"
-#include "platform/engine/input/Input.h"
 
 namespace app {
 
@@ -41,7 +40,8 @@ void CoverLighter::OnStart() {
 void CoverLighter::OnUpdate() { acceleration.SetValue(engine::Input::Of(GetWorld()).Acceleration()); }
 
 void CoverLighter::TweenCover(float to, float duration, std::function<void()> onComplete) {
-  tween::TweenHandle h = GetWorld().Service<tween::TweenManager>()
+  tween::TweenHandle h = GetWorld()
+                             .Service<tween::TweenManager>()
                              .Float(openCover.Value(), to, duration, [this](float v) { openCover.SetValue(v); })
                              .SetTarget(*this);
   if (onComplete) h.OnComplete(std::move(onComplete));

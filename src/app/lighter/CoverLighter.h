@@ -3,12 +3,11 @@
 // Leans on UxDrager, UxPreferences, UxSound, the vibration device and the tween manager.
 #pragma once
 
-#include "platform/engine/core/Inspector.h"
-
 #include <functional>
 #include <string_view>
 
 #include "app/lighter/UxDrager.h"
+#include "platform/engine/core/Inspector.h"
 #include "platform/engine/scene/Component.h"
 #include "platform/rx/ReactiveProperty.h"
 
@@ -28,7 +27,7 @@ class CoverLighter : public engine::Component {
   float sensitivity = 360;  // drag distance from closed to open
   float closeDrag = 100;    // a single drag step at least this long is a flick
   float timeAnimationCover = 0.1f;
-  float forceAcel = 1.5f;  // in g
+  float forceAcel = 1.5f;   // in g
   int timeVibration = 100;  // milliseconds
 
   // 0 closed, 1 open; others may subscribe or set it (setting 0 closes the lid).

@@ -7,13 +7,13 @@
 #include "app/core/MsgBase.h"
 #include "app/core/UxShareData.h"
 #include "app/lighter/SceneRefs.h"
+#include "platform/engine/input/Input.h"
 #include "platform/engine/scene/World.h"
 #include "platform/rx/MessageBroker.h"
 #include "platform/rx/Observable.h"
 #include "platform/tween/Ease.h"
 #include "platform/tween/Shake.h"
 #include "platform/tween/TransformTweens.h"
-#include "platform/engine/input/Input.h"
 
 namespace app {
 

@@ -5,10 +5,9 @@
 #pragma once
 
 #include "platform/engine/core/Inspector.h"
-
-#include "platform/engine/scene/Component.h"
 #include "platform/engine/core/Math.h"
 #include "platform/engine/core/Ref.h"
+#include "platform/engine/scene/Component.h"
 #include "platform/engine/scene/Routine.h"
 #include "platform/engine/scene/SceneObject.h"
 #include "platform/rx/ReactiveProperty.h"
@@ -28,13 +27,13 @@ FlameTiltPose FlameTiltFor(engine::Vec3 a);
 class Flame : public engine::Component {
  public:
   bool NeedsFrames() const override { return false; }  // follows the input's acceleration
-  engine::Ref<engine::SceneObject> flameTrans;   // the visible body; its scale is shaken
-  engine::Ref<engine::SceneObject> bonesTrans;   // the bone root; its x scale is the length
-  engine::Ref<engine::SceneObject> ikMainTrans;  // the main target; its local x is the lean
-  engine::Ref<engine::SceneObject> ikDopTrans;   // the secondary target; its position is shaken
-  float timeShake = 0.1f;       // each shake, and the pause between shake starts
-  float timeStartFlame = 0.3f;  // lighting; going out takes half of it
-  float timeAcelFlame = 0.1f;   // tilt sampling period and tilt tween duration
+  engine::Ref<engine::SceneObject> flameTrans;         // the visible body; its scale is shaken
+  engine::Ref<engine::SceneObject> bonesTrans;         // the bone root; its x scale is the length
+  engine::Ref<engine::SceneObject> ikMainTrans;        // the main target; its local x is the lean
+  engine::Ref<engine::SceneObject> ikDopTrans;         // the secondary target; its position is shaken
+  float timeShake = 0.1f;                              // each shake, and the pause between shake starts
+  float timeStartFlame = 0.3f;                         // lighting; going out takes half of it
+  float timeAcelFlame = 0.1f;                          // tilt sampling period and tilt tween duration
 
   // Any component may set it; false puts the flame out.
   rx::ReactiveProperty<bool> isOn{false};

@@ -24,17 +24,18 @@ void GameMode::OnActivate() {
       .Subscribe([this](UxButton*) { Back(); })
       .AddTo(subscriptions_);
   if (CoverLighter* lid = coverLighter.Get()) {
-    lid->openCover.Subscribe([this](float v) {
-         engine::Image* hitArea = nullptr;
-         if (RoundSpin* wheel = roundSpin.Get())
-           if (UxDrager* d = wheel->drager.Get()) hitArea = d->imageForClick.Get();
-         if (v <= 0.5f) {
-           if (Flame* f = flame.Get()) f->isOn.SetValue(false);
-           if (hitArea) hitArea->raycastTarget = false;
-         } else if (hitArea) {
-           hitArea->raycastTarget = true;
-         }
-       })
+    lid->openCover
+        .Subscribe([this](float v) {
+          engine::Image* hitArea = nullptr;
+          if (RoundSpin* wheel = roundSpin.Get())
+            if (UxDrager* d = wheel->drager.Get()) hitArea = d->imageForClick.Get();
+          if (v <= 0.5f) {
+            if (Flame* f = flame.Get()) f->isOn.SetValue(false);
+            if (hitArea) hitArea->raycastTarget = false;
+          } else if (hitArea) {
+            hitArea->raycastTarget = true;
+          }
+        })
         .AddTo(subscriptions_);
   } else {
     LogMissingRefs(*this, {{"coverLighter", false}});
@@ -49,8 +50,10 @@ void GameMode::CloseLighter() {
 }
 
 void GameMode::Back() {
-  if (back) back();
-  else CloseLighter();
+  if (back)
+    back();
+  else
+    CloseLighter();
 }
 
 void GameMode::SetStart() { engine::Input::Of(GetWorld()).SetMultiTouchEnabled(false); }
@@ -68,7 +71,8 @@ void GameMode::ApplySkin(int index) {
     if (!listLighterDownSprite[i]) listLighterDownSprite[i] = std::move(downSprite);
   }
   if (engine::Image* up = lighterUpImage.Get(); up && listLighterUpSprite[i]) up->sprite = listLighterUpSprite[i];
-  if (engine::Image* down = lighterDownImage.Get(); down && listLighterDownSprite[i]) down->sprite = listLighterDownSprite[i];
+  if (engine::Image* down = lighterDownImage.Get(); down && listLighterDownSprite[i])
+    down->sprite = listLighterDownSprite[i];
 }
 
 void GameMode::Describe(engine::Inspector& out) const { out.Add("chooseLighterSkin", chooseLighterSkin.Value()); }

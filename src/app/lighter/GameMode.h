@@ -3,15 +3,14 @@
 // lighter on request and holds the skins' sprites and the chosen skin.
 #pragma once
 
-#include "platform/engine/core/Inspector.h"
-
 #include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
 
-#include "platform/engine/ui/Image.h"
+#include "platform/engine/core/Inspector.h"
 #include "platform/engine/scene/World.h"
+#include "platform/engine/ui/Image.h"
 #include "platform/rx/CompositeDisposable.h"
 #include "platform/rx/ReactiveProperty.h"
 

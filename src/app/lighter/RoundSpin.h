@@ -3,9 +3,9 @@
 // UxDrager, the message broker (MsgBase) and UxSound.
 #pragma once
 
-#include "platform/engine/scene/Component.h"
-#include "platform/engine/render/ParticleEmitter.h"
 #include "platform/engine/core/Ref.h"
+#include "platform/engine/render/ParticleEmitter.h"
+#include "platform/engine/scene/Component.h"
 #include "platform/engine/scene/SceneObject.h"
 
 namespace app {

@@ -3,10 +3,10 @@
 
 #include <glm/geometric.hpp>
 
+#include "platform/engine/input/Input.h"
 #include "platform/engine/scene/World.h"
 #include "platform/tween/TransformTweens.h"
 #include "platform/tween/TweenManager.h"
-#include "platform/engine/input/Input.h"
 
 namespace app {
 
@@ -80,8 +80,9 @@ void UxDrager::OnBeginDrag(engine::PointerEventData&) {
 
 void UxDrager::Follow(int axis, float target) {
   engine::Transform& t = DragTransform();
-  tween::TweenHandle h = axis == 0 ? (isGlobalMove ? tween::PositionX(t, target, timeMove) : tween::LocalX(t, target, timeMove))
-                                   : (isGlobalMove ? tween::PositionY(t, target, timeMove) : tween::LocalY(t, target, timeMove));
+  tween::TweenHandle h =
+      axis == 0 ? (isGlobalMove ? tween::PositionX(t, target, timeMove) : tween::LocalX(t, target, timeMove))
+                : (isGlobalMove ? tween::PositionY(t, target, timeMove) : tween::LocalY(t, target, timeMove));
   h.SetId(Name()).SetUpdate(true);
 }
 

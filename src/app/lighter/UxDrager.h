@@ -4,7 +4,6 @@
 #pragma once
 
 #include "platform/engine/core/Inspector.h"
-
 #include "platform/engine/scene/Component.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/PointerHandlers.h"

@@ -105,8 +105,7 @@ bool ConfigFile::Expect(const Json& value, const Json::json_pointer& at, bool (J
   return false;
 }
 
-ConfigObject::ConfigObject(const ConfigFile& file, const Json* object, Json::json_pointer at,
-                           std::string_view fallback)
+ConfigObject::ConfigObject(const ConfigFile& file, const Json* object, Json::json_pointer at, std::string_view fallback)
     : file_(&file), object_(object), at_(std::move(at)), fallback_(fallback) {}
 
 const Json* ConfigObject::Field(std::string_view key, bool (Json::*is)() const noexcept, std::string_view typeName) {

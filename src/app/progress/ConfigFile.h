@@ -3,8 +3,8 @@
 // and the JSON pointer, and the caller keeps its default there. Leans on nlohmann-json.
 #pragma once
 
-#include <nlohmann/json.hpp>
 #include <initializer_list>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <string_view>
@@ -69,8 +69,8 @@ class ConfigFile {
   // "Файл настроек <b>path</b>, <b>/place</b>: problem; fallback".
   void Error(const nlohmann::json::json_pointer& at, std::string_view problem, std::string_view fallback) const;
   // Checks that `value` has the type `is` tests for; logs and answers false if not.
-  bool Expect(const nlohmann::json& value, const nlohmann::json::json_pointer& at, bool (nlohmann::json::*is)() const noexcept,
-              std::string_view typeName, std::string_view fallback) const;
+  bool Expect(const nlohmann::json& value, const nlohmann::json::json_pointer& at,
+              bool (nlohmann::json::*is)() const noexcept, std::string_view typeName, std::string_view fallback) const;
 
   // Calls `visit(ConfigObject&, index)` for each element of the array `rows` found at `at`;
   // an element that is not an object is logged and skipped.

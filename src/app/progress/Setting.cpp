@@ -66,7 +66,9 @@ void Setting::OnLockSaveItem(int chooseNum, int type, int item, bool isOpen) {
   OnLockSaveItem(LockKey(chooseNum, type, item), isOpen);
 }
 
-void Setting::OnLockSaveItem(std::string_view idText, bool isOpen) { GetWorld().Store().SetInt(idText, isOpen ? 0 : 1); }
+void Setting::OnLockSaveItem(std::string_view idText, bool isOpen) {
+  GetWorld().Store().SetInt(idText, isOpen ? 0 : 1);
+}
 
 void Setting::OnLockAllItem() { isGodMode = true; }
 

@@ -3,9 +3,9 @@
 // loaded on first use (one per world); the properties live as long as the world.
 #pragma once
 
-#include "platform/engine/scene/World.h"
 #include <vector>
 
+#include "platform/engine/scene/World.h"
 #include "platform/rx/ReactiveProperty.h"
 #include "platform/rx/Subscription.h"
 

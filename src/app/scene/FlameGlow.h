@@ -8,16 +8,16 @@
 #include <array>
 
 #include "platform/engine/scene/Component.h"
-#include "platform/engine/ui/Image.h"
 #include "platform/engine/scene/SceneObject.h"
+#include "platform/engine/ui/Image.h"
 
 namespace app {
 
 class FlameGlow : public engine::Component {
  public:
   bool NeedsFrames() const override { return false; }  // follows the flame's transform
-  engine::Ref<engine::SceneObject> flame;       // the root scaled to show and hide the flame
-  engine::Ref<engine::SceneObject> bonesTrans;  // its x scale is the length, 100 upright
+  engine::Ref<engine::SceneObject> flame;              // the root scaled to show and hide the flame
+  engine::Ref<engine::SceneObject> bonesTrans;         // its x scale is the length, 100 upright
   struct Glow {
     engine::Ref<engine::Image> image;
     float alpha = 1;  // at full flame

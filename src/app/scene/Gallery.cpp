@@ -17,9 +17,9 @@
 #include "app/ui/UxTextValue.h"
 #include "app/ui/UxToast.h"
 #include "app/ui/UxToogle.h"
+#include "platform/engine/render/Resources.h"
 #include "platform/engine/ui/ButtonWidget.h"
 #include "platform/engine/ui/CanvasGroup.h"
-#include "platform/engine/render/Resources.h"
 #include "platform/engine/ui/SliderWidget.h"
 #include "platform/rx/CompositeDisposable.h"
 

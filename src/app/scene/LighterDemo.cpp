@@ -2,15 +2,13 @@
 // lighter's own components would move them.
 #include "app/scene/LighterDemo.h"
 
-#include "platform/engine/render/Resources.h"
-
-#include "app/lighter/Flame.h"
-
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
+#include "app/lighter/Flame.h"
 #include "app/scene/UiBuild.h"
+#include "platform/engine/render/Resources.h"
 #include "platform/engine/scene/World.h"
 #include "platform/tween/Ease.h"
 
@@ -40,8 +38,8 @@ LighterDemoPose LighterDemo::PoseAt(float seconds) {
     p.flameScale = {1, s, s};
   }
   // Upright, then leaning one way and the other, then on its side (a short flame), upright.
-  p.tiltDegrees = 55 * (Ramp(t, 4.5f, 5.0f) - 2 * Ramp(t, 5.8f, 6.3f)) + 145 * Ramp(t, 7.0f, 7.4f) -
-                  90 * Ramp(t, 8.2f, 8.6f);
+  p.tiltDegrees =
+      55 * (Ramp(t, 4.5f, 5.0f) - 2 * Ramp(t, 5.8f, 6.3f)) + 145 * Ramp(t, 7.0f, 7.4f) - 90 * Ramp(t, 8.2f, 8.6f);
   return p;
 }
 

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "app/scene/LighterView.h"
-#include "platform/engine/scene/Component.h"
 #include "platform/engine/core/Math.h"
+#include "platform/engine/scene/Component.h"
 
 namespace engine {
 class World;
@@ -15,9 +15,9 @@ namespace app {
 
 // What the loop shows at a moment of its cycle.
 struct LighterDemoPose {
-  float openCover = 0;   // 0 closed .. 1 open
+  float openCover = 0;               // 0 closed .. 1 open
   engine::Vec3 flameScale{1, 0, 0};  // the flame root's: (1, 0, 0) out, 1 lit (overshoots while lighting)
-  float tiltDegrees = 0; // the phone's sideways tilt the flame answers: 0 upright, 90 on its side
+  float tiltDegrees = 0;             // the phone's sideways tilt the flame answers: 0 upright, 90 on its side
 };
 
 class LighterDemo : public engine::Component {

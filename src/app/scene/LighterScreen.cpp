@@ -13,13 +13,13 @@
 #include "app/scene/LighterView.h"
 #include "app/scene/UiBuild.h"
 #include "app/ui/UxButton.h"
-#include "platform/engine/ui/ToggleWidget.h"
 #include "platform/device/DesktopCamera.h"
 #include "platform/device/Devices.h"
 #include "platform/device/TiltKeys.h"
+#include "platform/engine/input/Input.h"
 #include "platform/engine/render/Resources.h"
 #include "platform/engine/scene/World.h"
-#include "platform/engine/input/Input.h"
+#include "platform/engine/ui/ToggleWidget.h"
 
 namespace app {
 namespace {
@@ -161,7 +161,8 @@ void BuildLighterScreen(engine::World& world, const LighterScreenOptions& option
   mode.lighterDownImage = view.lighterDownImage;
   mode.listLighterDownSprite.assign(skins.down.begin(), skins.down.end());
   mode.listLighterUpSprite.assign(skins.up.begin(), skins.up.end());
-  mode.loadSkin = [&world](int index) -> std::pair<std::shared_ptr<const engine::Sprite>, std::shared_ptr<const engine::Sprite>> {
+  mode.loadSkin =
+      [&world](int index) -> std::pair<std::shared_ptr<const engine::Sprite>, std::shared_ptr<const engine::Sprite>> {
     return LoadLighterSkin(engine::Resources::Of(world), index);
   };
   mode.chooseLighterSkin.SetValue(options.skin);

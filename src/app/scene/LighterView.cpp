@@ -8,9 +8,9 @@
 #include "app/scene/SparkFlash.h"
 #include "app/scene/UiBuild.h"
 #include "platform/engine/core/Log.h"
-#include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/render/Resources.h"
 #include "platform/engine/scene/World.h"
+#include "platform/engine/ui/RectTransform.h"
 
 namespace app {
 namespace {
@@ -185,8 +185,8 @@ void TuneFlash(engine::ParticleEmitter& e) {
 std::vector<std::pair<std::string, engine::Vec2Int>> LighterViewArt() {
   std::vector<std::pair<std::string, engine::Vec2Int>> art{{kBackground, Pixels(kBackgroundSize)}};
   for (float d : {kGlowBack, kGlowChimney, kGlowMetal}) art.emplace_back(kGlow, Pixels({d, d}));
-  for (const Art& a : {kShadow, kHook, kChimneyBack, kWick, kFlameOuter, kFlameCore, kChimney, kWheel, kHinge, kSpark,
-                       kFlash})
+  for (const Art& a :
+       {kShadow, kHook, kChimneyBack, kWick, kFlameOuter, kFlameCore, kChimney, kWheel, kHinge, kSpark, kFlash})
     art.emplace_back(a.path, Pixels(a.size));
   return art;
 }
@@ -218,26 +218,28 @@ LighterSkinSprites LoadLighterSkinSprites(engine::Resources& resources, std::opt
   resources.Preload(art);
   LighterSkinSprites out;
   for (std::size_t i = 0; i < skins.size(); ++i) {
-    const auto [up, down] = wanted(i) ? LoadLighterSkin(resources, static_cast<int>(i)) : std::pair<SpritePtr, SpritePtr>{};
+    const auto [up, down] = wanted(i) ? LoadLighterSkin(resources, static_cast<int>(i))
+                                      : std::pair<SpritePtr, SpritePtr>{};
     out.down.push_back(down);
     out.up.push_back(up);
   }
   return out;
 }
 
-std::pair<std::shared_ptr<engine::Sprite>, std::shared_ptr<engine::Sprite>> LoadLighterSkin(engine::Resources& resources,
-                                                                                            int index) {
+std::pair<std::shared_ptr<engine::Sprite>, std::shared_ptr<engine::Sprite>> LoadLighterSkin(
+    engine::Resources& resources, int index) {
   const auto& skins = LighterSkins();
   if (index < 0 || index >= static_cast<int>(skins.size())) return {};
   const LighterSkin& skin = skins[static_cast<std::size_t>(index)];
-  return {resources.LoadSprite(skin.lidSprite, Pixels(kLidSize)), resources.LoadSprite(skin.bodySprite, Pixels(kBodySize))};
+  return {resources.LoadSprite(skin.lidSprite, Pixels(kLidSize)),
+          resources.LoadSprite(skin.bodySprite, Pixels(kBodySize))};
 }
 
 bool ApplyLighterSkin(const LighterView& view, int index) {
   const auto& skins = LighterSkins();
   if (index < 0 || index >= static_cast<int>(skins.size())) {
-    engine::Log::Warning("lighter: no skin " + std::to_string(index) + " (there are " +
-                         std::to_string(skins.size()) + "); the pictures stay as they are");
+    engine::Log::Warning("lighter: no skin " + std::to_string(index) + " (there are " + std::to_string(skins.size()) +
+                         "); the pictures stay as they are");
     return false;
   }
   const LighterSkin& skin = skins[static_cast<std::size_t>(index)];
@@ -248,7 +250,8 @@ bool ApplyLighterSkin(const LighterView& view, int index) {
 }
 
 LighterView BuildLighterView(SceneObject& parent, int skin) {
-  const LighterSkin& shown = LighterSkins()[skin >= 0 && skin < static_cast<int>(LighterSkins().size()) ? static_cast<std::size_t>(skin) : 0];
+  const LighterSkin& shown =
+      LighterSkins()[skin >= 0 && skin < static_cast<int>(LighterSkins().size()) ? static_cast<std::size_t>(skin) : 0];
   LighterView v;
   SceneObject& root = ui::Fill(parent, "lighter");
   v.root = &root;

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "platform/engine/render/BoneRig.h"
-#include "platform/engine/ui/Image.h"
 #include "platform/engine/render/ParticleEmitter.h"
 #include "platform/engine/scene/SceneObject.h"
+#include "platform/engine/ui/Image.h"
 
 namespace engine {
 class Resources;
@@ -91,8 +91,8 @@ struct LighterSkinSprites {
 };
 LighterSkinSprites LoadLighterSkinSprites(engine::Resources& resources, std::optional<int> only = {});
 // Skin `index`'s lid and body sprites; both null for an index out of range.
-std::pair<std::shared_ptr<engine::Sprite>, std::shared_ptr<engine::Sprite>> LoadLighterSkin(engine::Resources& resources,
-                                                                                            int index);
+std::pair<std::shared_ptr<engine::Sprite>, std::shared_ptr<engine::Sprite>> LoadLighterSkin(
+    engine::Resources& resources, int index);
 
 // Every picture BuildLighterView draws, with the size it is rasterised at, besides the skins.
 std::vector<std::pair<std::string, engine::Vec2Int>> LighterViewArt();

@@ -9,8 +9,8 @@
 #include "app/scene/LighterDemo.h"
 #include "app/scene/LighterScreen.h"
 #include "app/scene/TestCard.h"
-#include "platform/engine/ui/EventSystem.h"
 #include "platform/engine/scene/World.h"
+#include "platform/engine/ui/EventSystem.h"
 
 namespace app {
 namespace {

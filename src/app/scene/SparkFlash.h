@@ -3,8 +3,8 @@
 // not keep the wheel flashing. Sits on the flash emitter's object.
 #pragma once
 
-#include "platform/engine/scene/Component.h"
 #include "platform/engine/render/ParticleEmitter.h"
+#include "platform/engine/scene/Component.h"
 
 namespace app {
 

@@ -1,8 +1,8 @@
 // UI-building helpers for scenes.
 #include "app/scene/UiBuild.h"
 
-#include "platform/engine/ui/Canvas.h"
 #include "platform/engine/render/Resources.h"
+#include "platform/engine/ui/Canvas.h"
 
 namespace app::ui {
 

@@ -4,10 +4,10 @@
 
 #include <string>
 
+#include "platform/engine/scene/World.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/Text.h"
-#include "platform/engine/scene/World.h"
 
 namespace app::ui {
 

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "platform/engine/core/Log.h"
-#include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/scene/SceneObject.h"
 #include "platform/engine/scene/World.h"
+#include "platform/engine/ui/RectTransform.h"
 
 namespace app {
 

@@ -4,10 +4,10 @@
 
 #include <memory>
 
+#include "platform/engine/render/Texture.h"
 #include "platform/engine/scene/Component.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/PointerHandlers.h"
-#include "platform/engine/render/Texture.h"
 
 namespace app {
 

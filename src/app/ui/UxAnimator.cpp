@@ -6,9 +6,9 @@
 #include "app/core/UxLab.h"
 #include "platform/engine/core/Inspector.h"
 #include "platform/engine/core/Log.h"
-#include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/scene/SceneObject.h"
 #include "platform/engine/scene/World.h"
+#include "platform/engine/ui/RectTransform.h"
 #include "platform/tween/WidgetTweens.h"
 
 namespace app {

@@ -6,9 +6,9 @@
 #include <memory>
 #include <vector>
 
+#include "platform/engine/render/Texture.h"
 #include "platform/engine/scene/Component.h"
 #include "platform/engine/ui/Image.h"
-#include "platform/engine/render/Texture.h"
 #include "platform/rx/Subscription.h"
 #include "platform/tween/TweenHandle.h"
 

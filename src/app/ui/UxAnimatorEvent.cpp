@@ -12,7 +12,9 @@ struct AnimaEvents {
 };
 }  // namespace
 
-rx::Subject<std::string>& UxAnimatorEvent::eventAnima() { return engine::World::Current().Service<AnimaEvents>().stream; }
+rx::Subject<std::string>& UxAnimatorEvent::eventAnima() {
+  return engine::World::Current().Service<AnimaEvents>().stream;
+}
 
 void UxAnimatorEvent::SendEvent(std::string_view nameEvent) {
   GetWorld().Service<AnimaEvents>().stream.OnNext(std::string(nameEvent));

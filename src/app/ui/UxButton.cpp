@@ -2,12 +2,12 @@
 // streams and the cached lookup.
 #include "app/ui/UxButton.h"
 
-#include "app/core/UxSound.h"
 #include "app/core/UxLookup.h"
+#include "app/core/UxSound.h"
 #include "platform/engine/core/Inspector.h"
 #include "platform/engine/core/Log.h"
-#include "platform/engine/ui/PointerEvents.h"
 #include "platform/engine/scene/World.h"
+#include "platform/engine/ui/PointerEvents.h"
 
 namespace app {
 namespace {

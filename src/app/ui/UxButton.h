@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/engine/ui/ButtonWidget.h"
 #include "platform/engine/scene/Component.h"
+#include "platform/engine/ui/ButtonWidget.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/rx/CompositeDisposable.h"
 #include "platform/rx/ReactiveProperty.h"
@@ -75,7 +75,7 @@ class UxButton : public engine::Component {
 
   rx::CompositeDisposable wiring_;
   engine::Connection wiringEnds_;  // clears the wiring at each deactivation
-  std::string longTapRoutine_;  // the name of the routine the latest press started
+  std::string longTapRoutine_;     // the name of the routine the latest press started
   int presses_ = 0;
 };
 

@@ -3,9 +3,9 @@
 
 #include "app/core/UxSound.h"
 #include "app/progress/UxPreferences.h"
-#include "platform/engine/ui/Image.h"
 #include "platform/engine/core/Inspector.h"
 #include "platform/engine/core/Log.h"
+#include "platform/engine/ui/Image.h"
 
 namespace app {
 

@@ -5,9 +5,9 @@
 #include <memory>
 #include <vector>
 
-#include "platform/engine/ui/ButtonWidget.h"
-#include "platform/engine/scene/Component.h"
 #include "platform/engine/render/Texture.h"
+#include "platform/engine/scene/Component.h"
+#include "platform/engine/ui/ButtonWidget.h"
 #include "platform/rx/CompositeDisposable.h"
 #include "platform/rx/ReactiveProperty.h"
 

@@ -2,7 +2,6 @@
 #include "app/ui/UxItem.h"
 
 #include "app/core/UxLookup.h"
-
 #include "platform/engine/core/Inspector.h"
 #include "platform/engine/core/Log.h"
 #include "platform/engine/scene/World.h"

@@ -18,9 +18,10 @@ void UxPad::BindVisibility() {
     engine::Log::Error("UxPad <b>" + Name() + "</b>: padRect не задан");
     return;
   }
-  isShow.Subscribe([rt = padRect](bool shown) {
-          if (rt) rt->Owner().SetActive(shown);
-        })
+  isShow
+      .Subscribe([rt = padRect](bool shown) {
+        if (rt) rt->Owner().SetActive(shown);
+      })
       .AddToDeactivation(*this);
 }
 

@@ -2,8 +2,8 @@
 // with a sound when a control opens or closes it. Leans on the tween layer and UxSound.
 #pragma once
 
-#include "platform/engine/scene/Component.h"
 #include "platform/engine/core/Math.h"
+#include "platform/engine/scene/Component.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/rx/ReactiveProperty.h"
 #include "platform/tween/TweenHandle.h"

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/engine/scene/Component.h"
 #include "platform/engine/core/Math.h"
+#include "platform/engine/scene/Component.h"
 #include "platform/rx/ReactiveProperty.h"
 #include "platform/tween/Ease.h"
 #include "platform/tween/TweenHandle.h"

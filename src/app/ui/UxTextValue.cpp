@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "app/core/Rx.h"
 #include "app/core/NumberText.h"
+#include "app/core/Rx.h"
 #include "platform/engine/core/Inspector.h"
 #include "platform/engine/scene/SceneObject.h"
 #include "platform/engine/scene/World.h"
@@ -23,9 +23,7 @@ void UxTextValue::OnActivate() {
   disAnima = rx::CompositeDisposable();
   text = GetComponent<engine::Text>();
   if (!isOtherType) {
-    value.Pairwise()
-        .Subscribe([this](const std::pair<float, float>& p) { OnPair(p.first, p.second); })
-        .AddTo(dis);
+    value.Pairwise().Subscribe([this](const std::pair<float, float>& p) { OnPair(p.first, p.second); }).AddTo(dis);
   } else {
     valueString.Subscribe([this](const std::string& s) { Write(s); }).AddTo(dis);
   }
@@ -47,12 +45,8 @@ void UxTextValue::OnPair(float previous, float current) {
         Write(WholeText(current));
       }
       break;
-    case FormatValue::f:
-      Write(FixedText(current));
-      break;
-    case FormatValue::s:
-      Write(DefaultText(current));
-      break;
+    case FormatValue::f: Write(FixedText(current)); break;
+    case FormatValue::s: Write(DefaultText(current)); break;
   }
 }
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/engine/ui/CanvasGroup.h"
 #include "platform/engine/scene/Component.h"
+#include "platform/engine/ui/CanvasGroup.h"
 #include "platform/engine/ui/Text.h"
 #include "platform/rx/CompositeDisposable.h"
 

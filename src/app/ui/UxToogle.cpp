@@ -4,22 +4,21 @@
 #include "app/core/UxLookup.h"
 #include "platform/engine/core/Inspector.h"
 #include "platform/engine/core/Log.h"
-#include "platform/engine/ui/PointerEvents.h"
 #include "platform/engine/scene/World.h"
+#include "platform/engine/ui/PointerEvents.h"
 #include "platform/tween/WidgetTweens.h"
 
 namespace app {
 
-void UxToogle::OnCreate() {
-  isOn.SetValue(GetWorld().Store().GetInt(nameToggle, isOn.Value() ? 1 : 0) > 0);
-}
+void UxToogle::OnCreate() { isOn.SetValue(GetWorld().Store().GetInt(nameToggle, isOn.Value() ? 1 : 0) > 0); }
 
 void UxToogle::OnActivate() {
   if (engine::Image* area = mainImage.Get()) {
     auto& events = engine::PointerEvents::On(area->Owner());
     // The press flips it, not the click.
-    rx::Subscription(events.OnDown().Connect([this](engine::PointerEventData&) { isOn.SetValue(!isOn.Value()); }))
-        .AddToDeactivation(*this);
+    rx::Subscription(events.OnDown().Connect([this](engine::PointerEventData&) {
+      isOn.SetValue(!isOn.Value());
+    })).AddToDeactivation(*this);
   } else {
     engine::Log::Error("У переключателя <b>" + Owner().Name() + "</b> не задана область нажатия");
   }

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/engine/ui/CanvasGroup.h"
 #include "platform/engine/scene/Component.h"
+#include "platform/engine/ui/CanvasGroup.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/rx/ReactiveProperty.h"
@@ -22,9 +22,9 @@ class UxToogle : public engine::Component {
   std::string nameToggle;
   // An editor-set value is the default until the toggle has been stored once.
   rx::ReactiveProperty<bool> isOn{false};
-  engine::Ref<engine::Image> mainImage;        // the tap area
+  engine::Ref<engine::Image> mainImage;           // the tap area
   engine::Ref<engine::RectTransform> pickerRect;  // the knob
-  engine::Vec2 moveXRange{0, 0};               // the knob's anchored x: x when off, y when on
+  engine::Vec2 moveXRange{0, 0};                  // the knob's anchored x: x when off, y when on
   float timeAnimation = 0.3f;
   engine::Ref<engine::CanvasGroup> textOnCanvasGroup;
   engine::Ref<engine::CanvasGroup> textOffCanvasGroup;

@@ -108,8 +108,7 @@ void UxUIAnimator::Animation(int x) {
 
   if (!IsMark(s.pos, KEEP_POS) && rectTrans)
     Replace(posTween, tween::AnchoredPosition(*rectTrans, s.pos, s.time).SetEase(s.ease));
-  if (!IsMark(s.scale, KEEP_SCALE))
-    Replace(scaleTween, tween::Scale(GetTransform(), s.scale, s.time).SetEase(s.ease));
+  if (!IsMark(s.scale, KEEP_SCALE)) Replace(scaleTween, tween::Scale(GetTransform(), s.scale, s.time).SetEase(s.ease));
   if (!IsMark(s.color, KEEP_COLOR) && image)
     Replace(colorTween, tween::Colour(*image, s.color, s.time).SetEase(s.ease));
 

@@ -7,11 +7,11 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/engine/core/Math.h"
+#include "platform/engine/core/Ref.h"
 #include "platform/engine/scene/Component.h"
 #include "platform/engine/ui/Image.h"
-#include "platform/engine/core/Math.h"
 #include "platform/engine/ui/RectTransform.h"
-#include "platform/engine/core/Ref.h"
 #include "platform/rx/ReactiveProperty.h"
 #include "platform/tween/Ease.h"
 #include "platform/tween/TweenHandle.h"

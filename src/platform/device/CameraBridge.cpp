@@ -14,10 +14,14 @@ std::string DescribeCall(std::string_view target, std::string_view method, const
   s.append(method).append("(");
   for (std::size_t i = 0; i < args.size(); ++i) {
     if (i) s += ", ";
-    if (const int* n = std::get_if<int>(&args[i])) s += std::to_string(*n);
-    else if (const auto* t = std::get_if<std::string>(&args[i])) s += *t;
-    else if (std::holds_alternative<std::shared_ptr<BridgeObject>>(args[i])) s += "object";
-    else s += "none";
+    if (const int* n = std::get_if<int>(&args[i]))
+      s += std::to_string(*n);
+    else if (const auto* t = std::get_if<std::string>(&args[i]))
+      s += *t;
+    else if (std::holds_alternative<std::shared_ptr<BridgeObject>>(args[i]))
+      s += "object";
+    else
+      s += "none";
   }
   return s + ")";
 }

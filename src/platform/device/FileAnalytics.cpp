@@ -6,9 +6,8 @@
 #include <cstring>
 #include <ctime>
 #include <exception>
-#include <system_error>
-
 #include <nlohmann/json.hpp>
+#include <system_error>
 
 #include "platform/engine/core/Log.h"
 
@@ -38,14 +37,15 @@ void FileAnalytics::Record(std::string_view name, const AnalyticsParams& params)
     // In the order the line is read: time, name, params.
     nlohmann::ordered_json values = nlohmann::ordered_json::object();
     for (const auto& entry : params) std::visit([&](const auto& v) { values[entry.first] = v; }, entry.second);
-    const nlohmann::ordered_json event = {{"time", UtcTimestamp(now_())}, {"name", name}, {"params", std::move(values)}};
+    const nlohmann::ordered_json event = {
+        {"time", UtcTimestamp(now_())}, {"name", name}, {"params", std::move(values)}};
     const std::string line = event.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
     std::lock_guard lock(mutex_);
     if (line.size() > maxBytes_) {
       const nlohmann::json shownName = name.substr(0, 80);
-      engine::Log::Warning("analytics: event " + shownName.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) +
-                           " dropped: " + std::to_string(line.size()) + " bytes, over the file's limit of " +
-                           std::to_string(maxBytes_));
+      engine::Log::Warning(
+          "analytics: event " + shownName.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) +
+          " dropped: " + std::to_string(line.size()) + " bytes, over the file's limit of " + std::to_string(maxBytes_));
       return;
     }
     std::string error;

@@ -23,8 +23,9 @@ class FileAnalytics : public Analytics {
  public:
   using Now = std::function<std::chrono::system_clock::time_point()>;
 
-  explicit FileAnalytics(std::filesystem::path folder, std::uintmax_t maxBytes = 256 * 1024,
-                         Now now = [] { return std::chrono::system_clock::now(); });
+  explicit FileAnalytics(
+      std::filesystem::path folder, std::uintmax_t maxBytes = 256 * 1024,
+      Now now = [] { return std::chrono::system_clock::now(); });
 
   void Record(std::string_view name, const AnalyticsParams& params = {}) override;
 

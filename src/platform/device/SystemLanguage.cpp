@@ -20,7 +20,8 @@ void SystemLanguage::Set(std::string_view code) {
     lower += c;
   }
   if (lower.size() < 2 || lower.size() > 3) {
-    if (!code.empty()) engine::Log::Warning("system language: '" + std::string(code) + "' is no language code, using en");
+    if (!code.empty())
+      engine::Log::Warning("system language: '" + std::string(code) + "' is no language code, using en");
     lower = "en";
   }
   code_ = std::move(lower);

@@ -29,7 +29,8 @@ std::string WithQuery(std::string_view base, const QueryParams& params) {
   std::string out(head);
   if (!params.empty()) {
     const std::size_t question = head.find('?');
-    char sep = question == std::string_view::npos ? '?' : (question + 1 == head.size() || head.back() == '&' ? '\0' : '&');
+    char sep = question == std::string_view::npos ? '?'
+                                                  : (question + 1 == head.size() || head.back() == '&' ? '\0' : '&');
     for (const auto& [key, value] : params) {
       if (sep) out += sep;
       out += PercentEncode(key);

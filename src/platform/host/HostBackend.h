@@ -18,8 +18,8 @@ using Clock = std::chrono::steady_clock;
 
 // What one poll found beyond the input it applied.
 struct PollResult {
-  bool quit = false;       // the user or the system asked to end
-  bool repaint = false;    // the screen lost or moved its picture (exposed, resized)
+  bool quit = false;          // the user or the system asked to end
+  bool repaint = false;       // the screen lost or moved its picture (exposed, resized)
   std::vector<bool> focus{};  // the window's focus changes, in order: false lost, true gained
 };
 

@@ -59,15 +59,19 @@ void HostLoop::FocusChanged(bool hasFocus) {
 }
 
 void HostLoop::SaveShot(const std::filesystem::path& file) {
-  if (backend_.SaveScreenshot(file)) engine::Log::Info("screenshot: " + file.string());
-  else result_ = 1;
+  if (backend_.SaveScreenshot(file))
+    engine::Log::Info("screenshot: " + file.string());
+  else
+    result_ = 1;
 }
 
 int HostLoop::Run() {
   while (Tick()) {
     if (!wakeAt_) continue;
-    if (idle_) backend_.WaitUntil(*wakeAt_);
-    else backend_.SleepUntil(*wakeAt_);
+    if (idle_)
+      backend_.WaitUntil(*wakeAt_);
+    else
+      backend_.SleepUntil(*wakeAt_);
   }
   return Finish();
 }
@@ -138,8 +142,10 @@ bool HostLoop::Tick() {
   // Vsync paces a presented frame; anything else sleeps to the start of its next slot.
   const Clock::time_point now = backend_.Now();
   nextSlot_ = std::max(nextSlot_ + kPace, now);
-  if (backend_.VsyncPaces() && presented) nextSlot_ = now;
-  else wakeAt_ = nextSlot_;
+  if (backend_.VsyncPaces() && presented)
+    nextSlot_ = now;
+  else
+    wakeAt_ = nextSlot_;
   if (!player_ && options_.frames == 0 && options_.skipIdleFrames && whole) {
     double quiet = world_.GetClock().realtime;
     Guarded("idle", [&] { quiet = world_.QuietUntil(); });
@@ -176,8 +182,8 @@ int HostLoop::Finish() {
     engine::Log::Info("frames: " + std::to_string(stats_.frames) + " in " +
                       Fixed(Milliseconds(backend_.Now() - loopStart_) / 1000.0, 2) + " s, " +
                       std::to_string(stats_.presented) + " presented, " +
-                      (stats_.idleWaits ? std::to_string(stats_.idleWaits) + " idle waits, " : "") + "mean frame work " +
-                      Fixed(workMs_ / stats_.frames, 2) + " ms");
+                      (stats_.idleWaits ? std::to_string(stats_.idleWaits) + " idle waits, " : "") +
+                      "mean frame work " + Fixed(workMs_ / stats_.frames, 2) + " ms");
   return result_;
 }
 

@@ -28,9 +28,9 @@ class World;
 namespace host {
 
 struct RunOptions {
-  int frames = 0;                    // 0: until the backend reports a quit
-  std::filesystem::path screenshot;  // saved from the last of `frames`; empty: none
-  float maxStep = 0.1f;              // longest real step handed to the world, seconds
+  int frames = 0;                              // 0: until the backend reports a quit
+  std::filesystem::path screenshot;            // saved from the last of `frames`; empty: none
+  float maxStep = 0.1f;                        // longest real step handed to the world, seconds
   Clock::time_point startedAt = Clock::now();  // the "first frame after" line counts from here
   // Plays scripted input on a fixed 1/60 s step, so a run is the same every time; without
   // `frames` the run ends just after the script's last event.

@@ -32,9 +32,9 @@ class MainThreadQueue {
   mutable std::mutex mutex_;
   std::vector<std::function<void()>> pending_;
   std::vector<std::function<void()>> running_;  // main thread only
-  bool draining_ = false;                        // main thread only
+  bool draining_ = false;                       // main thread only
   engine::Connection wake_;
-  engine::Connection hook_;                      // last, so it is disconnected first
+  engine::Connection hook_;  // last, so it is disconnected first
 };
 
 }  // namespace rx

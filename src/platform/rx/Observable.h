@@ -37,7 +37,11 @@ class Observable {
   }
 
   Observable Where(std::function<bool(const T&)> keep) const {
-    return Lift([keep](Handler h) { return [h, keep](const T& v) { if (keep(v)) h(v); }; });
+    return Lift([keep](Handler h) {
+      return [h, keep](const T& v) {
+        if (keep(v)) h(v);
+      };
+    });
   }
 
   Observable Skip(int count) const {

@@ -13,8 +13,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/engine/core/Log.h"
 #include "platform/engine/audio/WavReader.h"
+#include "platform/engine/core/Log.h"
 
 namespace sdl {
 namespace {
@@ -43,8 +43,7 @@ std::vector<bool> OpenDevices() {
 
 }  // namespace
 
-bool SoundOutputLikely(const std::filesystem::path& devSnd, const std::filesystem::path& runtimeDir,
-                       bool serverNamed) {
+bool SoundOutputLikely(const std::filesystem::path& devSnd, const std::filesystem::path& runtimeDir, bool serverNamed) {
   if (serverNamed) return true;
   std::error_code ec;
   for (std::filesystem::directory_iterator it(devSnd, ec), end; !ec && it != end; it.increment(ec))
@@ -136,8 +135,7 @@ const char* SdlAudioDevice::DriverName() const {
   return name ? name : "";
 }
 
-std::shared_ptr<const engine::AudioClip> SdlAudioDevice::LoadClip(const std::filesystem::path& file,
-                                                                   std::string name) {
+std::shared_ptr<const engine::AudioClip> SdlAudioDevice::LoadClip(const std::filesystem::path& file, std::string name) {
   if (file.extension() != ".wav") {
     engine::Log::Error("sound format not supported: " + file.string());
     return nullptr;

@@ -20,8 +20,7 @@ namespace sdl {
 // Whether the machine may have a sound output: a PCM node under `devSnd`, a named sound server
 // (PULSE_SERVER), or a pulse or pipewire socket in `runtimeDir` ($XDG_RUNTIME_DIR, may be
 // empty). Without one, SDL's ALSA attempt only fills stderr with alsa-lib's complaints.
-bool SoundOutputLikely(const std::filesystem::path& devSnd, const std::filesystem::path& runtimeDir,
-                       bool serverNamed);
+bool SoundOutputLikely(const std::filesystem::path& devSnd, const std::filesystem::path& runtimeDir, bool serverNamed);
 
 class SdlAudioDevice : public engine::AudioDevice {
  public:

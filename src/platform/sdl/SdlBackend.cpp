@@ -5,7 +5,6 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
-
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -128,7 +127,8 @@ bool SdlBackend::Open(const HostOptions& options) {
   const std::string driver = VideoDriver();
   if (!byName && (driver == "x11" || driver == "wayland") && !GpuDevicePresent()) {
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-    engine::Log::Info("video: no GPU device (/dev/dri), so OpenGL would be drawn by the CPU; using the software renderer");
+    engine::Log::Info(
+        "video: no GPU device (/dev/dri), so OpenGL would be drawn by the CPU; using the software renderer");
   }
   {
     // Should GL still turn out to be drawn by the CPU and be dropped below, its rasteriser
@@ -153,8 +153,9 @@ bool SdlBackend::Open(const HostOptions& options) {
   vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && (info.flags & SDL_RENDERER_SOFTWARE) == 0;
   renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_);
   UpdateLetterbox({1080, 1920});
-  engine::Log::Info("video: driver " + VideoDriver() + ", renderer " + RendererName() + (vsync_ ? " with" : " without") +
-                    " vsync, window " + std::to_string(options.width) + "x" + std::to_string(options.height));
+  engine::Log::Info("video: driver " + VideoDriver() + ", renderer " + RendererName() +
+                    (vsync_ ? " with" : " without") + " vsync, window " + std::to_string(options.width) + "x" +
+                    std::to_string(options.height));
   motion_->Open();
   waitsOnEvents_ = VideoDriver() == "x11" || VideoDriver() == "wayland";
   return true;
@@ -176,7 +177,7 @@ bool SdlBackend::UpdateLetterbox(engine::Vec2 canvas) {
   SDL_GetRendererOutputSize(sdlRenderer_, &ow, &oh);
   SDL_GetWindowSize(window_, &ww, &wh);
   const soft::Letterbox box = soft::Letterbox::Fit(canvas, {static_cast<float>(ow), static_cast<float>(oh)},
-                                       {static_cast<float>(ww), static_cast<float>(wh)});
+                                                   {static_cast<float>(ww), static_cast<float>(wh)});
   const bool moved = !(box == box_);
   box_ = box;
   return moved;

@@ -10,10 +10,10 @@
 
 #include "platform/engine/render/DrawList.h"
 #include "platform/host/HostBackend.h"
-#include "platform/soft/Letterbox.h"
 #include "platform/sdl/SdlInputMapper.h"
 #include "platform/sdl/SdlMotion.h"
 #include "platform/sdl/SdlRenderer.h"
+#include "platform/soft/Letterbox.h"
 
 struct SDL_Window;
 struct SDL_Renderer;

@@ -12,9 +12,7 @@ namespace sdl {
 
 engine::Key MapKey(std::int32_t k) {
   using engine::Key;
-  auto offset = [](Key first, std::int32_t delta) {
-    return static_cast<Key>(static_cast<int>(first) + delta);
-  };
+  auto offset = [](Key first, std::int32_t delta) { return static_cast<Key>(static_cast<int>(first) + delta); };
   if (k >= SDLK_a && k <= SDLK_z) return offset(Key::A, k - SDLK_a);
   if (k >= SDLK_0 && k <= SDLK_9) return offset(Key::Num0, k - SDLK_0);
   if (k >= SDLK_F1 && k <= SDLK_F12) return offset(Key::F1, k - SDLK_F1);
@@ -42,14 +40,11 @@ SdlInputMapper::Finger* SdlInputMapper::FindFinger(std::int64_t id) {
 
 int SdlInputMapper::FreePointerId() const {
   for (int id = 0;; ++id)
-    if (std::none_of(fingers_.begin(), fingers_.end(), [&](const Finger& f) { return f.pointerId == id; }))
-      return id;
+    if (std::none_of(fingers_.begin(), fingers_.end(), [&](const Finger& f) { return f.pointerId == id; })) return id;
 }
 
 SdlInputMapper::Outcome SdlInputMapper::Apply(const SDL_Event& e, const soft::Letterbox& box, engine::Input& input) {
-  auto mouse = [&](int x, int y) {
-    return box.WindowToCanvas({static_cast<float>(x), static_cast<float>(y)});
-  };
+  auto mouse = [&](int x, int y) { return box.WindowToCanvas({static_cast<float>(x), static_cast<float>(y)}); };
   // Finger coordinates are 0..1 across the window.
   auto finger = [&](float x, float y) { return box.WindowToCanvas(engine::Vec2(x, y) * box.window); };
   // A driver's garbage never reaches the world: a point that is not finite is dropped, and a
@@ -99,8 +94,10 @@ SdlInputMapper::Outcome SdlInputMapper::Apply(const SDL_Event& e, const soft::Le
     case SDL_FINGERUP: {
       Finger* f = FindFinger(e.tfinger.fingerId);
       if (!f) return Outcome::None;  // began before we were listening
-      if (const engine::Vec2 p = finger(e.tfinger.x, e.tfinger.y); finite(p)) f->position = p;
-      else if (e.type == SDL_FINGERMOTION) return Outcome::None;
+      if (const engine::Vec2 p = finger(e.tfinger.x, e.tfinger.y); finite(p))
+        f->position = p;
+      else if (e.type == SDL_FINGERMOTION)
+        return Outcome::None;
       if (e.type == SDL_FINGERUP) {
         f->phase = engine::TouchPhase::Ended;
         input.PointerUp(f->position, f->pointerId);

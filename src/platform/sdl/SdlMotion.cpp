@@ -30,8 +30,10 @@ SdlMotion::~SdlMotion() {
 
 void SdlMotion::Open() {
   for (Uint32 flag : {SDL_INIT_SENSOR, SDL_INIT_GAMECONTROLLER}) {
-    if (SDL_InitSubSystem(flag) == 0) started_ |= flag;
-    else engine::Log::Info(std::string("motion: SDL subsystem unavailable: ") + SDL_GetError());
+    if (SDL_InitSubSystem(flag) == 0)
+      started_ |= flag;
+    else
+      engine::Log::Info(std::string("motion: SDL subsystem unavailable: ") + SDL_GetError());
   }
   if (started_ & SDL_INIT_SENSOR) {
     for (int i = 0; i < SDL_NumSensors() && !sensor_; ++i) {
@@ -87,10 +89,12 @@ void SdlMotion::Handle(const SDL_Event& e) {
       break;
     case SDL_CONTROLLERDEVICEREMOVED: ClosePad(e.cdevice.which); break;
     case SDL_CONTROLLERSENSORUPDATE:
-      if (e.csensor.sensor == SDL_SENSOR_ACCEL) Take(AccelerationInG(e.csensor.data[0], e.csensor.data[1], e.csensor.data[2]));
+      if (e.csensor.sensor == SDL_SENSOR_ACCEL)
+        Take(AccelerationInG(e.csensor.data[0], e.csensor.data[1], e.csensor.data[2]));
       break;
     case SDL_SENSORUPDATE:
-      if (sensor_ && e.sensor.which == sensorId_) Take(AccelerationInG(e.sensor.data[0], e.sensor.data[1], e.sensor.data[2]));
+      if (sensor_ && e.sensor.which == sensorId_)
+        Take(AccelerationInG(e.sensor.data[0], e.sensor.data[1], e.sensor.data[2]));
       break;
     default: break;
   }

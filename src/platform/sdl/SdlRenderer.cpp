@@ -7,8 +7,8 @@
 #include <SDL_image.h>
 
 #include <algorithm>
-#include <cstddef>
 #include <cmath>
+#include <cstddef>
 
 #include "platform/engine/core/Log.h"
 #include "platform/soft/ColorBytes.h"
@@ -18,8 +18,10 @@ namespace sdl {
 namespace {
 
 // The compositor's vertices go to SDL's geometry call as they are.
-static_assert(sizeof(soft::Vertex) == sizeof(SDL_Vertex) && offsetof(soft::Vertex, color) == offsetof(SDL_Vertex, color) &&
-              offsetof(soft::Vertex, uv) == offsetof(SDL_Vertex, tex_coord) && sizeof(soft::Color) == sizeof(SDL_Color));
+static_assert(sizeof(soft::Vertex) == sizeof(SDL_Vertex) &&
+              offsetof(soft::Vertex, color) == offsetof(SDL_Vertex, color) &&
+              offsetof(soft::Vertex, uv) == offsetof(SDL_Vertex, tex_coord) &&
+              sizeof(soft::Color) == sizeof(SDL_Color));
 
 SDL_BlendMode ToSdl(engine::BlendMode mode) {
   return mode == engine::BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
@@ -53,8 +55,8 @@ void DropExpired(Map& map, void (*release)(typename Map::mapped_type&)) {
 
 bool HasPixels(const engine::Texture& t) {
   if (t.HasPixels()) return true;
-  engine::Log::Error("renderer: texture '" + t.name + "' has no pixels for its size " + std::to_string(t.width) +
-                     "x" + std::to_string(t.height) + "; drawn untextured");
+  engine::Log::Error("renderer: texture '" + t.name + "' has no pixels for its size " + std::to_string(t.width) + "x" +
+                     std::to_string(t.height) + "; drawn untextured");
   return false;
 }
 
@@ -121,7 +123,8 @@ SdlRenderer::SoftTexture& SdlRenderer::SoftImage(const std::shared_ptr<engine::T
   if (HasPixels(*t)) {
     t->Premultiply();
     full.image = {t->premultiplied.data(), t->width, t->height};
-    s.opaque = std::all_of(t->premultiplied.begin(), t->premultiplied.end(), [](std::uint32_t p) { return p >> 24 == 255; });
+    s.opaque =
+        std::all_of(t->premultiplied.begin(), t->premultiplied.end(), [](std::uint32_t p) { return p >> 24 == 255; });
   }
   return s;
 }
@@ -168,10 +171,10 @@ std::optional<SDL_FRect> SdlRenderer::PlainRect(std::uint32_t first) const {
   if (!soft::SameColor(p.color, q.color) || !soft::SameColor(p.color, u.color) || !soft::SameColor(p.color, v.color))
     return std::nullopt;
   // p and q opposite; u and v the two remaining corners, each sharing one coordinate with each.
-  const bool corners = (u.position.x == p.position.x && u.position.y == q.position.y &&
-                        v.position.x == q.position.x && v.position.y == p.position.y) ||
-                       (u.position.x == q.position.x && u.position.y == p.position.y &&
-                        v.position.x == p.position.x && v.position.y == q.position.y);
+  const bool corners = (u.position.x == p.position.x && u.position.y == q.position.y && v.position.x == q.position.x &&
+                        v.position.y == p.position.y) ||
+                       (u.position.x == q.position.x && u.position.y == p.position.y && v.position.x == p.position.x &&
+                        v.position.y == q.position.y);
   if (!corners || p.position.x == q.position.x || p.position.y == q.position.y) return std::nullopt;
   const float x0 = std::min(p.position.x, q.position.x), y0 = std::min(p.position.y, q.position.y);
   return SDL_FRect{x0, y0, std::max(p.position.x, q.position.x) - x0, std::max(p.position.y, q.position.y) - y0};
@@ -358,7 +361,9 @@ void SdlRenderer::Draw(const engine::DrawList& list, const soft::Letterbox& box)
   for (std::size_t i = 0; i < list.vertices.size(); ++i) {
     const engine::Vertex& v = list.vertices[i];
     const engine::Vec2 p = box.ToPixels(v.position);
-    vertices_[i] = {{p.x, p.y}, {soft::Byte(v.color.r), soft::Byte(v.color.g), soft::Byte(v.color.b), soft::Byte(v.color.a)}, {v.uv.x, v.uv.y}};
+    vertices_[i] = {{p.x, p.y},
+                    {soft::Byte(v.color.r), soft::Byte(v.color.g), soft::Byte(v.color.b), soft::Byte(v.color.a)},
+                    {v.uv.x, v.uv.y}};
   }
   const auto vertexCount = static_cast<std::uint32_t>(list.vertices.size());
   indices_.resize(list.indices.size());

@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "platform/engine/render/DrawList.h"
+#include "platform/sdl/SdlText.h"
 #include "platform/soft/Letterbox.h"
 #include "platform/soft/RepaintPlanner.h"
-#include "platform/sdl/SdlText.h"
 #include "platform/soft/SoftPixels.h"
 
 namespace soft {

@@ -20,7 +20,8 @@ std::shared_ptr<SdlRumble> SdlRumble::Open() {
       SDL_Haptic* h = SDL_HapticOpen(i);
       if (h && SDL_HapticRumbleSupported(h) == SDL_TRUE && SDL_HapticRumbleInit(h) == 0) {
         rumble->haptic_ = h;
-        engine::Log::Info(std::string("vibration: haptic device ") + (SDL_HapticName(i) ? SDL_HapticName(i) : "unnamed"));
+        engine::Log::Info(std::string("vibration: haptic device ") +
+                          (SDL_HapticName(i) ? SDL_HapticName(i) : "unnamed"));
       } else if (h) {
         SDL_HapticClose(h);
       }
@@ -51,8 +52,10 @@ void SdlRumble::RefreshPads() {
     });
     if (known) continue;
     SDL_GameController* pad = SDL_GameControllerOpen(i);
-    if (pad && SDL_GameControllerHasRumble(pad)) pads_.push_back(pad);
-    else if (pad) SDL_GameControllerClose(pad);
+    if (pad && SDL_GameControllerHasRumble(pad))
+      pads_.push_back(pad);
+    else if (pad)
+      SDL_GameControllerClose(pad);
   }
 }
 

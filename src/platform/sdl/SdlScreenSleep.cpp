@@ -12,14 +12,18 @@ SdlScreenSleep::SdlScreenSleep() : atStart_(SDL_IsScreenSaverEnabled() == SDL_TR
 
 SdlScreenSleep::~SdlScreenSleep() {
   if (!changed_) return;
-  if (atStart_) SDL_EnableScreenSaver();
-  else SDL_DisableScreenSaver();
+  if (atStart_)
+    SDL_EnableScreenSaver();
+  else
+    SDL_DisableScreenSaver();
 }
 
 void SdlScreenSleep::Allow(bool allowed) {
   changed_ = true;
-  if (allowed) SDL_EnableScreenSaver();
-  else SDL_DisableScreenSaver();
+  if (allowed)
+    SDL_EnableScreenSaver();
+  else
+    SDL_DisableScreenSaver();
   engine::Log::Info(allowed ? "screen: may sleep" : "screen: kept awake");
 }
 

@@ -4,8 +4,6 @@
 // so one cached texture serves every colour.
 #include "platform/sdl/SdlText.h"
 
-#include "platform/soft/ColorBytes.h"
-
 #include <SDL.h>
 #include <SDL_ttf.h>
 
@@ -16,6 +14,7 @@
 
 #include "platform/engine/core/Log.h"
 #include "platform/engine/render/Resources.h"
+#include "platform/soft/ColorBytes.h"
 
 namespace sdl {
 namespace {
@@ -33,7 +32,7 @@ struct Piece {
 struct Word {
   std::vector<Piece> pieces;
   int width = 0;
-  int spaceBefore = 0;   // width of the spaces between it and the previous word
+  int spaceBefore = 0;       // width of the spaces between it and the previous word
   bool breakBefore = false;  // a newline came before it
 };
 
@@ -50,8 +49,8 @@ int VerticalAlign(engine::TextAnchor a) {  // 0 upper, 1 middle, 2 lower
 }
 
 std::string CacheKey(const engine::TextItem& t, int pixels, int wrapWidth) {
-  std::string key = std::to_string(pixels) + '|' + std::to_string(wrapWidth) + '|' +
-                    std::to_string(HorizontalAlign(t.anchor));
+  std::string key =
+      std::to_string(pixels) + '|' + std::to_string(wrapWidth) + '|' + std::to_string(HorizontalAlign(t.anchor));
   for (const auto& run : t.runs) {
     key += run.bold ? '\x02' : '\x01';
     key += run.text;
@@ -178,8 +177,8 @@ SdlText::Cached SdlText::Render(const engine::TextItem& t, int pixels, int wrapW
     const Line& l = lines[li];
     const int lineX = align == 0 ? 0 : align == 1 ? (blockWidth - l.width) / 2 : blockWidth - l.width;
     for (const auto& [x, piece] : l.placed) {
-      SDL_Surface* glyphs = TTF_RenderUTF8_Blended(piece->bold ? bold : regular, piece->text.c_str(),
-                                                   SDL_Color{255, 255, 255, 255});
+      SDL_Surface* glyphs =
+          TTF_RenderUTF8_Blended(piece->bold ? bold : regular, piece->text.c_str(), SDL_Color{255, 255, 255, 255});
       if (!glyphs) continue;
       // Pieces never overlap, so a plain copy keeps the glyphs' own alpha.
       SDL_SetSurfaceBlendMode(glyphs, SDL_BLENDMODE_NONE);

@@ -87,7 +87,8 @@ void DirtyRects::Add(PixelRect r) {
 void RepaintPlanner::SortByDrawer(const engine::DrawList& list, std::vector<Key>& keys) {
   keys.resize(list.items.size());
   for (std::size_t i = 0; i < keys.size(); ++i) keys[i] = {list.items[i].source, i};
-  std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) { return std::less<>{}(a.source, b.source); });
+  std::stable_sort(keys.begin(), keys.end(),
+                   [](const Key& a, const Key& b) { return std::less<>{}(a.source, b.source); });
 }
 
 bool RepaintPlanner::SameItem(const engine::DrawList& list, std::size_t i, std::size_t j) const {
@@ -127,7 +128,8 @@ const RepaintPlanner::Plan& RepaintPlanner::Next(const engine::DrawList& list, c
   firstTriangle_[list.items.size()] = triangles_.size();
   plan_.rects.clear();
   plan_.steadyPrefix = 0;
-  plan_.full = !valid_ || !(box == lastBox_) || std::memcmp(&list.clearColor, &last_.clearColor, sizeof(engine::Color)) != 0;
+  plan_.full = !valid_ || !(box == lastBox_) ||
+               std::memcmp(&list.clearColor, &last_.clearColor, sizeof(engine::Color)) != 0;
 
   if (!plan_.full) {
     dirty_.Clear();
@@ -135,7 +137,8 @@ const RepaintPlanner::Plan& RepaintPlanner::Next(const engine::DrawList& list, c
       const bool now = &l == &list;
       const std::vector<PixelRect>& triangles = now ? triangles_ : lastTriangles_;
       const std::vector<std::size_t>& first = now ? firstTriangle_ : lastFirstTriangle_;
-      if (l.items[index].kind == engine::DrawItem::Kind::Text) dirty_.Add(bounds);
+      if (l.items[index].kind == engine::DrawItem::Kind::Text)
+        dirty_.Add(bounds);
       else
         for (std::size_t t = first[index]; t < first[index + 1]; ++t) dirty_.Add(triangles[t]);
     };

@@ -38,8 +38,8 @@ class RepaintPlanner {
   using TextBounds = std::function<std::optional<PixelRect>(const engine::TextItem&)>;
 
   struct Plan {
-    bool full = true;                // repaint the whole target
-    std::vector<PixelRect> rects;    // otherwise these, inside the canvas (none: nothing changed)
+    bool full = true;                   // repaint the whole target
+    std::vector<PixelRect> rects;       // otherwise these, inside the canvas (none: nothing changed)
     std::vector<PixelRect> itemBounds;  // per item of the list: the pixels it may touch
     std::size_t steadyPrefix = 0;       // how many leading items are last frame's leading items
   };

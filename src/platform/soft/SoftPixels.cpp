@@ -127,7 +127,8 @@ void Row(std::uint32_t* d, const std::uint32_t* s, int n, const Mod& m) {
 }
 
 template <bool kOne>
-void Rows(const Target& t, PixelRect r, const std::uint32_t* s, int sStride, int sx, int sy, const Mod& m, Blend blend) {
+void Rows(const Target& t, PixelRect r, const std::uint32_t* s, int sStride, int sx, int sy, const Mod& m,
+          Blend blend) {
   const int n = r.Width();
   for (int y = r.y0; y < r.y1; ++y) {
     std::uint32_t* d = t.pixels + static_cast<std::ptrdiff_t>(y) * t.stride + r.x0;
@@ -155,9 +156,7 @@ struct Plane {
 
 // The edge from p to q; the same edge walked back is its exact negation, which is what lets two
 // triangles sharing it split its pixels without a gap or an overlap.
-Plane EdgeOf(const Point& p, const Point& q) {
-  return {p.y - q.y, q.x - p.x, p.x * q.y - q.x * p.y};
-}
+Plane EdgeOf(const Point& p, const Point& q) { return {p.y - q.y, q.x - p.x, p.x * q.y - q.x * p.y}; }
 
 // Vertex colours spread over a triangle.
 struct Shade {
@@ -217,8 +216,7 @@ int Span4(std::uint32_t* out, int xs, int xe, float du, float rowU, float dv, fl
       __m128i c[4];
       for (int i = 0; i < 4; ++i) {
         const __m128 v = _mm_add_ps(_mm_mul_ps(_mm_set1_ps(shade.step[i]), fx), _mm_set1_ps(shade.start[i]));
-        c[i] = _mm_cvttps_epi32(
-            _mm_add_ps(_mm_min_ps(_mm_max_ps(v, zero), _mm_set1_ps(255.f)), _mm_set1_ps(0.5f)));
+        c[i] = _mm_cvttps_epi32(_mm_add_ps(_mm_min_ps(_mm_max_ps(v, zero), _mm_set1_ps(255.f)), _mm_set1_ps(0.5f)));
       }
       const __m128i bg = _mm_unpacklo_epi32(c[2], c[1]), ra = _mm_unpacklo_epi32(c[0], c[3]);
       const __m128i bgHi = _mm_unpackhi_epi32(c[2], c[1]), raHi = _mm_unpackhi_epi32(c[0], c[3]);
@@ -231,7 +229,7 @@ int Span4(std::uint32_t* out, int xs, int xe, float du, float rowU, float dv, fl
       modHi = premultiplied(_mm_packs_epi32(_mm_unpacklo_epi64(bgHi, raHi), _mm_unpackhi_epi64(bgHi, raHi)));
     }
     auto* d = reinterpret_cast<__m128i*>(out + x);
-    _mm_storeu_si128(d, Over4<B, kTint || kShaded>(_mm_loadu_si128(d), s, modLo, modHi));
+    _mm_storeu_si128(d, Over4 < B, kTint || kShaded > (_mm_loadu_si128(d), s, modLo, modHi));
   }
   return x;
 }
@@ -356,7 +354,8 @@ void Triangles(const Target& t, const Image& img, const Vertex* vertices, const 
 }  // namespace
 
 std::vector<std::uint32_t> Premultiply(const std::uint8_t* rgba, int width, int height) {
-  std::vector<std::uint32_t> out(static_cast<std::size_t>(std::max(width, 0)) * static_cast<std::size_t>(std::max(height, 0)));
+  std::vector<std::uint32_t> out(static_cast<std::size_t>(std::max(width, 0)) *
+                                 static_cast<std::size_t>(std::max(height, 0)));
   for (std::size_t i = 0; i < out.size(); ++i) {
     const std::uint8_t* p = rgba + i * 4;
     const std::uint32_t a = p[3];
@@ -371,7 +370,8 @@ std::vector<std::uint32_t> Halve(const Image& image, int* width, int* height) {
   for (int y = 0; y < h; ++y) {
     // The last row and column of an odd side stand in for their missing neighbours.
     const std::uint32_t* r0 = image.pixels + static_cast<std::ptrdiff_t>(2 * y) * image.width;
-    const std::uint32_t* r1 = image.pixels + static_cast<std::ptrdiff_t>(std::min(2 * y + 1, image.height - 1)) * image.width;
+    const std::uint32_t* r1 =
+        image.pixels + static_cast<std::ptrdiff_t>(std::min(2 * y + 1, image.height - 1)) * image.width;
     for (int x = 0; x < w; ++x) {
       const int x0 = 2 * x, x1 = std::min(2 * x + 1, image.width - 1);
       const std::uint32_t q[4] = {r0[x0], r0[x1], r1[x0], r1[x1]};
@@ -393,8 +393,7 @@ int ReductionFor(const Image& image, const Vertex& a, const Vertex& b, const Ver
   auto cross = [](float ax, float ay, float bx, float by) { return std::fabs(ax * by - ay * bx); };
   const float pixels = cross(b.position.x - a.position.x, b.position.y - a.position.y, c.position.x - a.position.x,
                              c.position.y - a.position.y);
-  const float texels = cross(b.uv.x - a.uv.x, b.uv.y - a.uv.y,
-                             c.uv.x - a.uv.x, c.uv.y - a.uv.y) *
+  const float texels = cross(b.uv.x - a.uv.x, b.uv.y - a.uv.y, c.uv.x - a.uv.x, c.uv.y - a.uv.y) *
                        static_cast<float>(image.width) * static_cast<float>(image.height);
   if (!(pixels > 0.f) || !(texels > 0.f) || !std::isfinite(pixels) || !std::isfinite(texels)) return 0;
   // Texels per pixel along a side is the square root of the areas' ratio; a little slack keeps
@@ -425,8 +424,8 @@ void Blit(const Target& target, const Image& image, int x, int y, Color tint, Bl
   Rows<false>(target, r, image.pixels, image.width, x, y, MakeMod(tint), blend);
 }
 
-void DrawTriangles(const Target& target, const Image& image, Blend blend, const Vertex* vertices,
-                   const int* indices, int count) {
+void DrawTriangles(const Target& target, const Image& image, Blend blend, const Vertex* vertices, const int* indices,
+                   int count) {
   if (!image.pixels || image.width <= 0 || image.height <= 0 || target.clip.Empty() || count < 3) return;
   switch (blend) {
     case Blend::None: return Triangles<Blend::None>(target, image, vertices, indices, count);

@@ -48,7 +48,7 @@ void Blit(const Target& target, const Image& image, int x, int y, Color tint, Bl
 // 0..1) and tinted by the vertex colours, shaded across a triangle whose corners differ. A
 // pixel is drawn when its centre is inside; one on an edge two triangles share is drawn by one
 // of them only, so additive meshes show no seams.
-void DrawTriangles(const Target& target, const Image& image, Blend blend, const Vertex* vertices,
-                   const int* indices, int count);
+void DrawTriangles(const Target& target, const Image& image, Blend blend, const Vertex* vertices, const int* indices,
+                   int count);
 
 }  // namespace soft

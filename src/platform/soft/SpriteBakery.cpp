@@ -54,8 +54,7 @@ const SpriteBakery::Sprite* SpriteBakery::Find(const Image& source, std::uint64_
   auto [first, last] = entries_.equal_range(hash);
   auto it = std::find_if(first, last, [&](const auto& kv) {
     const Entry& e = kv.second;
-    return e.sourceId == sourceId && e.at.Width() == at.Width() && e.at.Height() == at.Height() &&
-           e.shape == shape_;
+    return e.sourceId == sourceId && e.at.Width() == at.Width() && e.at.Height() == at.Height() && e.shape == shape_;
   });
   if (it == last) {
     entries_.emplace(hash, Entry{sourceId, at, shape_, {}, {}, frame_});
@@ -73,8 +72,8 @@ const SpriteBakery::Sprite* SpriteBakery::Find(const Image& source, std::uint64_
   return &e.sprite;
 }
 
-void SpriteBakery::Bake(const Image& source, Entry& e, const std::vector<Vertex>& vertices,
-                        const int* indices, int count) {
+void SpriteBakery::Bake(const Image& source, Entry& e, const std::vector<Vertex>& vertices, const int* indices,
+                        int count) {
   const int w = e.at.Width(), h = e.at.Height();
   e.pixels.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
   // The item's own vertices, in one run, moved to the copy's corner and untinted.

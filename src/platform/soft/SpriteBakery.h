@@ -36,18 +36,17 @@ class SpriteBakery {
  private:
   struct Entry {
     std::uint64_t sourceId = 0;
-    PixelRect at;                  // pixels it covers on the target
-    std::vector<float> shape;      // positions from `at`'s corner and uvs, per index
+    PixelRect at;                       // pixels it covers on the target
+    std::vector<float> shape;           // positions from `at`'s corner and uvs, per index
     std::vector<std::uint32_t> pixels;  // premultiplied; empty until its second frame
     Sprite sprite;
     std::uint64_t lastUsed = 0;
   };
-  void Bake(const Image& source, Entry& e, const std::vector<Vertex>& vertices, const int* indices,
-            int count);
+  void Bake(const Image& source, Entry& e, const std::vector<Vertex>& vertices, const int* indices, int count);
 
   std::unordered_multimap<std::uint64_t, Entry> entries_;  // by a hash of source and shape
   std::vector<float> shape_;                               // scratch
-  std::vector<Vertex> local_;                          // scratch
+  std::vector<Vertex> local_;                              // scratch
   std::vector<int> localIndices_;                          // scratch
   std::uint64_t frame_ = 0;
 };

@@ -108,8 +108,24 @@ inline float Evaluate(EaseFn f, float t) {
 
 // The curves by name, for components whose ease is a field set by the scene.
 enum class Ease {
-  Linear, InQuad, OutQuad, InOutQuad, InCubic, OutCubic, InOutCubic, InBack, OutBack, InOutBack,
-  InSine, OutSine, InOutSine, InExpo, OutExpo, OutBounce, InElastic, OutElastic,
+  Linear,
+  InQuad,
+  OutQuad,
+  InOutQuad,
+  InCubic,
+  OutCubic,
+  InOutCubic,
+  InBack,
+  OutBack,
+  InOutBack,
+  InSine,
+  OutSine,
+  InOutSine,
+  InExpo,
+  OutExpo,
+  OutBounce,
+  InElastic,
+  OutElastic,
 };
 
 // The function of a named curve; OutQuad for a value outside the enum.

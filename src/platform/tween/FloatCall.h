@@ -16,14 +16,14 @@ class FloatCall {
 
   // Whether F is kept inline: small, trivially copyable and destructible, plainly aligned.
   template <class F>
-  static constexpr bool kFits = sizeof(F) <= kInlineBytes && alignof(F) <= alignof(void*) &&
-                                std::is_trivially_copyable_v<F> && std::is_trivially_destructible_v<F>;
+  static constexpr bool kFits =
+      sizeof(F) <= kInlineBytes &&
+      alignof(F) <= alignof(void*) && std::is_trivially_copyable_v<F>&& std::is_trivially_destructible_v<F>;
 
   FloatCall() = default;
 
   template <class F>
-    requires(kFits<F> && std::is_invocable_v<F&, float>)
-  explicit FloatCall(F f) : invoke_(&Invoke<F>) {
+  requires(kFits<F>&& std::is_invocable_v<F&, float>) explicit FloatCall(F f) : invoke_(&Invoke<F>) {
     ::new (static_cast<void*>(storage_)) F(f);
   }
 

@@ -12,8 +12,8 @@ namespace tween {
 
 struct HotTween {
   enum Flag : std::uint8_t {
-    kAlive = 1,     // neither finished nor killed
-    kStarted = 2,   // past its delay, start value read
+    kAlive = 1,    // neither finished nor killed
+    kStarted = 2,  // past its delay, start value read
     kPaused = 4,
     kRealtime = 8,  // real time rather than game time
     kFast = 16,     // nothing to do each frame but move and write (see Tween::Refresh)

@@ -26,9 +26,9 @@
 namespace tween {
 
 struct ShakeSettings {
-  int vibrato = 10;         // full oscillations over the duration, at least 1
-  float randomness = 90;    // degrees, 0 to 180
-  bool snapping = false;    // position shakes only
+  int vibrato = 10;       // full oscillations over the duration, at least 1
+  float randomness = 90;  // degrees, 0 to 180
+  bool snapping = false;  // position shakes only
   bool fadeOut = true;
 };
 

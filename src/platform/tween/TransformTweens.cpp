@@ -17,7 +17,8 @@ using engine::Vec3;
 template <class T, class Get, class Set>
 TweenHandle Of(Transform& t, Get get, Set set, T to, float duration) {
   Transform* tr = &t;  // lives as long as the owner, the tween's target
-  return PropertyOf<T>(t.Owner(), [tr, get] { return get(*tr); }, [tr, set](T v) { set(*tr, v); }, to, duration);
+  return PropertyOf<T>(
+      t.Owner(), [tr, get] { return get(*tr); }, [tr, set](T v) { set(*tr, v); }, to, duration);
 }
 
 // One axis (0 x, 1 y) of a vector property; the other axes are read afresh at each write.
@@ -83,9 +84,7 @@ TweenHandle LocalEulerZ(Transform& t, float toDegrees, float duration) {
               [tr, toDegrees]() -> Tween::Writer {
                 const Vec3 start = tr->LocalEulerAngles();
                 const float turn = std::remainder(toDegrees - start.z, 360.f);
-                return [tr, start, turn](float k) {
-                  tr->SetLocalEulerAngles({start.x, start.y, start.z + turn * k});
-                };
+                return [tr, start, turn](float k) { tr->SetLocalEulerAngles({start.x, start.y, start.z + turn * k}); };
               })
       .SetTarget(owner);
 }

@@ -8,8 +8,8 @@
 #include <functional>
 #include <string>
 
-#include "platform/engine/scene/Clock.h"
 #include "platform/engine/core/Ref.h"
+#include "platform/engine/scene/Clock.h"
 #include "platform/tween/Ease.h"
 #include "platform/tween/FloatCall.h"
 #include "platform/tween/HotTween.h"

@@ -44,8 +44,7 @@ class TweenManager {
   // A float from `from` to `to`; `setter` (any callable taking a float) hears each value. A
   // small lambda (capturing up to two pointers) is kept in the tween's frame record itself.
   template <class F>
-    requires std::is_invocable_v<F&, float>
-  TweenHandle Float(float from, float to, float duration, F&& setter);
+  requires std::is_invocable_v<F&, float> TweenHandle Float(float from, float to, float duration, F&& setter);
   // Any lerpable value (float, Vec2, Vec3, Vec4, Color, Quat) between fixed ends.
   template <class T>
   TweenHandle Value(T from, T to, float duration, std::function<void(T)> setter);
@@ -103,8 +102,8 @@ class TweenManager {
 };
 
 template <class F>
-  requires std::is_invocable_v<F&, float>
-TweenHandle TweenManager::Float(float from, float to, float duration, F&& setter) {
+requires std::is_invocable_v<F&, float> TweenHandle TweenManager::Float(float from, float to, float duration,
+                                                                        F&& setter) {
   using Fn = std::decay_t<F>;
   if constexpr (std::is_constructible_v<bool, const Fn&>) {  // std::function, function pointers
     if (!static_cast<bool>(setter)) return Add(duration, from, to, {}, nullptr, nullptr);
@@ -117,8 +116,8 @@ TweenHandle TweenManager::Float(float from, float to, float duration, F&& setter
 
 template <class T>
 TweenHandle TweenManager::Value(T from, T to, float duration, std::function<void(T)> setter) {
-  return Add(duration, 0, 1, {}, [from, to, set = std::move(setter)](float k) { set(tween::Lerp(from, to, k)); },
-             nullptr);
+  return Add(
+      duration, 0, 1, {}, [from, to, set = std::move(setter)](float k) { set(tween::Lerp(from, to, k)); }, nullptr);
 }
 
 template <class T>

@@ -3,8 +3,8 @@
 // it stops the tween quietly.
 #pragma once
 
-#include "platform/engine/ui/CanvasGroup.h"
 #include "platform/engine/render/Graphic.h"
+#include "platform/engine/ui/CanvasGroup.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/tween/TweenHandle.h"

@@ -1,9 +1,8 @@
 // Timer streams: game time, the time scale, the next-frame rule, component-bound cut-off and
 // intervals.
-#include "app/core/Rx.h"
-
 #include <gtest/gtest.h>
 
+#include "app/core/Rx.h"
 #include "platform/engine/scene/World.h"
 
 namespace app {

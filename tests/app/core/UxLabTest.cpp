@@ -1,7 +1,5 @@
 // The static helpers: text tables, scene-tree walks, template copies, seeded random draws,
 // geometry and the language test.
-#include "app/core/UxLab.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +8,7 @@
 #include <vector>
 
 #include "app/core/UxExt.h"
+#include "app/core/UxLab.h"
 #include "platform/device/SystemLanguage.h"
 #include "platform/engine/core/Log.h"
 
@@ -58,17 +57,25 @@ struct TimeCase {
 
 TEST(UxLabTimeString, FormatsEachForm) {
   const std::vector<TimeCase> cases = {
-      {125.5f, 2, "02:05:50"}, {125.5f, 1, "02:05"},     {125.7f, 0, "126"},   {59.996f, 2, "00:59:100"},
-      {6000.f, 1, "100:00"},   {5.f, 3, "5"},            {125.5f, -1, "125.5"}, {0.f, 2, "00:00:00"},
-      {2.5f, 0, "3"},          {3599.f, 1, "59:59"},     {61.04f, 2, "01:01:04"}, {0.25f, 7, "0.25"},
+      {125.5f, 2, "02:05:50"}, {125.5f, 1, "02:05"}, {125.7f, 0, "126"},      {59.996f, 2, "00:59:100"},
+      {6000.f, 1, "100:00"},   {5.f, 3, "5"},        {125.5f, -1, "125.5"},   {0.f, 2, "00:00:00"},
+      {2.5f, 0, "3"},          {3599.f, 1, "59:59"}, {61.04f, 2, "01:01:04"}, {0.25f, 7, "0.25"},
   };
   for (const TimeCase& c : cases) EXPECT_EQ(UxLab::TimeString(c.time, c.kol), c.text) << c.time << " kol " << c.kol;
 }
 
 TEST(UxLabStringFloat, KeepsTheLeadingNumberOfDigitsAndPoints) {
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {"ab12.5.7x", "12.5"}, {"-3,5", "35"}, {"1.2.3", "1.2"}, {".5", ".5"}, {"abc", ""},
-      {"", ""},             {"7", "7"},     {"12.", "12."},  {"$ 1 000.50", "1000.50"}, {"..4", "."},
+      {"ab12.5.7x", "12.5"},
+      {"-3,5", "35"},
+      {"1.2.3", "1.2"},
+      {".5", ".5"},
+      {"abc", ""},
+      {"", ""},
+      {"7", "7"},
+      {"12.", "12."},
+      {"$ 1 000.50", "1000.50"},
+      {"..4", "."},
   };
   for (const auto& [source, number] : cases) EXPECT_EQ(UxLab::StringFloat(source), number) << source;
 }

@@ -1,9 +1,8 @@
 // The named pools: creation from the template, reuse of free items, reserving, the ten-second
 // idle clearing, destroy requests and clearing everything.
-#include "app/core/UxPool.h"
-
 #include <gtest/gtest.h>
 
+#include "app/core/UxPool.h"
 #include "app/core/UxPoolItem.h"
 #include "platform/engine/core/Log.h"
 #include "platform/engine/scene/World.h"
@@ -82,9 +81,8 @@ TEST(UxPool, AnUnknownPoolOrABrokenTemplateGivesNone) {
   EXPECT_EQ(UxPool::GetItem("rocket", true), nullptr);
   EXPECT_TRUE(log.Has(engine::LogLevel::Warning, "Пула <b>rocket</b> не существует"));
 
-  p.world.RegisterTemplate("bare", [](engine::World& w, SceneObject* parent) -> SceneObject& {
-    return w.CreateObject("bare", parent);
-  });
+  p.world.RegisterTemplate(
+      "bare", [](engine::World& w, SceneObject* parent) -> SceneObject& { return w.CreateObject("bare", parent); });
   UxPool::poolList().push_back({"bare", p.world.TemplatePrototype("bare"), p.parent, {}});
   UxPool::poolList().push_back({"empty", nullptr, p.parent, {}});
   EXPECT_EQ(UxPool::GetItem("bare", true), nullptr);

@@ -1,9 +1,8 @@
 // The simple pool: reuse of the first inactive child, copies of the template, the template
 // itself handed out first, and the missing pool.
-#include "app/core/UxSimplePool.h"
-
 #include <gtest/gtest.h>
 
+#include "app/core/UxSimplePool.h"
 #include "platform/engine/core/Log.h"
 #include "platform/engine/scene/World.h"
 

@@ -1,7 +1,5 @@
 // The lid: drag steps and their direction, flicks, the settle on release, jerks of the phone,
 // the lid and hook angles and the click (sound and vibration) at either end.
-#include "app/lighter/CoverLighter.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,15 +9,16 @@
 #include <vector>
 
 #include "app/core/UxSound.h"
+#include "app/lighter/CoverLighter.h"
 #include "app/progress/UxPreferences.h"
 #include "common/CaseName.h"
+#include "common/UiFixture.h"
 #include "platform/device/Devices.h"
 #include "platform/engine/audio/AudioOutput.h"
 #include "platform/engine/audio/HeadlessAudioDevice.h"
 #include "platform/engine/core/Log.h"
-#include "platform/engine/render/Resources.h"
-#include "common/UiFixture.h"
 #include "platform/engine/input/Input.h"
+#include "platform/engine/render/Resources.h"
 
 namespace app {
 namespace {
@@ -40,7 +39,8 @@ class CoverLighterTest : public engine::test::UiFixture {
   engine::SceneObject* hook;
 
   CoverLighterTest() : UiFixture(engine::Platform{.assetRoots = {LIGHTER_GENERATED_DIR}}) {
-    audio = std::dynamic_pointer_cast<engine::HeadlessAudioDevice>(world.Service<engine::AudioOutput>().GetAudioDevice());
+    audio =
+        std::dynamic_pointer_cast<engine::HeadlessAudioDevice>(world.Service<engine::AudioOutput>().GetAudioDevice());
     device::Devices::Of(world).vibration = vibration;
 
     drager = &AddImage("coverDrag", kArea, {400, 400}).Owner().AddComponent<UxDrager>();
@@ -151,10 +151,10 @@ TEST_P(CoverLighterStepTest, RightOrDownClosesLeftOrUpOpensATieGoesByDy) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Directions, CoverLighterStepTest,
-                         ::testing::Values(StepCase{{-36, 0}, false}, StepCase{{36, 0}, true},
-                                           StepCase{{0, 36}, false}, StepCase{{0, -36}, true},
-                                           StepCase{{36, -10}, true}, StepCase{{-10, -36}, true},
-                                           StepCase{{30, 30}, false}, StepCase{{-30, -30}, true}),
+                         ::testing::Values(StepCase{{-36, 0}, false}, StepCase{{36, 0}, true}, StepCase{{0, 36}, false},
+                                           StepCase{{0, -36}, true}, StepCase{{36, -10}, true},
+                                           StepCase{{-10, -36}, true}, StepCase{{30, 30}, false},
+                                           StepCase{{-30, -30}, true}),
                          [](const ::testing::TestParamInfo<StepCase>& p) {
                            return "Dx" + casename::Number(p.param.step.x) + "Dy" + casename::Number(p.param.step.y) +
                                   (p.param.closes ? "Closes" : "Opens");

@@ -9,9 +9,9 @@
 #include "app/core/UxShareData.h"
 #include "app/lighter/Flame.h"
 #include "platform/engine/core/Log.h"
+#include "platform/engine/input/Input.h"
 #include "platform/engine/scene/World.h"
 #include "platform/tween/TweenManager.h"
-#include "platform/engine/input/Input.h"
 
 namespace app {
 namespace {
@@ -119,9 +119,9 @@ TEST(Flame, TiltSetsLengthAndLean) {
     float length, lean;
   };
   const Case cases[] = {
-      {{0.5f, -0.5f, 0}, 65, -200}, {{2, 0, 0}, 30, -500},  {{0, 0.2f, 0}, 10, 0},
-      {{0, -1, 0}, 100, 0},         {{1, 0, 0}, 30, -400},  {{-1, 0, 0}, 30, 400},
-      {{0, 1, 0}, 10, 0},           {{0, -2, 0}, 110, 0},   {{-3, -1, 0}, 110, 500},
+      {{0.5f, -0.5f, 0}, 65, -200}, {{2, 0, 0}, 30, -500}, {{0, 0.2f, 0}, 10, 0},
+      {{0, -1, 0}, 100, 0},         {{1, 0, 0}, 30, -400}, {{-1, 0, 0}, 30, 400},
+      {{0, 1, 0}, 10, 0},           {{0, -2, 0}, 110, 0},  {{-3, -1, 0}, 110, 500},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.a.x << ", " << c.a.y);

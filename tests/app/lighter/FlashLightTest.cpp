@@ -22,8 +22,8 @@ TEST_F(TorchTest, TogglingOnTwiceOpensTheCameraOnce) {
   torch.FlashToggle(true);
   torch.FlashToggle(true);
   EXPECT_EQ(bridge->calls, (Calls{"android.hardware.Camera.open(0)", "getParameters()", "setFlashMode(torch)",
-                                  "setParameters(object)", "startPreview()", "getParameters()",
-                                  "setFlashMode(torch)", "setParameters(object)", "startPreview()"}));
+                                  "setParameters(object)", "startPreview()", "getParameters()", "setFlashMode(torch)",
+                                  "setParameters(object)", "startPreview()"}));
   EXPECT_EQ(bridge->opened, 1);
 }
 

@@ -1,19 +1,18 @@
 // The lighter controller: the lid gates the flame and the wheel's hit area, closing the
 // lighter, skins, and no doubled subscriptions on a second activation.
-#include "app/lighter/GameMode.h"
-
 #include <gtest/gtest.h>
 
 #include "app/core/UxSound.h"
 #include "app/lighter/CoverLighter.h"
 #include "app/lighter/Flame.h"
+#include "app/lighter/GameMode.h"
 #include "app/lighter/RoundSpin.h"
 #include "app/lighter/UxDrager.h"
+#include "common/UiFixture.h"
 #include "platform/engine/audio/HeadlessAudioDevice.h"
 #include "platform/engine/core/Log.h"
-#include "platform/engine/render/Resources.h"
-#include "common/UiFixture.h"
 #include "platform/engine/input/Input.h"
+#include "platform/engine/render/Resources.h"
 
 namespace app {
 namespace {
@@ -116,7 +115,8 @@ TEST_F(GameModeTest, ASkinNotLoadedYetIsFetchedTheFirstTimeItIsShownAndKeptAfter
   const auto lidSprite = std::make_shared<engine::Sprite>(), bodySprite = std::make_shared<engine::Sprite>();
   mode->loadSkin = [&](int index) {
     fetched.push_back(index);
-    return std::pair<std::shared_ptr<const engine::Sprite>, std::shared_ptr<const engine::Sprite>>{lidSprite, bodySprite};
+    return std::pair<std::shared_ptr<const engine::Sprite>, std::shared_ptr<const engine::Sprite>>{lidSprite,
+                                                                                                   bodySprite};
   };
   mode->ApplySkin(0);
   EXPECT_TRUE(fetched.empty());

@@ -67,11 +67,16 @@ TEST(RoundSpin, EachStepIsJudgedOnItsOwnLength) {
     bool lights;                 // publishes the spark message and plays the sound
   };
   const Case cases[] = {
-      {-1, -1, untouched, untouched, false},  {-2, -2, untouched, untouched, false},
-      {-2.01f, -2.01f, 2.01f, 2.01f, false},  {-5, -5, 5, 5, false},
-      {-9.99f, -9.99f, 9.99f, 9.99f, false}, {-10, -10, 10, 10, true},
-      {-300, 60, 100, 50, true},              {0, 0, untouched, untouched, false},
-      {0.5f, 0, untouched, untouched, false}, {500, 0, untouched, untouched, false},
+      {-1, -1, untouched, untouched, false},
+      {-2, -2, untouched, untouched, false},
+      {-2.01f, -2.01f, 2.01f, 2.01f, false},
+      {-5, -5, 5, 5, false},
+      {-9.99f, -9.99f, 9.99f, 9.99f, false},
+      {-10, -10, 10, 10, true},
+      {-300, 60, 100, 50, true},
+      {0, 0, untouched, untouched, false},
+      {0.5f, 0, untouched, untouched, false},
+      {500, 0, untouched, untouched, false},
       {NAN, 0, untouched, untouched, false},
   };
   for (const Case& c : cases) {

@@ -1,15 +1,14 @@
 // The drag area: reactive outputs from real pointer events, the follow tweens (clamping, axes,
 // real time, a new press stopping them), the ignored drags and the two timers.
-#include "app/lighter/UxDrager.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "app/lighter/UxDrager.h"
 #include "common/CaseName.h"
 #include "common/UiFixture.h"
-#include "platform/tween/TweenManager.h"
 #include "platform/engine/input/Input.h"
+#include "platform/tween/TweenManager.h"
 
 namespace app {
 namespace {
@@ -104,8 +103,9 @@ INSTANTIATE_TEST_SUITE_P(Ranges, UxDragerClampTest,
                          ::testing::Values(ClampCase{80, 50}, ClampCase{-80, -50}, ClampCase{30, 30}),
                          [](const ::testing::TestParamInfo<ClampCase>& p) {
                            const std::string drag = "Drag" + casename::Number(p.param.drag);
-                           return p.param.targetX == p.param.drag ? drag + "WithinTheRange"
-                                                                  : drag + "StopsAt" + casename::Number(p.param.targetX);
+                           return p.param.targetX == p.param.drag
+                                      ? drag + "WithinTheRange"
+                                      : drag + "StopsAt" + casename::Number(p.param.targetX);
                          });
 
 TEST_F(UxDragerTest, NewPressStopsTheFollowTweenWhereItIsAndDragsFromThere) {

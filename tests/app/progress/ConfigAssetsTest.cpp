@@ -7,9 +7,9 @@
 #include <set>
 
 #include "app/progress/ProgressAssets.h"
+#include "common/TempDir.h"
 #include "platform/engine/core/Log.h"
 #include "platform/engine/render/Resources.h"
-#include "common/TempDir.h"
 
 namespace app {
 namespace {
@@ -66,8 +66,8 @@ TEST_F(ConfigAssetsTest, TheShippedFilesLoadWithoutALineAndHoldTheSixSkins) {
   EXPECT_EQ(row.value[4], "file://" + (fs::absolute(LIGHTER_ASSETS_DIR) / "policy/privacy.html").generic_string());
   EXPECT_TRUE(fs::is_regular_file(row.value[4].substr(7)));
 
-  for (const std::string* id : {&assets.build->bannerAdUnitId, &assets.build->interstitialAdUnitId,
-                                &assets.build->rewardedAdUnitId})
+  for (const std::string* id :
+       {&assets.build->bannerAdUnitId, &assets.build->interstitialAdUnitId, &assets.build->rewardedAdUnitId})
     EXPECT_EQ(id->rfind("fake-", 0), 0u) << *id;
 }
 
@@ -85,36 +85,52 @@ TEST_F(ConfigAssetsTest, EachFaultLogsItsPlaceAndFallsBackThere) {
   const std::string acc = "Файл настроек <b>config/accounts.json</b>, <b>";
   auto testModeOff = [](const ProgressAssets& a) { EXPECT_FALSE(a.stats->isTestMode); };
   const std::vector<Fault> faults = {
-      {"missing file", "config/stats.json", nullptr,
+      {"missing file",
+       "config/stats.json",
+       nullptr,
        {"resource not found: config/stats.json", "Нет файла настроек " + stats + ": взяты значения по умолчанию"},
        testModeOff},
-      {"malformed", "config/stats.json", "{\n  \"isTestMode\": true,\n}\n",
+      {"malformed",
+       "config/stats.json",
+       "{\n  \"isTestMode\": true,\n}\n",
        {"Файл настроек " + stats + " не разобран как JSON (строка 3, столбец 1): взяты значения по умолчанию"},
        testModeOff},
-      {"top is not an object", "config/stats.json", "[true]",
+      {"top is not an object",
+       "config/stats.json",
+       "[true]",
        {"Файл настроек " + stats + ", <b>/</b>: ожидается object, а записано array; взяты значения по умолчанию"},
        testModeOff},
-      {"wrong type", "config/stats.json", "{\"isTestMode\": \"yes\"}",
+      {"wrong type",
+       "config/stats.json",
+       "{\"isTestMode\": \"yes\"}",
        {"Файл настроек " + stats +
         ", <b>/isTestMode</b>: ожидается boolean, а записано string; взято значение по умолчанию"},
        testModeOff},
-      {"unknown field beside a good one", "config/stats.json", "{\"isTestMode\": true, \"isTestMod\": false}",
+      {"unknown field beside a good one",
+       "config/stats.json",
+       "{\"isTestMode\": true, \"isTestMod\": false}",
        {"Файл настроек " + stats + ", <b>/isTestMod</b>: неизвестное поле; пропущено"},
        [](const ProgressAssets& a) { EXPECT_TRUE(a.stats->isTestMode); }},
-      {"reward not an integer, rows still read", "config/catalogue.json",
+      {"reward not an integer, rows still read",
+       "config/catalogue.json",
        R"({"coinForAds": 7.5, "lockIdList": [{"idLockItem": "a", "cost": 5}]})",
        {cat + "/coinForAds</b>: ожидается integer, а записано number; взято значение по умолчанию"},
        [](const ProgressAssets& a) {
          EXPECT_EQ(a.catalogue->coinForAds, 50);
          EXPECT_EQ(a.catalogue->lockIdList.size(), 1u);
        }},
-      {"reward beyond int", "config/catalogue.json", R"({"coinForAds": 3000000000})",
+      {"reward beyond int",
+       "config/catalogue.json",
+       R"({"coinForAds": 3000000000})",
        {cat + "/coinForAds</b>: число не помещается в int; взято значение по умолчанию"},
        [](const ProgressAssets& a) { EXPECT_EQ(a.catalogue->coinForAds, 50); }},
-      {"list not an array", "config/catalogue.json", R"({"lockIdList": {"idLockItem": "a"}})",
+      {"list not an array",
+       "config/catalogue.json",
+       R"({"lockIdList": {"idLockItem": "a"}})",
        {cat + "/lockIdList</b>: ожидается array, а записано object; взято значение по умолчанию"},
        [](const ProgressAssets& a) { EXPECT_TRUE(a.catalogue->lockIdList.empty()); }},
-      {"bad rows are left out, good ones kept", "config/catalogue.json",
+      {"bad rows are left out, good ones kept",
+       "config/catalogue.json",
        R"({"lockIdList": [5, {"idLockItem": "a"}, {"idLockItem": "b", "cost": "100"},
            {"idLockItem": "c", "cost": -5}, {"idLockItem": "d", "cost": 10, "price": 10}]})",
        {cat + "/lockIdList/0</b>: ожидается object, а записано number; строка пропущена",
@@ -127,10 +143,13 @@ TEST_F(ConfigAssetsTest, EachFaultLogsItsPlaceAndFallsBackThere) {
          EXPECT_EQ(a.catalogue->lockIdList[0].idLockItem, "d");
          EXPECT_EQ(a.catalogue->lockIdList[0].cost, 10);
        }},
-      {"unknown account name", "config/accounts.json", R"({"accountName": "Other"})",
+      {"unknown account name",
+       "config/accounts.json",
+       R"({"accountName": "Other"})",
        {acc + "/accountName</b>: неизвестный аккаунт \"Other\" (известен Kelpmor); взято значение по умолчанию"},
        [](const ProgressAssets& a) { EXPECT_EQ(a.accounts->accountName, AccountBase::AccountName::Kelpmor); }},
-      {"short and wrongly typed values", "config/accounts.json",
+      {"short and wrongly typed values",
+       "config/accounts.json",
        R"({"accounts": [{"code": "Kelpmor", "value": ["com.x.*", 7, "#x"]}]})",
        {acc + "/accounts/0/value/1</b>: ожидается string, а записано number; взято значение по умолчанию",
         acc + "/accounts/0/value</b>: нужно не меньше 5 строк, записано 3; недостающие взяты по умолчанию"},
@@ -138,7 +157,8 @@ TEST_F(ConfigAssetsTest, EachFaultLogsItsPlaceAndFallsBackThere) {
          const auto v = a.accounts->GetAccounts().value;
          EXPECT_EQ(v, (std::vector<std::string>{"com.x.*", "Kelpmor", "#x", "white", ShippedPolicyUrl()}));
        }},
-      {"a remote policy address", "config/accounts.json",
+      {"a remote policy address",
+       "config/accounts.json",
        R"({"accounts": [{"code": "Kelpmor", "value": ["p", "Pub", "#p", "white", "https://example.com/privacy"]}]})",
        {acc + "/accounts/0/value/4</b>: документ \"https://example.com/privacy\" не найден среди ресурсов "
               "приложения; взят policy/privacy.html"},
@@ -146,12 +166,15 @@ TEST_F(ConfigAssetsTest, EachFaultLogsItsPlaceAndFallsBackThere) {
          EXPECT_EQ(a.accounts->GetAccounts().value[1], "Pub");
          EXPECT_EQ(a.accounts->GetAccounts().value[4], ShippedPolicyUrl());
        }},
-      {"a policy path climbing out of the assets", "config/accounts.json",
+      {"a policy path climbing out of the assets",
+       "config/accounts.json",
        R"({"accounts": [{"code": "Kelpmor", "value": ["p", "Pub", "#p", "white", "../../etc/passwd"]}]})",
        {acc + "/accounts/0/value/4</b>: документ \"../../etc/passwd\" не найден среди ресурсов приложения; взят "
               "policy/privacy.html"},
        [this](const ProgressAssets& a) { EXPECT_EQ(a.accounts->GetAccounts().value[4], ShippedPolicyUrl()); }},
-      {"no usable account row", "config/accounts.json", R"({"accounts": [{"code": "Nobody", "value": []}]})",
+      {"no usable account row",
+       "config/accounts.json",
+       R"({"accounts": [{"code": "Nobody", "value": []}]})",
        {acc + "/accounts/0/code</b>: неизвестный аккаунт \"Nobody\" (известен Kelpmor); строка пропущена",
         acc + "/accounts</b>: нет ни одной верной строки; взята строка по умолчанию"},
        [this](const ProgressAssets& a) {
@@ -159,7 +182,9 @@ TEST_F(ConfigAssetsTest, EachFaultLogsItsPlaceAndFallsBackThere) {
          EXPECT_EQ(a.accounts->GetAccounts().value[1], "Kelpmor");
          EXPECT_EQ(a.accounts->GetAccounts().value[4], ShippedPolicyUrl());
        }},
-      {"build value wrongly typed", "config/build.json", R"({"secondaryGameId": 1234567})",
+      {"build value wrongly typed",
+       "config/build.json",
+       R"({"secondaryGameId": 1234567})",
        {"Файл настроек <b>config/build.json</b>, <b>/secondaryGameId</b>: ожидается string, а записано number; "
         "взято значение по умолчанию"},
        [](const ProgressAssets& a) { EXPECT_EQ(a.build->secondaryGameId, "0000000"); }},
@@ -210,9 +235,9 @@ TEST_F(ConfigAssetsTest, ANumberBeyondDoubleInAnyFileIsLoggedWithItsPlaceAndTheD
     std::ofstream(fresh.Path() / c.file) << c.text;
     engine::LogCapture log;
     const ProgressAssets assets = Load(fresh.Path());
-    EXPECT_EQ(Problems(log), (std::vector<std::string>{"Файл настроек <b>" + std::string(c.file) +
-                                                       "</b> не разобран как JSON (" + c.place +
-                                                       " не помещается в double): взяты значения по умолчанию"}));
+    EXPECT_EQ(Problems(log),
+              (std::vector<std::string>{"Файл настроек <b>" + std::string(c.file) + "</b> не разобран как JSON (" +
+                                        c.place + " не помещается в double): взяты значения по умолчанию"}));
     c.defaults(assets);
   }
 }
@@ -221,7 +246,8 @@ TEST_F(ConfigAssetsTest, WithoutTheShippedPolicyTheAddressStaysItsResourcePathAn
   fs::remove_all(dir.Path() / "policy");
   engine::LogCapture log;
   const ProgressAssets assets = Load();
-  EXPECT_EQ(Problems(log), (std::vector<std::string>{"Нет документа политики <b>policy/privacy.html</b> среди ресурсов"}));
+  EXPECT_EQ(Problems(log),
+            (std::vector<std::string>{"Нет документа политики <b>policy/privacy.html</b> среди ресурсов"}));
   EXPECT_EQ(assets.accounts->GetAccounts().value[4], "policy/privacy.html");
 }
 

@@ -1,10 +1,9 @@
 // The coin and lock keeper: first-run initialisation and its keys, repeated Init, the lock
 // keys' form, prices (first row wins, missing ones warn), god mode, the coin saver, and the
 // single live instance across scene loads.
-#include "app/progress/Setting.h"
-
 #include <gtest/gtest.h>
 
+#include "app/progress/Setting.h"
 #include "common/CountingStore.h"
 #include "platform/engine/core/Log.h"
 #include "platform/engine/render/Resources.h"
@@ -83,8 +82,10 @@ TEST_F(SettingTest, TheCoinSaverWritesEachChangeAndNothingForAnEqualValue) {
 
 TEST_F(SettingTest, LockKeysJoinTheThreeNumbersInDecimal) {
   const std::vector<std::tuple<int, int, int, std::string>> cases = {
-      {0, 1, 5, "0_1_5"}, {-1, 0, 2, "-1_0_2"}, {12, -3, 0, "12_-3_0"}, {2147483647, 0, -2147483647 - 1,
-                                                                        "2147483647_0_-2147483648"}};
+      {0, 1, 5, "0_1_5"},
+      {-1, 0, 2, "-1_0_2"},
+      {12, -3, 0, "12_-3_0"},
+      {2147483647, 0, -2147483647 - 1, "2147483647_0_-2147483648"}};
   for (const auto& [a, b, c, key] : cases) EXPECT_EQ(Setting::LockKey(a, b, c), key);
 }
 

@@ -8,7 +8,6 @@
 #include "app/progress/UxPreferences.h"
 #include "app/scene/Gallery.h"
 #include "app/ui/CustomShapeButton.h"
-#include "common/UiAppFixture.h"
 #include "app/ui/UxAnimator.h"
 #include "app/ui/UxButtonSwitch.h"
 #include "app/ui/UxPad.h"
@@ -16,6 +15,7 @@
 #include "app/ui/UxTextValue.h"
 #include "app/ui/UxToast.h"
 #include "app/ui/UxToogle.h"
+#include "common/UiAppFixture.h"
 #include "platform/engine/core/Inspector.h"
 
 namespace app {

@@ -1,7 +1,5 @@
 // The whole lighter screen, driven like a user would through pointer events and keys: a drag
 // opens the lid, a strike of the wheel lights the flame, the back key closes it all.
-#include "app/scene/LighterScreen.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,12 +7,13 @@
 #include "app/lighter/CoverLighter.h"
 #include "app/lighter/Flame.h"
 #include "app/lighter/GameMode.h"
+#include "app/scene/LighterScreen.h"
 #include "platform/device/DesktopCamera.h"
 #include "platform/device/Devices.h"
-#include "platform/engine/ui/EventSystem.h"
+#include "platform/engine/input/Input.h"
 #include "platform/engine/render/Resources.h"
 #include "platform/engine/scene/World.h"
-#include "platform/engine/input/Input.h"
+#include "platform/engine/ui/EventSystem.h"
 
 namespace app {
 namespace {

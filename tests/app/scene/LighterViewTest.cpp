@@ -15,11 +15,11 @@
 #include "app/scene/LighterView.h"
 #include "app/scene/Scenes.h"
 #include "app/scene/UiBuild.h"
+#include "platform/engine/render/Resources.h"
+#include "platform/engine/scene/World.h"
 #include "platform/engine/ui/EventSystem.h"
 #include "platform/engine/ui/RectTransform.h"
-#include "platform/engine/render/Resources.h"
 #include "platform/engine/ui/SceneRenderer.h"
-#include "platform/engine/scene/World.h"
 
 namespace app {
 namespace {
@@ -95,10 +95,9 @@ struct LighterViewTest : ::testing::Test {
 };
 
 TEST_F(LighterViewTest, EveryHandleIsSetAndEverySpriteLoadedAtItsDrawnSize) {
-  const engine::Ref<engine::SceneObject> objects[] = {view.root,        view.coverTrans,  view.hookTrans,
-                                                      view.roundTrans,  view.flame,       view.flameTrans,
-                                                      view.bonesTrans,  view.ikMainTrans, view.ikDopTrans,
-                                                      view.coverDrag,   view.roundDrag};
+  const engine::Ref<engine::SceneObject> objects[] = {
+      view.root,       view.coverTrans,  view.hookTrans,  view.roundTrans, view.flame,    view.flameTrans,
+      view.bonesTrans, view.ikMainTrans, view.ikDopTrans, view.coverDrag,  view.roundDrag};
   for (const auto& o : objects) EXPECT_TRUE(o);
   ASSERT_TRUE(view.flameOuter && view.flameCore && view.sparkParticke && view.sparkFlashParticke);
   ASSERT_TRUE(view.lighterUpImage && view.lighterDownImage && view.coverDragImage && view.roundDragImage);
@@ -128,9 +127,8 @@ TEST_F(LighterViewTest, LitItDrawsBackToFrontAsTheArtStacksIt) {
   view.sparkFlashParticke->Emit(1);
   world.Step(1.f / 60);  // the glows take the flame's light in the late update
   EXPECT_EQ(DrawnObjects(), (std::vector<std::string>{"background", "glow_back", "shadow", "hook", "chimney_back",
-                                                      "wick", "flame_body", "glow_chimney", "chimney", "wheel",
-                                                      "body", "glow_metal", "lid", "hinge", "spark_flash",
-                                                      "sparks"}));
+                                                      "wick", "flame_body", "glow_chimney", "chimney", "wheel", "body",
+                                                      "glow_metal", "lid", "hinge", "spark_flash", "sparks"}));
   engine::DrawList list;
   engine::BuildDrawList(world, list);
   std::vector<std::shared_ptr<engine::Texture>> flameLayers;

@@ -7,8 +7,8 @@
 #include "app/shell/LocalizeText.h"
 #include "platform/device/SystemLanguage.h"
 #include "platform/engine/core/Log.h"
-#include "platform/engine/ui/Text.h"
 #include "platform/engine/scene/World.h"
+#include "platform/engine/ui/Text.h"
 
 namespace app {
 namespace {

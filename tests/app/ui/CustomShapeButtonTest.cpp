@@ -1,15 +1,14 @@
 // The shaped hit filter: the alpha threshold, sprites cut from a bigger texture, nine-slice
 // mapping at any width, an unreadable texture, and the event system honouring the filter.
-#include "app/ui/CustomShapeButton.h"
-
 #include <functional>
 
+#include "app/ui/CustomShapeButton.h"
+#include "common/UiWorld.h"
+#include "platform/engine/core/Log.h"
+#include "platform/engine/input/Input.h"
 #include "platform/engine/ui/EventSystem.h"
 #include "platform/engine/ui/Image.h"
-#include "platform/engine/core/Log.h"
 #include "platform/engine/ui/PointerHandlers.h"
-#include "common/UiWorld.h"
-#include "platform/engine/input/Input.h"
 
 namespace app {
 namespace {
@@ -46,8 +45,11 @@ class CustomShapeButtonTest : public test::UiWorld {
 
 TEST_F(CustomShapeButtonTest, HitsWhereverAlphaIsAboveZero) {
   const std::uint8_t faint = static_cast<std::uint8_t>(0.01f * 255.f + 0.5f);
-  auto& filter = Shaped(Pattern(4, 4, [&](int c, int r) -> std::uint8_t { return c == 1 && r == 0 ? 1 : c == 2 && r == 3 ? faint : 0; }),
-                        {400, 400});
+  auto& filter = Shaped(
+      Pattern(4, 4, [&](int c, int r) -> std::uint8_t { return c == 1 && r == 0   ? 1
+                                                               : c == 2 && r == 3 ? faint
+                                                                                  : 0; }),
+      {400, 400});
   // Texel (c, r) from the top covers x 100c..100c+100, y 400-100r-100..400-100r.
   EXPECT_TRUE(filter.IsRaycastLocationValid(At(150, 350)));
   EXPECT_FALSE(filter.IsRaycastLocationValid(At(50, 350)));
@@ -59,7 +61,8 @@ TEST_F(CustomShapeButtonTest, HitsWhereverAlphaIsAboveZero) {
 TEST_F(CustomShapeButtonTest, ASpriteCutFromATextureReadsItsOwnTexels) {
   // The sprite is the texture's top-right quadrant; only its lower-right texel is opaque, and
   // an opaque texel outside the sprite must not show through.
-  auto tex = Pattern(4, 4, [](int c, int r) -> std::uint8_t { return (c == 3 && r == 1) || (c == 0 && r == 3) ? 255 : 0; });
+  auto tex =
+      Pattern(4, 4, [](int c, int r) -> std::uint8_t { return (c == 3 && r == 1) || (c == 0 && r == 3) ? 255 : 0; });
   auto& filter = Shaped(tex, {200, 200}, engine::Image::Type::Simple, {}, engine::Rect{2, 0, 2, 2});
   EXPECT_TRUE(filter.IsRaycastLocationValid(At(150, 50)));
   EXPECT_FALSE(filter.IsRaycastLocationValid(At(50, 50)));
@@ -89,11 +92,11 @@ TEST(SlicedTexel, MapsEachCellAndShrinksBordersLikeTheRenderer) {
   struct Case {
     float p, size, lo, hi, start, texSize, texel;
   } cases[] = {
-      {4, 100, 10, 20, 0, 50, 4},          // low border, one to one
-      {4, 100, 10, 20, 7, 50, 11},         // the sprite starts at texel 7
-      {95, 100, 10, 20, 0, 50, 45},        // high border, counted from the far edge
-      {45, 100, 10, 20, 0, 50, 20},        // middle: 35 of 70 units, 10 of 20 texels in
-      {5, 20, 20, 20, 0, 60, 10},          // rect shorter than its borders: they shrink by half
+      {4, 100, 10, 20, 0, 50, 4},    // low border, one to one
+      {4, 100, 10, 20, 7, 50, 11},   // the sprite starts at texel 7
+      {95, 100, 10, 20, 0, 50, 45},  // high border, counted from the far edge
+      {45, 100, 10, 20, 0, 50, 20},  // middle: 35 of 70 units, 10 of 20 texels in
+      {5, 20, 20, 20, 0, 60, 10},    // rect shorter than its borders: they shrink by half
       {15, 20, 20, 20, 0, 60, 50},
   };
   for (const Case& c : cases)

@@ -1,7 +1,6 @@
 // The frame-rate label and the animation-event relay.
 #include "app/ui/UxAnimatorEvent.h"
 #include "app/ui/Uxfps.h"
-
 #include "common/UiWorld.h"
 
 namespace app {

@@ -1,10 +1,9 @@
 // The frame animator: frame order and timing, the fade-out after the last loop, endless
 // loops, stopping, and a fresh start on reactivation.
 #include "app/ui/UxAnimator.h"
-
-#include "platform/engine/ui/Image.h"
-#include "platform/engine/core/Log.h"
 #include "common/UiWorld.h"
+#include "platform/engine/core/Log.h"
+#include "platform/engine/ui/Image.h"
 
 namespace app {
 namespace {

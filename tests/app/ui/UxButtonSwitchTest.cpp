@@ -1,10 +1,9 @@
 // Switch buttons through the event system: the flip of each type's switch, its sounds, the
 // sprite and dimmed views, and two buttons of one type staying in step.
-#include "app/ui/UxButtonSwitch.h"
-
 #include <gtest/gtest.h>
 
 #include "app/progress/UxPreferences.h"
+#include "app/ui/UxButtonSwitch.h"
 #include "common/UiAppFixture.h"
 
 namespace app {
@@ -68,8 +67,10 @@ TEST_F(UxButtonSwitchTest, EachTypeFlipsItsOwnSwitch) {
     Type type;
     rx::ReactiveProperty<bool> UxPreferences::*sw;
   };
-  const Case cases[] = {{Type::sound, &UxPreferences::soundEnabled},   {Type::camera, &UxPreferences::cameraEnabled},
-                        {Type::vibro, &UxPreferences::vibrationEnabled}, {Type::light, &UxPreferences::lightEnabled},
+  const Case cases[] = {{Type::sound, &UxPreferences::soundEnabled},
+                        {Type::camera, &UxPreferences::cameraEnabled},
+                        {Type::vibro, &UxPreferences::vibrationEnabled},
+                        {Type::light, &UxPreferences::lightEnabled},
                         {Type::music, &UxPreferences::musicEnabled}};
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.type));

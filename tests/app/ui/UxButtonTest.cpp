@@ -1,11 +1,10 @@
 // The button through the real event system: event order, the long tap's delay, steps and
 // swallowed click, tap sounds, the input source, rewiring, and the cached lookup's log texts.
-#include "app/ui/UxButton.h"
-
 #include <gtest/gtest.h>
 
-#include "platform/engine/core/Log.h"
+#include "app/ui/UxButton.h"
 #include "common/UiAppFixture.h"
+#include "platform/engine/core/Log.h"
 
 namespace app {
 namespace {
@@ -196,7 +195,8 @@ TEST_F(UxButtonTest, AButtonWithNoInputSourceLogsAndStaysInert) {
   engine::LogCapture log;
   auto& b = AddRect("bare", kAt, {200, 200}).AddComponent<UxButton>();
   b.nameObject = "bare";
-  EXPECT_TRUE(log.Has(engine::LogLevel::Error, "У кнопки <b>bare</b> нет ни изображения, ни кнопки: нажатия не слышны"));
+  EXPECT_TRUE(
+      log.Has(engine::LogLevel::Error, "У кнопки <b>bare</b> нет ни изображения, ни кнопки: нажатия не слышны"));
 }
 
 class UxButtonLookupTest : public UxButtonTest {};

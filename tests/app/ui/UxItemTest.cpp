@@ -1,10 +1,9 @@
 // Named items: lookups through the cache and the search, their exact error texts, templates
 // and destroyed items, and the silent Get<T>.
 #include "app/ui/UxItem.h"
-
-#include "platform/engine/ui/Image.h"
-#include "platform/engine/core/Log.h"
 #include "common/UiWorld.h"
+#include "platform/engine/core/Log.h"
+#include "platform/engine/ui/Image.h"
 
 namespace app {
 namespace {
@@ -40,8 +39,8 @@ TEST_F(UxItemTest, MissingItemsLogTheirNameAndNumberExactly) {
   engine::LogCapture log;
   EXPECT_EQ(UxItem::Get("choose", 7), nullptr);
   EXPECT_EQ(UxItem::Get("Choose"), nullptr);
-  EXPECT_EQ(log.Texts(engine::LogLevel::Error),
-            (std::vector<std::string>{"Элемент <b>chooseс id=7</b> не существует", "Элемент <b>Choose</b> не существует"}));
+  EXPECT_EQ(log.Texts(engine::LogLevel::Error), (std::vector<std::string>{"Элемент <b>chooseс id=7</b> не существует",
+                                                                          "Элемент <b>Choose</b> не существует"}));
   EXPECT_TRUE(UxItem::listObject().empty());
 }
 

@@ -1,8 +1,7 @@
 // The pad: animated and instant slides, the visibility of the panel object, the sounds, and
 // a show that interrupts a show.
-#include "app/ui/UxPad.h"
-
 #include "app/core/UxSound.h"
+#include "app/ui/UxPad.h"
 #include "common/UiWorld.h"
 
 namespace app {

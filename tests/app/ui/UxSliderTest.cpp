@@ -1,9 +1,8 @@
 // The named slider: a drag stored frame by frame and restored on the next start, the one-way
 // binding, a stored value outside the range, and the lookup's log text.
-#include "app/ui/UxSlider.h"
-
 #include <gtest/gtest.h>
 
+#include "app/ui/UxSlider.h"
 #include "common/UiAppFixture.h"
 #include "platform/engine/core/Log.h"
 

@@ -1,9 +1,8 @@
 // The keyframe animator: posing between keyframes by a fractional value, values that leave the
 // pose alone, the value tween restarting from where it stands, and the static calls by name.
-#include "app/ui/UxStateAnimator.h"
-
 #include <gtest/gtest.h>
 
+#include "app/ui/UxStateAnimator.h"
 #include "platform/engine/scene/World.h"
 
 namespace app {

@@ -1,7 +1,6 @@
 // The text value: counting steps and timing, the jump on an interrupted count, the formats,
 // the string binding, deactivation and FindText.
 #include "app/ui/UxTextValue.h"
-
 #include "common/UiWorld.h"
 
 namespace app {
@@ -88,9 +87,9 @@ TEST_F(UxTextValueTest, FormatsWriteTheValueAtOnce) {
     float v;
     const char* shown;
   } cases[] = {
-      {FormatValue::i, 0, 2.5f, "3"},    {FormatValue::i, 0, 99.4f, "99"},   {FormatValue::i, 0, -2.5f, "-3"},
+      {FormatValue::i, 0, 2.5f, "3"},          {FormatValue::i, 0, 99.4f, "99"},  {FormatValue::i, 0, -2.5f, "-3"},
       {FormatValue::i, 0, 1234567, "1234567"}, {FormatValue::f, 1, 2.5f, "2.50"}, {FormatValue::f, 0, -0.125f, "-0.12"},
-      {FormatValue::s, 0, 2.5f, "2.5"},  {FormatValue::s, 0, 100, "100"},    {FormatValue::s, 1, 0.1f, "0.1"},
+      {FormatValue::s, 0, 2.5f, "2.5"},        {FormatValue::s, 0, 100, "100"},   {FormatValue::s, 1, 0.1f, "0.1"},
   };
   for (const Case& c : cases) {
     UxTextValue& tv = Make(c.timeChange, c.format);

@@ -1,10 +1,9 @@
 // The toast: hiding at start, a message replacing another, the game-time wait before the
 // real-time fade-out, and the missing toast.
 #include "app/ui/UxToast.h"
-
-#include "platform/engine/ui/CanvasGroup.h"
-#include "platform/engine/core/Log.h"
 #include "common/UiWorld.h"
+#include "platform/engine/core/Log.h"
+#include "platform/engine/ui/CanvasGroup.h"
 
 namespace app {
 namespace {

@@ -1,9 +1,8 @@
 // The toggle: its state from the store with the editor's value as default, the press that
 // flips it, the knob and caption tweens, and the lookup's log text.
-#include "app/ui/UxToogle.h"
-
 #include <gtest/gtest.h>
 
+#include "app/ui/UxToogle.h"
 #include "common/UiAppFixture.h"
 #include "platform/engine/core/Log.h"
 

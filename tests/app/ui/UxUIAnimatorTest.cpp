@@ -1,13 +1,12 @@
 // The UI state animator: the first snap to state 0, slides between poses, hiding at the end of a
 // slide into a hidden pose, keep marks, interrupted tweens, the paused clock and the two static
 // calls by name.
-#include "app/ui/UxUIAnimator.h"
-
 #include <gtest/gtest.h>
 
+#include "app/ui/UxUIAnimator.h"
+#include "platform/engine/scene/World.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/RectTransform.h"
-#include "platform/engine/scene/World.h"
 #include "platform/tween/Ease.h"
 
 namespace app {

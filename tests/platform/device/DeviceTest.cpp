@@ -8,8 +8,8 @@
 #include "platform/device/DesktopCamera.h"
 #include "platform/device/TiltKeys.h"
 #include "platform/device/Vibration.h"
-#include "platform/engine/scene/World.h"
 #include "platform/engine/input/Input.h"
+#include "platform/engine/scene/World.h"
 
 using namespace device;
 using engine::Key;

@@ -5,10 +5,9 @@
 
 #include <climits>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "common/TempDir.h"
 #include "platform/device/FileAnalytics.h"
@@ -40,9 +39,8 @@ TEST_F(FileAnalyticsTest, WritesOneLineAnEventWithTimeNameAndParams) {
   analytics.Record("rate_us", {{"confirm", 5}});
   analytics.Record("opened");
   EXPECT_EQ(Lines(dir.Path() / "analytics.jsonl"),
-            (std::vector<std::string>{
-                R"({"time":"2024-05-01T12:00:00.123Z","name":"rate_us","params":{"confirm":5}})",
-                R"({"time":"2024-05-01T12:00:00.123Z","name":"opened","params":{}})"}));
+            (std::vector<std::string>{R"({"time":"2024-05-01T12:00:00.123Z","name":"rate_us","params":{"confirm":5}})",
+                                      R"({"time":"2024-05-01T12:00:00.123Z","name":"opened","params":{}})"}));
 }
 
 TEST_F(FileAnalyticsTest, EveryEventReadsBackAsRecordedWhateverItsTextHolds) {
@@ -59,7 +57,8 @@ TEST_F(FileAnalyticsTest, EveryEventReadsBackAsRecordedWhateverItsTextHolds) {
     const nlohmann::json line = nlohmann::json::parse(lines[i]);
     RecordingAnalytics::Event read{line["name"], {}};
     for (const auto& [key, value] : line["params"].items())
-      read.params[key] = value.is_number() ? AnalyticsValue(value.get<int>()) : AnalyticsValue(value.get<std::string>());
+      read.params[key] = value.is_number() ? AnalyticsValue(value.get<int>())
+                                           : AnalyticsValue(value.get<std::string>());
     EXPECT_EQ(read, events[i]) << lines[i];
   }
 }
@@ -92,8 +91,8 @@ TEST_F(FileAnalyticsTest, AnEventTooBigForTheFileIsDroppedWithAWarning) {
   small.Record("feedback", {{"text", std::string(300, 'a')}});
   small.Record("next");
   EXPECT_EQ(Lines(small.File()).size(), 1u);
-  EXPECT_TRUE(log.Has(LogLevel::Warning,
-                      "analytics: event \"feedback\" dropped: 375 bytes, over the file's limit of 200"));
+  EXPECT_TRUE(
+      log.Has(LogLevel::Warning, "analytics: event \"feedback\" dropped: 375 bytes, over the file's limit of 200"));
 }
 
 TEST_F(FileAnalyticsTest, AFolderThatCannotBeWrittenIsLoggedOnceAndNothingIsThrown) {

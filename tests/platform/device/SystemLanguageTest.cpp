@@ -1,12 +1,11 @@
 // The system language: locale names cut to a lowercase language code, English otherwise.
-#include "platform/device/SystemLanguage.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/device/SystemLanguage.h"
 #include "platform/engine/core/Log.h"
 #include "platform/engine/scene/World.h"
 
@@ -18,9 +17,8 @@ TEST(SystemLanguage, KeepsTheLanguagePartOfALocaleAndFallsBackToEnglish) {
   SystemLanguage& language = SystemLanguage::Of(world);
   EXPECT_EQ(language.Code(), "en");
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {"ru", "ru"},   {"ru_RU.UTF-8", "ru"}, {"RU-ru", "ru"}, {"de_DE@euro", "de"}, {"zh-Hans-CN", "zh"},
-      {"fil", "fil"}, {"", "en"},            {"C", "en"},     {"POSIX", "en"},      {"r1", "en"},
-      {"-ru", "en"},
+      {"ru", "ru"}, {"ru_RU.UTF-8", "ru"}, {"RU-ru", "ru"}, {"de_DE@euro", "de"}, {"zh-Hans-CN", "zh"}, {"fil", "fil"},
+      {"", "en"},   {"C", "en"},           {"POSIX", "en"}, {"r1", "en"},         {"-ru", "en"},
   };
   for (const auto& [code, expected] : cases) {
     language.Set("ru");

@@ -7,13 +7,12 @@
 #include <csignal>
 #include <fstream>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
 #include <utility>
-
-#include <nlohmann/json.hpp>
 
 #include "common/TempDir.h"
 #include "platform/engine/core/Log.h"
@@ -369,8 +368,10 @@ class Waiter : public engine::Component {
  protected:
   void OnStart() override { StartRoutine("wait", Wait()); }
   engine::Routine Wait() {
-    if (real) co_await engine::WaitRealtime(2.f);
-    else co_await engine::Wait(2.f);
+    if (real)
+      co_await engine::WaitRealtime(2.f);
+    else
+      co_await engine::Wait(2.f);
     resumedAt = GetWorld().GetClock().time;
     resumedAtReal = GetWorld().GetClock().realtime;
   }

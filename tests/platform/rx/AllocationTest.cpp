@@ -4,9 +4,9 @@
 
 #include <vector>
 
+#include "common/AllocationCounter.h"
 #include "platform/engine/core/Math.h"
 #include "platform/engine/scene/World.h"
-#include "common/AllocationCounter.h"
 #include "platform/rx/MessageBroker.h"
 #include "platform/rx/ReactiveProperty.h"
 #include "platform/rx/Timers.h"
@@ -19,7 +19,9 @@ TEST(Allocation, SettingAPropertyWithSubscribersAllocatesNothing) {
   float sum = 0;
   std::vector<rx::Subscription> subs;
   for (int i = 0; i < 10; ++i) subs.push_back(f.Subscribe([&](float x) { sum += x; }));
-  subs.push_back(v.Skip(1).Where([](const engine::Vec3& a) { return a.x > 0; }).Subscribe([&](const engine::Vec3& a) { sum += a.y; }));
+  subs.push_back(v.Skip(1).Where([](const engine::Vec3& a) { return a.x > 0; }).Subscribe([&](const engine::Vec3& a) {
+    sum += a.y;
+  }));
   long count = 0;
   {
     rx::testing::AllocationRegion region;

@@ -19,9 +19,9 @@ TEST(MessageBroker, DeliversToTheReceiversOfThatTypeSubscribedAtThatMoment) {
   auto& broker = world.Service<rx::MessageBroker>();
   broker.Publish(Msg{1001, -12});  // nobody receives: lost
   std::vector<std::string> log;
-  auto sparks = broker.Receive<Msg>()
-                    .Where([](const Msg& m) { return m.id == 1001; })
-                    .Subscribe([&](const Msg& m) { log.push_back("spark " + std::to_string(static_cast<int>(m.data))); });
+  auto sparks = broker.Receive<Msg>().Where([](const Msg& m) { return m.id == 1001; }).Subscribe([&](const Msg& m) {
+    log.push_back("spark " + std::to_string(static_cast<int>(m.data)));
+  });
   auto all = broker.Receive<Msg>().Subscribe([&](const Msg& m) { log.push_back("any " + std::to_string(m.id)); });
   auto words = broker.Receive<std::string>().Subscribe([&](const std::string& s) { log.push_back(s); });
   broker.Publish(Msg{1001, -12});

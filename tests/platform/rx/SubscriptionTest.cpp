@@ -63,9 +63,10 @@ TEST(CompositeDisposable, DestroyingTheBagInsideAHandlerItHoldsIsSafe) {
   std::optional<rx::CompositeDisposable> bag(std::in_place);
   int calls = 0;
   prop.Subscribe([&](int v) {
-     ++calls;
-     if (v == 1) bag.reset();
-   }).AddTo(*bag);
+        ++calls;
+        if (v == 1) bag.reset();
+      })
+      .AddTo(*bag);
   prop.SetValue(1);
   prop.SetValue(2);
   EXPECT_EQ(calls, 2);

@@ -14,16 +14,16 @@
 #include "platform/device/Quit.h"
 #include "platform/device/TiltKeys.h"
 #include "platform/engine/input/AccelerometerFeed.h"
+#include "platform/engine/input/Input.h"
 #include "platform/engine/input/MotionSource.h"
+#include "platform/engine/scene/World.h"
 #include "platform/engine/store/SqliteStore.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/RectTransform.h"
-#include "platform/engine/scene/World.h"
 #include "platform/host/HostLoop.h"
 #include "platform/sdl/SdlBackend.h"
 #include "platform/sdl/SdlMotion.h"
-#include "platform/engine/input/Input.h"
 
 namespace sdl {
 namespace {
@@ -199,10 +199,10 @@ TEST(AccelerationInG, FollowsThePhonesAxes) {
   };
   const float s = SDL_STANDARD_GRAVITY;
   const Case cases[] = {
-      {{0, s, 0}, {0, -1, 0}},        // upright
-      {{-s, 0, 0}, {1, 0, 0}},        // turned right, its right edge down
-      {{0, 0, s}, {0, 0, -1}},        // face up on a table
-      {{0, -2 * s, 0}, {0, 2, 0}},    // upside down and shaken
+      {{0, s, 0}, {0, -1, 0}},      // upright
+      {{-s, 0, 0}, {1, 0, 0}},      // turned right, its right edge down
+      {{0, 0, s}, {0, 0, -1}},      // face up on a table
+      {{0, -2 * s, 0}, {0, 2, 0}},  // upside down and shaken
   };
   for (const Case& c : cases) {
     const engine::Vec3 got = AccelerationInG(c.sdl.x, c.sdl.y, c.sdl.z);

@@ -154,13 +154,13 @@ TEST_F(SdlRenderTest, SolidAdditiveAndTexturedQuadsLandWhereTheCanvasSays) {
   EXPECT_EQ(shot->height, 480);
 
   ExpectColor(*shot, 115, 50, {255, 0, 0});
-  ExpectColor(*shot, 265, 50, {0, 255, 255});    // green + blue, added
-  ExpectColor(*shot, 115, 165, {255, 255, 0});   // PNG's top half
-  ExpectColor(*shot, 115, 235, {255, 0, 255});   // PNG's bottom half
-  ExpectColor(*shot, 265, 200, {0, 255, 0});     // SVG
-  ExpectColor(*shot, 115, 350, {153, 153, 153}); // 0.5 white over 0.2 grey
-  ExpectColor(*shot, 200, 470, {51, 51, 51});    // canvas background
-  ExpectColor(*shot, 10, 240, {0, 0, 0});        // bars
+  ExpectColor(*shot, 265, 50, {0, 255, 255});     // green + blue, added
+  ExpectColor(*shot, 115, 165, {255, 255, 0});    // PNG's top half
+  ExpectColor(*shot, 115, 235, {255, 0, 255});    // PNG's bottom half
+  ExpectColor(*shot, 265, 200, {0, 255, 0});      // SVG
+  ExpectColor(*shot, 115, 350, {153, 153, 153});  // 0.5 white over 0.2 grey
+  ExpectColor(*shot, 200, 470, {51, 51, 51});     // canvas background
+  ExpectColor(*shot, 10, 240, {0, 0, 0});         // bars
   ExpectColor(*shot, 390, 240, {0, 0, 0});
 }
 
@@ -180,8 +180,10 @@ TEST_F(SdlRenderTest, TurnedAndShadedQuadsBlendLikeRectangles) {
   const Vec2 diamond[4] = {{540, 0}, {940, 400}, {540, 800}, {140, 400}};
   list.AddQuad(diamond, {0, 1, 0, 1}, {0, 0}, {1, 1}, nullptr);
   list.AddQuad(diamond, {0, 0, 1, 1}, {0, 0}, {1, 1}, nullptr, engine::BlendMode::Additive);
-  std::vector<engine::Vertex> shaded = {{{0, 1000}, {1, 0, 0, 1}, {0, 0}}, {{1080, 1000}, {0, 0, 1, 1}, {1, 0}},
-                                        {{1080, 1400}, {0, 0, 1, 1}, {1, 1}}, {{0, 1400}, {1, 0, 0, 1}, {0, 1}}};
+  std::vector<engine::Vertex> shaded = {{{0, 1000}, {1, 0, 0, 1}, {0, 0}},
+                                        {{1080, 1000}, {0, 0, 1, 1}, {1, 0}},
+                                        {{1080, 1400}, {0, 0, 1, 1}, {1, 1}},
+                                        {{0, 1400}, {1, 0, 0, 1}, {0, 1}}};
   list.AddMesh(shaded, {0, 1, 2, 0, 2, 3}, nullptr);
   const auto shot = Render(list);
   ASSERT_TRUE(shot);

@@ -28,13 +28,13 @@ TEST(Letterbox, WindowPointsMapToCanvasWithYUpAcrossResizesAndHighDpi) {
     Vec2 output, window, point, canvas;
   };
   const Case cases[] = {
-      {{540, 960}, {540, 960}, {0, 960}, {0, 0}},             // bottom-left corner
-      {{540, 960}, {540, 960}, {540, 0}, {1080, 1920}},       // top-right corner
-      {{1000, 960}, {1000, 960}, {500, 480}, {540, 960}},     // centre, bars at the sides
-      {{1000, 960}, {1000, 960}, {230, 960}, {0, 0}},         // canvas edge past the bar
-      {{1000, 960}, {1000, 960}, {100, 480}, {-260, 960}},    // over the bar: outside the canvas
-      {{540, 1200}, {540, 1200}, {270, 1080}, {540, 0}},      // bars above and below
-      {{1080, 1920}, {540, 960}, {135, 240}, {270, 1440}},    // high-DPI: output twice the window
+      {{540, 960}, {540, 960}, {0, 960}, {0, 0}},           // bottom-left corner
+      {{540, 960}, {540, 960}, {540, 0}, {1080, 1920}},     // top-right corner
+      {{1000, 960}, {1000, 960}, {500, 480}, {540, 960}},   // centre, bars at the sides
+      {{1000, 960}, {1000, 960}, {230, 960}, {0, 0}},       // canvas edge past the bar
+      {{1000, 960}, {1000, 960}, {100, 480}, {-260, 960}},  // over the bar: outside the canvas
+      {{540, 1200}, {540, 1200}, {270, 1080}, {540, 0}},    // bars above and below
+      {{1080, 1920}, {540, 960}, {135, 240}, {270, 1440}},  // high-DPI: output twice the window
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "window " << c.window.x << "x" << c.window.y << " point " << c.point.x << ","

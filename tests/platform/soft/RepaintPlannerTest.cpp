@@ -1,8 +1,8 @@
 // Repaint planning on plain draw lists: what a frame must repaint after the last one, and when
 // it must repaint everything.
-#include "platform/soft/RepaintPlanner.h"
-
 #include <gtest/gtest.h>
+
+#include "platform/soft/RepaintPlanner.h"
 
 namespace soft {
 namespace {
@@ -92,7 +92,11 @@ TEST_F(RepaintPlannerTest, ChangesThatAreNotMovesRepaintTheirPixels) {
   const Case cases[] = {
       {"a new colour", [](engine::DrawList& l) { l.vertices[0].color.a = 0.5f; }, {50, 50, 70, 70}},
       {"an item gone", [](engine::DrawList& l) { l.items.pop_back(); }, {50, 50, 70, 70}},
-      {"an item more", [](engine::DrawList& l) { AddRect(l, {400, 400, 20, 20}); }, {200, 200, 210, 210}},
+      {"an item more",
+       [](engine::DrawList& l) {
+         AddRect(l, {400, 400, 20, 20});
+       },
+       {200, 200, 210, 210}},
       {"new text", [](engine::DrawList& l) { l.texts[0].runs[0].text = "ho"; }, {0, 0, 100, 50}},
   };
   for (const Case& c : cases) {
@@ -143,8 +147,8 @@ TEST(DirtyRectsTest, OverlappingRectsMergeDistantOnesStayApartAndTheCountIsCappe
   EXPECT_EQ(dirty.Rects().size(), 3u);
   dirty.Add({800, 0, 810, 10});  // a fourth: merged into the rect it grows least
   EXPECT_EQ(dirty.Rects().size(), 3u);
-  for (const PixelRect& want : {PixelRect{0, 0, 15, 15}, PixelRect{400, 400, 410, 410}, PixelRect{0, 800, 10, 810},
-                                PixelRect{800, 0, 810, 10}})
+  for (const PixelRect& want :
+       {PixelRect{0, 0, 15, 15}, PixelRect{400, 400, 410, 410}, PixelRect{0, 800, 10, 810}, PixelRect{800, 0, 810, 10}})
     EXPECT_TRUE(Covers(dirty.Rects(), want));
 
   dirty.Add({});  // nothing

@@ -38,15 +38,9 @@ std::array<double, 3> Expected(Blend blend, std::array<int, 3> dst, std::array<i
   for (int c = 0; c < 3; ++c) {
     const double src = texel[c] * mod[c] / 255.0;
     switch (blend) {
-      case Blend::None:
-        out[c] = src * a;
-        break;  // premultiplied
-      case Blend::Alpha:
-        out[c] = src * a + dst[c] * (1 - a);
-        break;
-      case Blend::Add:
-        out[c] = std::min(255.0, dst[c] + src * a);
-        break;
+      case Blend::None: out[c] = src * a; break;  // premultiplied
+      case Blend::Alpha: out[c] = src * a + dst[c] * (1 - a); break;
+      case Blend::Add: out[c] = std::min(255.0, dst[c] + src * a); break;
     }
   }
   return out;
@@ -75,12 +69,12 @@ TEST(SoftPixelsTest, EveryWayOfDrawingBlendsAsSdlDoes) {
       {Blend::None, {10, 200, 90}, {250, 40, 120, 255}, {255, 255, 255, 255}},
       {Blend::None, {10, 200, 90}, {250, 40, 120, 255}, {128, 255, 64, 255}},
   };
-  for (const BlendCase &c : cases) {
+  for (const BlendCase& c : cases) {
     const std::uint8_t rgba[4] = {static_cast<std::uint8_t>(c.texel[0]), static_cast<std::uint8_t>(c.texel[1]),
                                   static_cast<std::uint8_t>(c.texel[2]), static_cast<std::uint8_t>(c.texel[3])};
     const auto expected = Expected(c.blend, c.dst, c.texel, c.tint);
     const std::uint32_t dst = 0xFF000000u | static_cast<std::uint32_t>(c.dst[0] << 16 | c.dst[1] << 8 | c.dst[2]);
-    auto check = [&](const Pixels &p, int x, int y, const std::string &how) {
+    auto check = [&](const Pixels& p, int x, int y, const std::string& how) {
       for (int ch = 0; ch < 3; ++ch)
         EXPECT_NEAR(Channel(p.At(x, y), 16 - 8 * ch), expected[static_cast<std::size_t>(ch)], 1.01)
             << how << " blend " << static_cast<int>(c.blend) << " channel " << ch << " texel alpha " << c.texel[3];
@@ -98,7 +92,7 @@ TEST(SoftPixelsTest, EveryWayOfDrawingBlendsAsSdlDoes) {
     const auto texel = Premultiply(rgba, 1, 1);
     Pixels quad(12, 12, dst);
     const Vertex v[4] = {V(1, 1, 0, 0, c.tint), V(11, 1, 1, 0, c.tint), V(11, 11, 1, 1, c.tint),
-                             V(1, 11, 0, 1, c.tint)};
+                         V(1, 11, 0, 1, c.tint)};
     const int indices[6] = {0, 1, 2, 0, 2, 3};
     DrawTriangles(quad.All(), {texel.data(), 1, 1}, c.blend, v, indices, 6);
     for (int y = 1; y < 11; ++y)
@@ -126,7 +120,8 @@ TEST(SoftPixelsTest, ShadedQuadsTakeTheColourAtEachPixelCentre) {
   auto corner = [&](float x, float y) {
     const auto c = color(x, y);
     return V(x, y, 0, 0,
-             {static_cast<std::uint8_t>(c[0]), static_cast<std::uint8_t>(c[1]), static_cast<std::uint8_t>(c[2]), static_cast<std::uint8_t>(c[3])});
+             {static_cast<std::uint8_t>(c[0]), static_cast<std::uint8_t>(c[1]), static_cast<std::uint8_t>(c[2]),
+              static_cast<std::uint8_t>(c[3])});
   };
   for (Blend blend : {Blend::Alpha, Blend::Add}) {
     for (int width = 1; width <= 9; ++width) {
@@ -138,9 +133,10 @@ TEST(SoftPixelsTest, ShadedQuadsTakeTheColourAtEachPixelCentre) {
       for (int y = 1; y < 31; ++y)
         for (int x = 2; x < 2 + width; ++x) {
           const auto c = color(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
-          const auto expected = Expected(blend, {0x20, 0x40, 0x60}, {255, 255, 255, 255},
-                                         {static_cast<std::uint8_t>(c[0] + 0.5f), static_cast<std::uint8_t>(c[1] + 0.5f),
-                                          static_cast<std::uint8_t>(c[2] + 0.5f), static_cast<std::uint8_t>(c[3] + 0.5f)});
+          const auto expected =
+              Expected(blend, {0x20, 0x40, 0x60}, {255, 255, 255, 255},
+                       {static_cast<std::uint8_t>(c[0] + 0.5f), static_cast<std::uint8_t>(c[1] + 0.5f),
+                        static_cast<std::uint8_t>(c[2] + 0.5f), static_cast<std::uint8_t>(c[3] + 0.5f)});
           for (int ch = 0; ch < 3; ++ch)
             ASSERT_NEAR(Channel(p.At(x, y), 16 - 8 * ch), expected[static_cast<std::size_t>(ch)], 1.51)
                 << "width " << width << " at " << x << "," << y << " channel " << ch;
@@ -193,7 +189,7 @@ TEST(SoftPixelsTest, MeshesDrawEveryPixelInsideExactlyOnce) {
   }
   meshes.push_back(strip);
 
-  for (const Mesh &m : meshes) {
+  for (const Mesh& m : meshes) {
     Pixels p(50, 50);
     DrawTriangles(p.All(), {texel.data(), 1, 1}, Blend::Add, m.vertices.data(), m.indices.data(),
                   static_cast<int>(m.indices.size()));
@@ -242,7 +238,7 @@ TEST(SoftPixelsTest, MovedByWholePixelsOrClippedAMeshSamplesTheSameTexels) {
   const Image image{texels.data(), 16, 16};
   auto turned = [](float dx, float dy) {
     return std::vector<Vertex>{V(20.37f + dx, 3.11f + dy, 0, 0), V(55.8f + dx, 17.2f + dy, 1, 0),
-                                   V(41.6f + dx, 52.9f + dy, 1, 1), V(6.2f + dx, 38.7f + dy, 0, 1)};
+                               V(41.6f + dx, 52.9f + dy, 1, 1), V(6.2f + dx, 38.7f + dy, 0, 1)};
   };
   const int indices[6] = {0, 1, 2, 0, 2, 3};
   for (Blend blend : {Blend::None, Blend::Alpha, Blend::Add}) {
@@ -332,7 +328,7 @@ TEST(SoftPixelsTest, ATextureDrawnSmallIsHalvedToItsDrawnSize) {
     int halvings;
   } cases[] = {{512, 0, 0},    {1024, 0, 0}, {341, 0, 0}, {280, 0, 0},   {256, 0, 1},
                {256, 0.7f, 1}, {200, 0, 1},  {128, 0, 2}, {64, 0.3f, 3}, {0, 0, 0}};
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     const float k = c.side / 512.f, cs = std::cos(c.turn), sn = std::sin(c.turn);
     auto at = [&](float x, float y, float u, float v) {
       return V(10 + k * (x * cs - y * sn), 10 + k * (x * sn + y * cs), u, v);
@@ -353,7 +349,7 @@ TEST(SoftPixelsTest, BadGeometryDrawsNothingOutsideTheClip) {
       {V(5, 5, 0, 0), V(10, 10, 1, 0), V(15, 15, 1, 1)},  // no area
       {V(-50, -50, nan, inf), V(90, -50, -1e30f, 0), V(20, 90, 1e30f, nan)},
   };
-  for (const auto &tri : triangles) {
+  for (const auto& tri : triangles) {
     Pixels p(40, 40, kSentinel);
     Target t = p.All();
     t.clip = {10, 10, 30, 30};

@@ -46,13 +46,28 @@ Vec3 LocalScale(const Transform& t) { return t.LocalScale(); }
 INSTANTIATE_TEST_SUITE_P(
     Helpers, TransformHelper,
     ::testing::Values(
-        HelperCase{"Position", [](Transform& x) { return Position(x, {110, 10, 0}, 0.3f); }, WorldPos, {110, 10, 0}},
+        HelperCase{"Position",
+                   [](Transform& x) {
+                     return Position(x, {110, 10, 0}, 0.3f);
+                   },
+                   WorldPos,
+                   {110, 10, 0}},
         HelperCase{"PositionX", [](Transform& x) { return PositionX(x, 90, 0.3f); }, WorldPos, {90, 4, 6}},
         HelperCase{"PositionY", [](Transform& x) { return PositionY(x, -4, 0.3f); }, WorldPos, {102, -4, 6}},
-        HelperCase{"LocalPosition", [](Transform& x) { return LocalPosition(x, {5, 6, 7}, 0.3f); }, Local, {5, 6, 7}},
+        HelperCase{"LocalPosition",
+                   [](Transform& x) {
+                     return LocalPosition(x, {5, 6, 7}, 0.3f);
+                   },
+                   Local,
+                   {5, 6, 7}},
         HelperCase{"LocalX", [](Transform& x) { return LocalX(x, -9, 0.3f); }, Local, {-9, 2, 3}},
         HelperCase{"LocalY", [](Transform& x) { return LocalY(x, 8, 0.3f); }, Local, {1, 8, 3}},
-        HelperCase{"ScaleVector", [](Transform& x) { return Scale(x, Vec3{1, 0, 0}, 0.3f); }, LocalScale, {1, 0, 0}},
+        HelperCase{"ScaleVector",
+                   [](Transform& x) {
+                     return Scale(x, Vec3{1, 0, 0}, 0.3f);
+                   },
+                   LocalScale,
+                   {1, 0, 0}},
         HelperCase{"ScaleUniform", [](Transform& x) { return Scale(x, 4.f, 0.3f); }, LocalScale, {4, 4, 4}},
         HelperCase{"ScaleX", [](Transform& x) { return ScaleX(x, 50, 0.3f); }, LocalScale, {50, 2, 3}}),
     [](const ::testing::TestParamInfo<HelperCase>& p) { return std::string(p.param.name); });

@@ -31,10 +31,12 @@ TEST_F(TweenTest, TweensStartedFromASetterOrUpdateDuringAPassFirstMoveOnTheNextF
   float value = 0;
   int updates = 0;
   // Its first frame takes the slow step, which reads the tween's state after each call.
-  tweens.Float(0, 10, 1, [&](float v) {
-        value = v;
-        if (order.empty() && updates == 0) StartMany(tweens, order);
-      })
+  tweens
+      .Float(0, 10, 1,
+             [&](float v) {
+               value = v;
+               if (order.empty() && updates == 0) StartMany(tweens, order);
+             })
       .SetEase(ease::Linear)
       .OnUpdate([&] {
         if (++updates == 1) StartMany(tweens, order);
@@ -79,7 +81,8 @@ TEST_F(TweenTest, KillsDuringAPassAndTheSweepAfterItLeaveEveryOtherTweenAndHandl
   } last;
   std::array<TweenHandle, 4> h;
   for (std::size_t i = 0; i < 3; ++i)
-    h[i] = tweens.Float(0, static_cast<float>(i + 1), 1, [&values, i](float v) { values[i] = v; }).SetEase(ease::Linear);
+    h[i] =
+        tweens.Float(0, static_cast<float>(i + 1), 1, [&values, i](float v) { values[i] = v; }).SetEase(ease::Linear);
   // Kept inline with its count, which must survive the record being moved by the sweep.
   h[3] = tweens.Float(0, 4, 1, [&last, n = 0](float v) mutable { last = {v, ++n}; }).SetEase(ease::Linear);
   // On the second frame, tween 1 kills the tween before it (already moved this frame) and the
@@ -120,9 +123,12 @@ TEST_F(TweenTest, ASetterThrowingInMidCourseEndsOnlyItsTween) {
   engine::LogCapture log;
   float other = 0;
   int frames = 0;
-  tweens.Float(0, 1, 1, [&frames](float) {
-          if (++frames == 3) throw std::runtime_error("late");
-        }).SetId("late");
+  tweens
+      .Float(0, 1, 1,
+             [&frames](float) {
+               if (++frames == 3) throw std::runtime_error("late");
+             })
+      .SetId("late");
   tweens.Float(0, 1, 0.5f, [&](float v) { other = v; });
   world.RunFor(0.5f);
   EXPECT_TRUE(log.Has(engine::LogLevel::Error, "tween \"late\" stopped by an exception: late"));
@@ -147,7 +153,9 @@ TEST_F(TweenTest, SettersOfEveryKindHearEachValue) {
       {"small lambda", [&] { return tweens.Float(0, 2, 1, [&value](float v) { value = v; }); }, &value},
       {"wide lambda", [&] { return tweens.Float(0, 2, 1, [&value, wide](float v) { value = v + wide[7]; }); }, &value},
       {"lambda owning a string",
-       [&] { return tweens.Float(0, 2, 1, [&value, label](float v) { value = v + static_cast<float>(label.empty()); }); },
+       [&] {
+         return tweens.Float(0, 2, 1, [&value, label](float v) { value = v + static_cast<float>(label.empty()); });
+       },
        &value},
       {"std::function", [&] { return tweens.Float(0, 2, 1, std::function<void(float)>([&](float v) { value = v; })); },
        &value},

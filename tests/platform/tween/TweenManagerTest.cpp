@@ -64,9 +64,8 @@ TEST_F(TweenTest, KillLeavesTheValueWhereItIsKillWithCompleteJumpsToTheEnd) {
     SCOPED_TRACE(complete);
     float value = 0;
     int completions = 0;
-    TweenHandle h = tweens.Float(0, 10, 1, [&](float v) { value = v; }).SetEase(ease::Linear).OnComplete([&] {
-      ++completions;
-    });
+    TweenHandle h =
+        tweens.Float(0, 10, 1, [&](float v) { value = v; }).SetEase(ease::Linear).OnComplete([&] { ++completions; });
     world.Step(0.25f);
     h.Kill(complete);
     EXPECT_FLOAT_EQ(value, complete ? 10.f : 2.5f);
@@ -83,9 +82,10 @@ TEST_F(TweenTest, KillLeavesTheValueWhereItIsKillWithCompleteJumpsToTheEnd) {
 TEST_F(TweenTest, KillWithCompleteBeforeTheDelayEndsStillReadsTheStartAndLandsAtTheEnd) {
   float value = 3;
   int completions = 0;
-  TweenHandle h = tweens.To<float>([&] { return value; }, [&](float v) { value = v; }, 8.f, 1.f)
-                      .SetDelay(0.5f)
-                      .OnComplete([&] { ++completions; });
+  TweenHandle h =
+      tweens.To<float>([&] { return value; }, [&](float v) { value = v; }, 8.f, 1.f).SetDelay(0.5f).OnComplete([&] {
+        ++completions;
+      });
   world.Step(0.1f);
   EXPECT_EQ(value, 3);
   h.Kill(true);
@@ -197,9 +197,8 @@ TEST_F(TweenTest, DelayWaitsOnTheTweensClockAndTheStartValueIsReadWhenItEnds) {
 TEST_F(TweenTest, ATweenStartedFromACompletionCallbackRunsFromTheNextFrame) {
   float second = 0;
   bool secondDone = false;
-  tweens.DelayedCall(0.1f, [&] {
-    tweens.Float(0, 1, 0.2f, [&](float v) { second = v; }).OnComplete([&] { secondDone = true; });
-  });
+  tweens.DelayedCall(
+      0.1f, [&] { tweens.Float(0, 1, 0.2f, [&](float v) { second = v; }).OnComplete([&] { secondDone = true; }); });
   world.RunFor(0.1f);
   EXPECT_EQ(second, 0);
   world.RunFor(0.2f - kFrame);
@@ -243,10 +242,10 @@ TEST_F(TweenTest, ATweenCreatedDuringAFrameFirstMovesOnTheNextFrame) {
 TEST_F(TweenTest, ADestroyedTargetStopsItsTweensQuietly) {
   engine::SceneObject& object = world.CreateObject("lid");
   int calls = 0;
-  TweenHandle h = tweens.Float(0, 1, 1, [&](float) { ++calls; })
-                      .SetTarget(object)
-                      .OnUpdate([&] { ++calls; })
-                      .OnComplete([&] { ++calls; });
+  TweenHandle h =
+      tweens.Float(0, 1, 1, [&](float) { ++calls; }).SetTarget(object).OnUpdate([&] { ++calls; }).OnComplete([&] {
+        ++calls;
+      });
   world.Step(kFrame);
   EXPECT_EQ(calls, 2);
   object.Destroy();
@@ -267,7 +266,8 @@ TEST_F(TweenTest, APropertyTweenOfAComponentStopsWhenTheComponentIsDestroyed) {
   engine::SceneObject& object = world.CreateObject("bar");
   Gauge& gauge = object.AddComponent<Gauge>();
   bool completed = false;
-  PropertyOf<float>(gauge, [&gauge] { return gauge.fill; }, [&gauge](float f) { gauge.fill = f; }, 1.f, 0.5f)
+  PropertyOf<float>(
+      gauge, [&gauge] { return gauge.fill; }, [&gauge](float f) { gauge.fill = f; }, 1.f, 0.5f)
       .SetEase(ease::Linear)
       .OnComplete([&] { completed = true; });
   world.RunFor(0.25f);

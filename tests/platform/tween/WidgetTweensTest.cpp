@@ -1,8 +1,8 @@
 // Widget tweens reach their end values and stop quietly with their widget.
 #include <gtest/gtest.h>
 
-#include "platform/engine/ui/Canvas.h"
 #include "platform/engine/scene/World.h"
+#include "platform/engine/ui/Canvas.h"
 #include "platform/tween/WidgetTweens.h"
 
 namespace {

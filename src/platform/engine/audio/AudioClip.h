@@ -22,9 +22,7 @@ struct AudioClip {
     return std::visit([](const auto& v) { return v.size(); }, samples);
   }
   std::size_t Frames() const { return channels > 0 ? SampleCount() / static_cast<std::size_t>(channels) : 0; }
-  double LengthSeconds() const {
-    return sampleRate > 0 ? static_cast<double>(Frames()) / sampleRate : 0.0;
-  }
+  double LengthSeconds() const { return sampleRate > 0 ? static_cast<double>(Frames()) / sampleRate : 0.0; }
 };
 
 }  // namespace engine

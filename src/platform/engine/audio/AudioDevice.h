@@ -33,8 +33,8 @@ class AudioDevice {
   virtual void Resume(VoiceId voice) = 0;
 
   virtual void SetVolume(VoiceId voice, float volume) = 0;  // 0..1, clamped
-  virtual void SetMute(VoiceId voice, bool mute) = 0;     // silent, yet it plays on
-  virtual void SetLoop(VoiceId voice, bool loop) = 0;      // takes effect at the next Play
+  virtual void SetMute(VoiceId voice, bool mute) = 0;       // silent, yet it plays on
+  virtual void SetLoop(VoiceId voice, bool loop) = 0;       // takes effect at the next Play
 
   // Sounding now: started, neither stopped, paused nor run to its end.
   virtual bool IsPlaying(VoiceId voice) const = 0;

@@ -8,8 +8,7 @@
 
 namespace engine {
 
-std::shared_ptr<const AudioClip> HeadlessAudioDevice::LoadClip(const std::filesystem::path& file,
-                                                               std::string name) {
+std::shared_ptr<const AudioClip> HeadlessAudioDevice::LoadClip(const std::filesystem::path& file, std::string name) {
   auto clip = WavReader::Load(file, std::move(name));
   if (!clip) return nullptr;
   return std::make_shared<const AudioClip>(std::move(*clip));

@@ -34,10 +34,10 @@ class HeadlessAudioDevice : public AudioDevice {
     bool mute = false;
     bool loop = false;
     bool loopingNow = false;  // the loop setting taken at the last Play
-    bool started = false;  // played and not stopped (it may have run to its end)
+    bool started = false;     // played and not stopped (it may have run to its end)
     bool paused = false;
-    double offset = 0;     // seconds into the clip when it was (re)started or paused
-    double since = 0;      // the clock's real time of that moment
+    double offset = 0;  // seconds into the clip when it was (re)started or paused
+    double since = 0;   // the clock's real time of that moment
   };
   // The state of a live voice, or null.
   const VoiceState* State(VoiceId voice) const;

@@ -35,8 +35,7 @@ std::optional<AudioClip> Refuse(std::string* error, std::string reason) {
 
 }  // namespace
 
-std::optional<AudioClip> WavReader::Parse(std::span<const std::uint8_t> bytes, std::string name,
-                                          std::string* error) {
+std::optional<AudioClip> WavReader::Parse(std::span<const std::uint8_t> bytes, std::string name, std::string* error) {
   if (bytes.size() < 12 || !Tag(bytes, 0, "RIFF") || !Tag(bytes, 8, "WAVE"))
     return Refuse(error, "not a RIFF/WAVE file");
   // Chunks past the declared RIFF size are not ours; a declared size past the end is a cut file.

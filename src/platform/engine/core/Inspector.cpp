@@ -37,9 +37,7 @@ std::string Inspector::ToText(const Value& value) {
     std::string operator()(float v) const { return Number(v); }
     std::string operator()(const std::string& v) const { return Join({"\"", v, "\""}); }
     std::string operator()(Vec2 v) const { return Join({"(", Number(v.x), ", ", Number(v.y), ")"}); }
-    std::string operator()(Vec3 v) const {
-      return Join({"(", Number(v.x), ", ", Number(v.y), ", ", Number(v.z), ")"});
-    }
+    std::string operator()(Vec3 v) const { return Join({"(", Number(v.x), ", ", Number(v.y), ", ", Number(v.z), ")"}); }
     std::string operator()(Color c) const {
       char buffer[16];
       std::snprintf(buffer, sizeof buffer, "#%02x%02x%02x%02x", Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));

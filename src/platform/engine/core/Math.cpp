@@ -17,8 +17,7 @@ Color Lerp(Color a, Color b, float t) {
 Quat EulerDegrees(Vec3 d) {
   const Vec3 r = glm::radians(d);
   // Rotation order z, x, y (applied to a vector in that order).
-  return glm::angleAxis(r.y, Vec3(0, 1, 0)) * glm::angleAxis(r.x, Vec3(1, 0, 0)) *
-         glm::angleAxis(r.z, Vec3(0, 0, 1));
+  return glm::angleAxis(r.y, Vec3(0, 1, 0)) * glm::angleAxis(r.x, Vec3(1, 0, 0)) * glm::angleAxis(r.z, Vec3(0, 0, 1));
 }
 
 Vec3 ToEulerDegrees(Quat q) {

@@ -35,8 +35,10 @@ std::vector<std::unique_ptr<SlotBase>> SignalCore::TakeDead() {
   hasDead = false;
   std::size_t kept = 0;
   for (std::size_t i = 0; i < slots.size(); ++i) {
-    if (!slots[i]->live) dead.push_back(std::move(slots[i]));
-    else if (kept++ != i) slots[kept - 1] = std::move(slots[i]);
+    if (!slots[i]->live)
+      dead.push_back(std::move(slots[i]));
+    else if (kept++ != i)
+      slots[kept - 1] = std::move(slots[i]);
   }
   slots.resize(kept);
   return dead;
@@ -66,9 +68,7 @@ void SignalCore::Close(std::shared_ptr<SignalCore> self, std::shared_ptr<void> s
   // `dead` is freed first, then `state`, then `self`.
 }
 
-void SignalCore::LogThrown() const {
-  Log::Thrown(std::string(origin) + ": a handler threw");
-}
+void SignalCore::LogThrown() const { Log::Thrown(std::string(origin) + ": a handler threw"); }
 
 }  // namespace detail
 

@@ -96,8 +96,7 @@ class [[nodiscard]] Connection {
   ~Connection() { Disconnect(); }
   Connection(const Connection&) = delete;
   Connection& operator=(const Connection&) = delete;
-  Connection(Connection&& other) noexcept
-      : core_(std::move(other.core_)), slot_(std::exchange(other.slot_, nullptr)) {}
+  Connection(Connection&& other) noexcept : core_(std::move(other.core_)), slot_(std::exchange(other.slot_, nullptr)) {}
   Connection& operator=(Connection&& other) noexcept {
     if (this != &other) {
       Disconnect();
@@ -178,7 +177,8 @@ class SignalSource : public Signal<Args...> {
 
   // One pass over the handlers; see Signal for its rules.
   void Emit(Args... args) {
-    Run(*this->core_, [] { return false; }, args...);
+    Run(
+        *this->core_, [] { return false; }, args...);
   }
   // The same pass, ended after any handler once `stop()` holds (a newer value superseded it).
   template <class Stop>

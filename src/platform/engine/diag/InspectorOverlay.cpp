@@ -6,16 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/ui/DrawOrder.h"
 #include "platform/engine/core/Inspector.h"
 #include "platform/engine/diag/SceneDump.h"
-#include "platform/engine/ui/ScreenRects.h"
 #include "platform/engine/scene/World.h"
+#include "platform/engine/ui/DrawOrder.h"
+#include "platform/engine/ui/ScreenRects.h"
 
 namespace engine {
 namespace {
 
-constexpr float kLine = 30;      // text line height, canvas units
+constexpr float kLine = 30;  // text line height, canvas units
 constexpr float kMargin = 16;
 const Color kOutline = Color::Hex(0x4dd0e1, 0.8f);
 const Color kPicked = Color::Hex(0xffd54f);

@@ -1,6 +1,7 @@
 // The inspector drawn over the scene: an outline and the name of every active object that
 // has a screen rectangle, and a panel with the described state of the object under the
-// pointer (and of the parents it covers exactly, such as the button under a label). Leans on ScreenRects and Component::Describe; adds to a draw list, owns nothing.
+// pointer (and of the parents it covers exactly, such as the button under a label). Leans on ScreenRects and
+// Component::Describe; adds to a draw list, owns nothing.
 #pragma once
 
 #include "platform/engine/render/DrawList.h"

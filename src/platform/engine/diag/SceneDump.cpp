@@ -10,8 +10,8 @@
 #include <typeinfo>
 
 #include "platform/engine/core/Log.h"
-#include "platform/engine/ui/ScreenRects.h"
 #include "platform/engine/scene/World.h"
+#include "platform/engine/ui/ScreenRects.h"
 
 namespace engine {
 namespace {

@@ -4,12 +4,11 @@
 #pragma once
 
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
-#include "platform/engine/render/DrawList.h"
 #include "platform/engine/core/Inspector.h"
+#include "platform/engine/render/DrawList.h"
 
 namespace engine {
 

@@ -16,7 +16,6 @@ AccelerometerFeed::AccelerometerFeed(World& world)
   });
 }
 
-
 void AccelerometerFeed::Write(Vec3 reading, Source source) {
   Input::Of(world_).SetAcceleration(reading);
   current_ = source;

@@ -1,12 +1,12 @@
 // Input bookkeeping and key names.
 #include "platform/engine/input/Input.h"
 
-#include "platform/engine/scene/World.h"
-
 #include <algorithm>
 #include <cctype>
 #include <iterator>
 #include <string>
+
+#include "platform/engine/scene/World.h"
 
 namespace engine {
 
@@ -26,11 +26,11 @@ Input& Input::Of(World& world) { return world.Service<Input>(); }
 namespace {
 
 constexpr std::string_view kNames[] = {
-    "unknown", "escape", "space", "return", "backspace", "tab", "left", "right", "up", "down", "home",
-    "f1", "f2", "f3", "f4", "f5", "f6", "f7", "f8", "f9", "f10", "f11", "f12",
-    "a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m",
-    "n", "o", "p", "q", "r", "s", "t", "u", "v", "w", "x", "y", "z",
-    "0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
+    "unknown", "escape", "space", "return", "backspace", "tab", "left", "right", "up",  "down", "home", "f1",
+    "f2",      "f3",     "f4",    "f5",     "f6",        "f7",  "f8",   "f9",    "f10", "f11",  "f12",  "a",
+    "b",       "c",      "d",     "e",      "f",         "g",   "h",    "i",     "j",   "k",    "l",    "m",
+    "n",       "o",      "p",     "q",      "r",         "s",   "t",    "u",     "v",   "w",    "x",    "y",
+    "z",       "0",      "1",     "2",      "3",         "4",   "5",    "6",     "7",   "8",    "9"};
 static_assert(std::size(kNames) == static_cast<std::size_t>(Key::Count));
 
 }  // namespace

@@ -63,7 +63,8 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
     if (w.size() < 3) return fail("expected 'at TIME EVENT'");
     ScriptEvent e;
     e.line = lineNo;
-    if (!Number(w[1], e.time) || e.time < 0) return fail("time '" + std::string(w[1]) + "' is not a number of seconds >= 0");
+    if (!Number(w[1], e.time) || e.time < 0)
+      return fail("time '" + std::string(w[1]) + "' is not a number of seconds >= 0");
     const std::string_view verb = w[2];
     auto needArgs = [&](std::size_t n, const char* usage) -> bool {
       if (w.size() != 3 + n) {
@@ -77,7 +78,8 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
       for (std::size_t i = 0; i < n; ++i) {
         double v = 0;
         if (!Number(w[3 + i], v)) {
-          error = std::string(fileName) + ":" + std::to_string(lineNo) + ": '" + std::string(w[3 + i]) + "' is not a number";
+          error = std::string(fileName) + ":" + std::to_string(lineNo) + ": '" + std::string(w[3 + i]) +
+                  "' is not a number";
           return false;
         }
         e.value[static_cast<int>(i)] = static_cast<float>(v);
@@ -89,7 +91,8 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
       e.type = verb == "down" ? ScriptEvent::Type::Down : ScriptEvent::Type::Move;
       if (!needArgs(2, "at T down|move X Y") || !numbers(2)) return std::nullopt;
       if (raw[0] < -kCanvasW || raw[0] > 2 * kCanvasW || raw[1] < -kCanvasH || raw[1] > 2 * kCanvasH)
-        return fail("point " + std::string(w[3]) + " " + std::string(w[4]) + " is too far off the 1080x1920 canvas (x -1080..2160, y -1920..3840)");
+        return fail("point " + std::string(w[3]) + " " + std::string(w[4]) +
+                    " is too far off the 1080x1920 canvas (x -1080..2160, y -1920..3840)");
     } else if (verb == "up") {
       e.type = ScriptEvent::Type::Up;
       if (!needArgs(0, "at T up")) return std::nullopt;
@@ -98,7 +101,8 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
       if (!needArgs(3, "at T accel X Y Z") || !numbers(3)) return std::nullopt;
       for (int i = 0; i < 3; ++i)
         if (std::abs(raw[i]) > kMaxG)
-          return fail("acceleration '" + std::string(w[3 + static_cast<std::size_t>(i)]) + "' is beyond 16 g, more than a phone's sensor reports");
+          return fail("acceleration '" + std::string(w[3 + static_cast<std::size_t>(i)]) +
+                      "' is beyond 16 g, more than a phone's sensor reports");
     } else if (verb == "key") {
       e.type = ScriptEvent::Type::Key;
       if (!needArgs(1, "at T key NAME")) return std::nullopt;
@@ -144,13 +148,9 @@ std::vector<std::string> ScriptPlayer::Apply(World& world, double time) {
     const ScriptEvent& e = script_.events[next_++];
     const Vec2 p{e.value.x, height - e.value.y};
     switch (e.type) {
-      case ScriptEvent::Type::Down:
-        input.PointerDown(p);
-        break;
+      case ScriptEvent::Type::Down: input.PointerDown(p); break;
       case ScriptEvent::Type::Move: input.PointerMove(p); break;
-      case ScriptEvent::Type::Up:
-        input.PointerUp(input.PointerPosition());
-        break;
+      case ScriptEvent::Type::Up: input.PointerUp(input.PointerPosition()); break;
       case ScriptEvent::Type::Accel: accel_ = e.value; break;
       case ScriptEvent::Type::Key:
         input.KeyDown(e.key);

@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/engine/input/Input.h"
 #include "platform/engine/core/Math.h"
+#include "platform/engine/input/Input.h"
 
 namespace engine {
 
@@ -24,7 +24,7 @@ struct ScriptEvent {
   double time = 0;
   Vec3 value{0, 0, 0};  // point (x, y), acceleration, or time scale in x
   Key key = Key::Unknown;
-  std::string file;     // for shots
+  std::string file;  // for shots
   int line = 0;
 };
 

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
-#include <type_traits>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/engine/core/Math.h"
@@ -23,15 +23,21 @@ enum class BlendMode { Alpha, Additive };
 struct Vertex {
   Vec2 position;  // canvas units, y down
   Color color;
-  Vec2 uv;        // 0..1 across the texture
+  Vec2 uv;  // 0..1 across the texture
 };
 static_assert(sizeof(Vertex) == 8 * sizeof(float) && std::is_trivially_copyable_v<Vertex>,
               "draw lists compare vertices byte for byte");
 
 enum class TextAnchor {
-  UpperLeft, UpperCenter, UpperRight,
-  MiddleLeft, MiddleCenter, MiddleRight,
-  LowerLeft, LowerCenter, LowerRight
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight
 };
 
 struct TextRun {
@@ -44,7 +50,7 @@ struct TextItem {
   std::vector<TextRun> runs;
   float fontSize = 40;  // canvas units
   Color color;
-  Rect rect;            // canvas units, y down: the box the text is laid out in
+  Rect rect;  // canvas units, y down: the box the text is laid out in
   TextAnchor anchor = TextAnchor::MiddleCenter;
   bool wrap = true;
   friend bool operator==(const TextItem&, const TextItem&) = default;
@@ -114,8 +120,8 @@ inline void DrawList::AppendMesh(std::shared_ptr<Texture> texture, BlendMode ble
   // Merge into the previous item when nothing would change between them.
   if (!items.empty()) {
     DrawItem& last = items.back();
-    if (last.kind == DrawItem::Kind::Mesh && last.texture == texture && last.blend == blend &&
-        last.source == source && last.firstIndex + last.indexCount == first) {
+    if (last.kind == DrawItem::Kind::Mesh && last.texture == texture && last.blend == blend && last.source == source &&
+        last.firstIndex + last.indexCount == first) {
       last.indexCount += count;
       return;
     }

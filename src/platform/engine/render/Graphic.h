@@ -3,8 +3,8 @@
 // by sorting order, then parents before children, siblings in order, so later siblings draw on top.
 #pragma once
 
-#include "platform/engine/scene/Component.h"
 #include "platform/engine/render/DrawList.h"
+#include "platform/engine/scene/Component.h"
 
 namespace engine {
 

@@ -51,8 +51,9 @@ void ParticleEmitter::Simulate(float dt) {
     p.velocity = (p.velocity + gravity * dt) * keep;
     p.position += p.velocity * dt;
   }
-  particles_.erase(std::remove_if(particles_.begin(), particles_.end(), [](const Particle& p) { return p.age >= p.life; }),
-                   particles_.end());
+  particles_.erase(
+      std::remove_if(particles_.begin(), particles_.end(), [](const Particle& p) { return p.age >= p.life; }),
+      particles_.end());
 }
 
 void ParticleEmitter::OnUpdate() {

@@ -19,19 +19,19 @@ class ParticleEmitter : public Graphic {
 
   // ---- settings ----
   std::shared_ptr<const Sprite> sprite;
-  float rateOverTime = 10;         // particles per second while emitting
-  Vec2 lifetime{0.3f, 0.6f};       // seconds, uniform in range
-  Vec2 speed{200, 400};            // canvas units per second
-  Vec2 size{6, 12};                // canvas units
-  float directionDegrees = -90;    // centre of the cone, world degrees (0 = +x, -90 = down)
-  float spreadDegrees = 30;        // full cone angle
-  Vec2 gravity{0, -1500};          // world units per second squared
-  float drag = 0;                  // fraction of velocity lost per second
-  float endSize = 0.3f;            // size multiplier at the end of life
+  float rateOverTime = 10;       // particles per second while emitting
+  Vec2 lifetime{0.3f, 0.6f};     // seconds, uniform in range
+  Vec2 speed{200, 400};          // canvas units per second
+  Vec2 size{6, 12};              // canvas units
+  float directionDegrees = -90;  // centre of the cone, world degrees (0 = +x, -90 = down)
+  float spreadDegrees = 30;      // full cone angle
+  Vec2 gravity{0, -1500};        // world units per second squared
+  float drag = 0;                // fraction of velocity lost per second
+  float endSize = 0.3f;          // size multiplier at the end of life
   Color startColor{1, 1, 1, 1};
   Color endColor{1, 0.4f, 0.1f, 0};
-  Vec2 spawnRadius{0, 0};          // half extents of the spawn box around the emitter
-  float duration = 0;              // seconds of emission per Play; 0 = until Stop
+  Vec2 spawnRadius{0, 0};  // half extents of the spawn box around the emitter
+  float duration = 0;      // seconds of emission per Play; 0 = until Stop
   bool playOnStart = false;
   int maxParticles = 500;
   bool useUnscaledTime = false;

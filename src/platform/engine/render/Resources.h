@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/engine/render/ImageDecoder.h"
 #include "platform/engine/core/Math.h"
+#include "platform/engine/render/ImageDecoder.h"
 #include "platform/engine/render/Texture.h"
 
 namespace engine {

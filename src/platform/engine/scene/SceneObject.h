@@ -96,7 +96,7 @@ class SceneObject : public Object {
   std::vector<std::unique_ptr<Component>> components_;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;
-  bool held_ = false;        // built inside a build scope that has not closed yet
+  bool held_ = false;  // built inside a build scope that has not closed yet
   bool destroying_ = false;
 };
 

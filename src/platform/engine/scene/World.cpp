@@ -20,7 +20,7 @@ std::vector<World*>& LiveWorlds() {
   static std::vector<World*> worlds;
   return worlds;
 }
-}
+}  // namespace
 
 World::World(Platform platform, std::uint32_t seed) : platform_(std::move(platform)), random_(seed) {
   if (!platform_.store) platform_.store = std::make_shared<MemoryStore>();

@@ -13,10 +13,10 @@
 #include <typeindex>
 #include <vector>
 
+#include "platform/engine/core/Random.h"
 #include "platform/engine/scene/Clock.h"
 #include "platform/engine/scene/Component.h"
 #include "platform/engine/scene/Platform.h"
-#include "platform/engine/core/Random.h"
 #include "platform/engine/scene/Scene.h"
 #include "platform/engine/scene/SceneObject.h"
 #include "platform/engine/store/SettingsStore.h"
@@ -171,7 +171,6 @@ class World {
   }
   // Logs the exception being handled as Guard does; call it only inside a catch block.
   static void ReportFault(const char* what, const Component* component);
-
 
  private:
   friend class SceneObject;

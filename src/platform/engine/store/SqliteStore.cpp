@@ -100,8 +100,8 @@ Value ColumnValue(sqlite3_stmt* st, int column) {
   switch (sqlite3_column_type(st, column)) {
     case SQLITE_INTEGER: {
       const sqlite3_int64 v = sqlite3_column_int64(st, column);
-      return static_cast<int>(std::clamp<sqlite3_int64>(v, std::numeric_limits<int>::min(),
-                                                         std::numeric_limits<int>::max()));
+      return static_cast<int>(
+          std::clamp<sqlite3_int64>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
     }
     case SQLITE_FLOAT: return static_cast<float>(sqlite3_column_double(st, column));
     // SQLite stores a NaN real as NULL, and only a float write can put one there.
@@ -175,8 +175,8 @@ fs::path WithSuffix(const fs::path& file, const char* suffix) {
 // Renames `file` (and any journal files beside it, so they stay a pair) to a free name
 // ending ".corrupt-<unix time>". Nothing is deleted.
 std::optional<fs::path> MoveAside(const fs::path& file, std::error_code& ec) {
-  const auto now = std::chrono::duration_cast<std::chrono::seconds>(
-      std::chrono::system_clock::now().time_since_epoch()).count();
+  const auto now =
+      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
   const std::string base = file.string() + ".corrupt-" + std::to_string(now);
   fs::path aside = base;
   std::error_code probe;
@@ -290,14 +290,15 @@ std::unique_ptr<SettingsStore> OpenOrFallBack(const fs::path& dataDir, int busyT
   if (fs::is_regular_file(status) && fs::file_size(file, ec) == 0 && !ec) {
     emptyWithLog = HasLog(file);
     if (!emptyWithLog)
-      Log::Warning("settings file " + Quoted(file) + " is empty (0 bytes), so any settings saved in it are lost; "
+      Log::Warning("settings file " + Quoted(file) +
+                   " is empty (0 bytes), so any settings saved in it are lost; "
                    "it is used as a new store");
   }
 
   if (const std::error_code unwritable = ProbeWritable(dataDir)) {
     if (!fs::exists(status)) return InMemory(dataDir, unwritable.message());
-    return ReadOnlyCopy(file, "settings folder " + Quoted(dataDir) + " cannot be written (" +
-                                  unwritable.message() + ")");
+    return ReadOnlyCopy(file,
+                        "settings folder " + Quoted(dataDir) + " cannot be written (" + unwritable.message() + ")");
   }
 
   SqliteStore::OpenResult opened;
@@ -402,8 +403,8 @@ SqliteStore::OpenResult SqliteStore::Open(const fs::path& file, int busyTimeoutM
     result.readable = ReadEveryRow(db);
     return result;
   }
-  if ((rc = sqlite3_exec(db, "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY NOT NULL, value)",
-                         nullptr, nullptr, nullptr)) != SQLITE_OK)
+  if ((rc = sqlite3_exec(db, "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY NOT NULL, value)", nullptr,
+                         nullptr, nullptr)) != SQLITE_OK)
     return fail(rc);
   // A table of another shape fails here.
   const std::pair<sqlite3_stmt**, const char*> statements[] = {
@@ -420,9 +421,9 @@ SqliteStore::OpenResult SqliteStore::Open(const fs::path& file, int busyTimeoutM
   std::string mode;
   if ((rc = QueryText(db, "PRAGMA journal_mode=WAL", mode)) != SQLITE_OK) return fail(rc);
   // Durable at commit whatever SQLite was built with; the log kept small (see above).
-  const std::string tuning = "PRAGMA synchronous=FULL; PRAGMA wal_autocheckpoint=" +
-                             std::to_string(kWalCheckpointPages) +
-                             "; PRAGMA journal_size_limit=" + std::to_string(kWalSizeLimit);
+  const std::string tuning =
+      "PRAGMA synchronous=FULL; PRAGMA wal_autocheckpoint=" + std::to_string(kWalCheckpointPages) +
+      "; PRAGMA journal_size_limit=" + std::to_string(kWalSizeLimit);
   if ((rc = sqlite3_exec(db, tuning.c_str(), nullptr, nullptr, nullptr)) != SQLITE_OK) return fail(rc);
   connection->CheckpointOnClose(true);
   result.store.reset(new SqliteStore(file, busyTimeoutMs, std::move(connection)));
@@ -434,8 +435,7 @@ std::optional<SqliteStore::Values> SqliteStore::ReadWithoutWriting(const fs::pat
   // use or make the log's index; where it cannot, immutable: the main file alone, no locks.
   for (const char* query : {"mode=ro", "immutable=1"}) {
     sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(FileUri(file, query).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
-                                   nullptr);
+    const int rc = sqlite3_open_v2(FileUri(file, query).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
     std::string ignored;
     if (rc == SQLITE_OK) sqlite3_busy_timeout(db, 1000);
     if (rc == SQLITE_OK && QueryText(db, "SELECT count(*) FROM sqlite_schema", ignored) == SQLITE_OK) {
@@ -590,9 +590,7 @@ bool SqliteStore::WriteAll(const Values& values) {
   return false;
 }
 
-bool SqliteStore::HasKey(std::string_view key) const {
-  return !std::holds_alternative<std::monostate>(Read(key));
-}
+bool SqliteStore::HasKey(std::string_view key) const { return !std::holds_alternative<std::monostate>(Read(key)); }
 
 int SqliteStore::GetInt(std::string_view key, int defaultValue) const {
   const Value v = Read(key);

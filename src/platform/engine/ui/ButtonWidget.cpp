@@ -1,9 +1,9 @@
 // Button state, tint fades and the click signal.
 #include "platform/engine/ui/ButtonWidget.h"
 
-#include "platform/engine/ui/CanvasGroup.h"
 #include "platform/engine/core/Inspector.h"
 #include "platform/engine/scene/World.h"
+#include "platform/engine/ui/CanvasGroup.h"
 
 namespace engine {
 
@@ -43,13 +43,17 @@ void ButtonWidget::ApplyTint(float dt, bool instant) {
   if (!g) return;
   fadeElapsed_ += dt;
   const Color to = StateColor(s);
-  if (instant || !(fadeDuration > 0) || fadeElapsed_ >= fadeDuration) g->tint = to;
-  else g->tint = Lerp(fadeFrom_, to, fadeElapsed_ / fadeDuration);
+  if (instant || !(fadeDuration > 0) || fadeElapsed_ >= fadeDuration)
+    g->tint = to;
+  else
+    g->tint = Lerp(fadeFrom_, to, fadeElapsed_ / fadeDuration);
 }
 
 void ButtonWidget::Track(std::set<int>& pointers, int pointerId, bool in) {
-  if (in) pointers.insert(pointerId);
-  else pointers.erase(pointerId);
+  if (in)
+    pointers.insert(pointerId);
+  else
+    pointers.erase(pointerId);
   ApplyTint(0, fadeDuration <= 0);
 }
 

@@ -5,8 +5,8 @@
 
 #include <set>
 
-#include "platform/engine/render/Graphic.h"
 #include "platform/engine/core/Signal.h"
+#include "platform/engine/render/Graphic.h"
 #include "platform/engine/ui/PointerHandlers.h"
 
 namespace engine {

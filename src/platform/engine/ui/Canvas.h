@@ -2,8 +2,8 @@
 // its sorting order ranks whole trees for drawing and hits (higher draws and hits above).
 #pragma once
 
-#include "platform/engine/scene/Component.h"
 #include "platform/engine/core/Math.h"
+#include "platform/engine/scene/Component.h"
 
 namespace engine {
 

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/engine/ui/Canvas.h"
 #include "platform/engine/scene/World.h"
+#include "platform/engine/ui/Canvas.h"
 
 namespace engine {
 namespace {

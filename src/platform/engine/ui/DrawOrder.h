@@ -1,6 +1,7 @@
 // The order in which the scene draws and, reversed, takes pointer hits: root objects ranked
 // by the sorting order of their canvas (0 without one), then scene order (active scene, then
-// persistent), parents before children, siblings in order. Leans on Canvas and CanvasGroup; shared by the renderer and the event system.
+// persistent), parents before children, siblings in order. Leans on Canvas and CanvasGroup; shared by the renderer and
+// the event system.
 #pragma once
 
 #include <functional>

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/ui/DrawOrder.h"
-#include "platform/engine/render/Graphic.h"
 #include "platform/engine/core/Log.h"
-#include "platform/engine/ui/RectTransform.h"
-#include "platform/engine/scene/World.h"
 #include "platform/engine/input/Input.h"
+#include "platform/engine/render/Graphic.h"
+#include "platform/engine/scene/World.h"
+#include "platform/engine/ui/DrawOrder.h"
+#include "platform/engine/ui/RectTransform.h"
 
 namespace engine {
 namespace {
@@ -168,8 +168,7 @@ void EventSystem::OnMove(PointerState& st, Vec2 p, int id) {
     st.dragging = e.dragging = true;
     Send<BeginDragHandler>(st.dragTarget.Get(), e, [](BeginDragHandler& h, PointerEventData& d) { h.OnBeginDrag(d); });
   }
-  if (st.dragging)
-    Send<DragHandler>(st.dragTarget.Get(), e, [](DragHandler& h, PointerEventData& d) { h.OnDrag(d); });
+  if (st.dragging) Send<DragHandler>(st.dragTarget.Get(), e, [](DragHandler& h, PointerEventData& d) { h.OnDrag(d); });
 }
 
 void EventSystem::OnUp(PointerState& st, Vec2 p, int id) {

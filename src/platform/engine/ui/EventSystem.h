@@ -6,10 +6,10 @@
 
 #include <map>
 
-#include "platform/engine/ui/PointerHandlers.h"
 #include "platform/engine/core/Ref.h"
 #include "platform/engine/core/Signal.h"
 #include "platform/engine/scene/SceneObject.h"
+#include "platform/engine/ui/PointerHandlers.h"
 
 namespace engine {
 
@@ -45,10 +45,10 @@ class EventSystem {
     bool dragging = false;
     Vec2 pressPosition{0, 0};
     Vec2 lastPosition{0, 0};
-    Ref<SceneObject> pressHit;    // the deliverable object the press landed on
+    Ref<SceneObject> pressHit;  // the deliverable object the press landed on
     Ref<SceneObject> clickTarget;
     Ref<SceneObject> dragTarget;
-    Ref<SceneObject> hovered;     // current enter/exit handler object
+    Ref<SceneObject> hovered;  // current enter/exit handler object
   };
 
   void OnDown(PointerState& st, Vec2 p, int id);

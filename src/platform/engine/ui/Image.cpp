@@ -4,15 +4,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/gtc/constants.hpp>
 #include <limits>
 #include <span>
 #include <vector>
 
-#include <glm/gtc/constants.hpp>
-
 #include "platform/engine/core/Inspector.h"
-#include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/scene/SceneObject.h"
+#include "platform/engine/ui/RectTransform.h"
 
 namespace engine {
 namespace {
@@ -44,7 +43,8 @@ class MeshBuilder {
       const float fx = area.w != 0 ? (p.x - area.x) / area.w : 0;
       const float fy = area.h != 0 ? (area.y + area.h - p.y) / area.h : 0;
       const Vec3 world(m_ * Vec4(p, 0, 1));
-      verts_.push_back({ctx_.ToCanvas(world), color_, {uv.u0 + fx * (uv.u1 - uv.u0), uv.vTop + fy * (uv.vBottom - uv.vTop)}});
+      verts_.push_back(
+          {ctx_.ToCanvas(world), color_, {uv.u0 + fx * (uv.u1 - uv.u0), uv.vTop + fy * (uv.vBottom - uv.vTop)}});
     }
     for (std::uint32_t i = 1; i + 1 < points.size(); ++i) {
       indices_.push_back(base);
@@ -152,8 +152,8 @@ void Filled(MeshBuilder& mb, const Rect& r, const UvRect& uv, const Image& img) 
     if (img.fillOrigin == Image::Top) part.y = r.y + r.h - part.h;
   }
   // The uvs come from the whole rect, so the visible part shows its own piece of the sprite.
-  const Vec2 pts[4] = {{part.x, part.y + part.h}, {part.x + part.w, part.y + part.h}, {part.x + part.w, part.y},
-                       {part.x, part.y}};
+  const Vec2 pts[4] = {
+      {part.x, part.y + part.h}, {part.x + part.w, part.y + part.h}, {part.x + part.w, part.y}, {part.x, part.y}};
   if (part.w > 0 && part.h > 0) mb.Polygon(pts, r, uv);
 }
 
@@ -167,8 +167,10 @@ std::optional<Rect> Image::DrawnRect() const {
       type != Type::Sliced) {
     const float aspect = sprite->rect.w / sprite->rect.h;
     const Vec2 c = r.Center();
-    if (r.w / r.h > aspect) r.w = r.h * aspect;
-    else r.h = r.w / aspect;
+    if (r.w / r.h > aspect)
+      r.w = r.h * aspect;
+    else
+      r.h = r.w / aspect;
     r.x = c.x - r.w * 0.5f;
     r.y = c.y - r.h * 0.5f;
   }
@@ -184,8 +186,10 @@ void Image::Draw(DrawList& list, const DrawContext& ctx) const {
   const UvRect uv = SpriteUv(sprite.get());
   switch (type) {
     case Type::Sliced:
-      if (sprite) Sliced(mb, *rect, *sprite, fillCenter);
-      else mb.Quad(*rect, uv);
+      if (sprite)
+        Sliced(mb, *rect, *sprite, fillCenter);
+      else
+        mb.Quad(*rect, uv);
       break;
     case Type::Filled: Filled(mb, *rect, uv, *this); break;
     case Type::Simple: mb.Quad(*rect, uv); break;

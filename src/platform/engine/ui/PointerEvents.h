@@ -3,8 +3,8 @@
 // Signal.
 #pragma once
 
-#include "platform/engine/scene/Component.h"
 #include "platform/engine/core/Signal.h"
+#include "platform/engine/scene/Component.h"
 #include "platform/engine/ui/PointerHandlers.h"
 
 namespace engine {
@@ -12,10 +12,7 @@ namespace engine {
 // The events arrive as the event system sends them to the object (see PointerHandlers.h): a
 // release goes to the object the press landed on, a click only when the release lands on it
 // too. The signals live as long as the component; the event data is valid during the call.
-class PointerEvents : public Component,
-                      public PointerDownHandler,
-                      public PointerUpHandler,
-                      public PointerClickHandler {
+class PointerEvents : public Component, public PointerDownHandler, public PointerUpHandler, public PointerClickHandler {
  public:
   Signal<PointerEventData&>& OnDown() { return onDown_; }
   Signal<PointerEventData&>& OnUp() { return onUp_; }

@@ -3,10 +3,10 @@
 
 #include <cmath>
 
-#include "platform/engine/ui/Canvas.h"
 #include "platform/engine/core/Inspector.h"
-#include "platform/engine/ui/ScreenRects.h"
 #include "platform/engine/scene/World.h"
+#include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/ScreenRects.h"
 
 namespace engine {
 

@@ -2,9 +2,9 @@
 // of the canvas groups above it.
 #include "platform/engine/ui/SceneRenderer.h"
 
-#include "platform/engine/ui/DrawOrder.h"
 #include "platform/engine/render/Graphic.h"
 #include "platform/engine/scene/World.h"
+#include "platform/engine/ui/DrawOrder.h"
 
 namespace engine {
 

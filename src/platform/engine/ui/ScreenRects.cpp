@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/scene/World.h"
+#include "platform/engine/ui/RectTransform.h"
 
 namespace engine {
 namespace {
@@ -23,7 +23,8 @@ ScreenRects::ScreenRects(const DrawList& drawn) {
     if (item.kind == DrawItem::Kind::Text) {
       if (item.textIndex < drawn.texts.size()) bounds = drawn.texts[item.textIndex].rect;
     } else {
-      const std::size_t end = std::min<std::size_t>(drawn.indices.size(), std::size_t{item.firstIndex} + item.indexCount);
+      const std::size_t end =
+          std::min<std::size_t>(drawn.indices.size(), std::size_t{item.firstIndex} + item.indexCount);
       for (std::size_t i = item.firstIndex; i < end; ++i) {
         if (drawn.indices[i] >= drawn.vertices.size()) continue;
         const Vec2 p = drawn.vertices[drawn.indices[i]].position;
@@ -45,7 +46,8 @@ std::optional<Rect> ScreenRects::Of(const SceneObject& object) const {
 std::optional<Rect> ScreenRects::OfRect(const SceneObject& object) {
   if (const std::optional<Rect> local = LocalRectOf(object)) {
     const Transform& t = object.GetTransform();
-    const Vec3 corners[4] = {t.TransformPoint({local->x, local->y, 0}), t.TransformPoint({local->x, local->y + local->h, 0}),
+    const Vec3 corners[4] = {t.TransformPoint({local->x, local->y, 0}),
+                             t.TransformPoint({local->x, local->y + local->h, 0}),
                              t.TransformPoint({local->x + local->w, local->y + local->h, 0}),
                              t.TransformPoint({local->x + local->w, local->y, 0})};
     Vec2 lo(corners[0]), hi(corners[0]);

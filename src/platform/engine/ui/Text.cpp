@@ -7,8 +7,8 @@
 #include <limits>
 
 #include "platform/engine/core/Inspector.h"
-#include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/scene/SceneObject.h"
+#include "platform/engine/ui/RectTransform.h"
 
 namespace engine {
 namespace {
@@ -32,8 +32,10 @@ std::vector<TextRun> ParseRichText(std::string_view text, bool bold) {
   std::vector<Tag> tags;
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text[i] != '<') continue;
-    if (IsTagAt(text, i, "<b>")) tags.push_back({i, true});
-    else if (IsTagAt(text, i, "</b>")) tags.push_back({i, false});
+    if (IsTagAt(text, i, "<b>"))
+      tags.push_back({i, true});
+    else if (IsTagAt(text, i, "</b>"))
+      tags.push_back({i, false});
   }
   std::vector<std::size_t> openStack;
   for (std::size_t t = 0; t < tags.size(); ++t) {
@@ -48,8 +50,10 @@ std::vector<TextRun> ParseRichText(std::string_view text, bool bold) {
   std::vector<TextRun> runs;
   auto append = [&](std::string_view piece, bool isBold) {
     if (piece.empty()) return;
-    if (!runs.empty() && runs.back().bold == isBold) runs.back().text.append(piece);
-    else runs.push_back({std::string(piece), isBold});
+    if (!runs.empty() && runs.back().bold == isBold)
+      runs.back().text.append(piece);
+    else
+      runs.push_back({std::string(piece), isBold});
   };
   int depth = 0;
   std::size_t from = 0;

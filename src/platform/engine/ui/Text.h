@@ -12,7 +12,7 @@ namespace engine {
 
 class Text : public Graphic {
  public:
-  std::string text;  // UTF-8
+  std::string text;     // UTF-8
   float fontSize = 40;  // canvas units, before the object's scale
   bool bold = false;
   TextAnchor alignment = TextAnchor::MiddleCenter;

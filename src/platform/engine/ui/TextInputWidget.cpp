@@ -4,13 +4,13 @@
 
 #include <cmath>
 
+#include "platform/engine/core/Inspector.h"
+#include "platform/engine/input/Input.h"
+#include "platform/engine/scene/World.h"
 #include "platform/engine/ui/CanvasGroup.h"
 #include "platform/engine/ui/Image.h"
-#include "platform/engine/core/Inspector.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/Text.h"
-#include "platform/engine/scene/World.h"
-#include "platform/engine/input/Input.h"
 
 namespace engine {
 namespace {

@@ -9,10 +9,10 @@
 #include <string>
 #include <string_view>
 
-#include "platform/engine/render/Graphic.h"
 #include "platform/engine/core/Signal.h"
-#include "platform/engine/ui/PointerHandlers.h"
+#include "platform/engine/render/Graphic.h"
 #include "platform/engine/render/Texture.h"
+#include "platform/engine/ui/PointerHandlers.h"
 
 namespace engine {
 

@@ -1,11 +1,11 @@
 // Toggle state, its graphic and its drawing.
 #include "platform/engine/ui/ToggleWidget.h"
 
+#include "platform/engine/core/Inspector.h"
+#include "platform/engine/scene/SceneObject.h"
 #include "platform/engine/ui/CanvasGroup.h"
 #include "platform/engine/ui/Image.h"
-#include "platform/engine/core/Inspector.h"
 #include "platform/engine/ui/RectTransform.h"
-#include "platform/engine/scene/SceneObject.h"
 
 namespace engine {
 

@@ -6,10 +6,10 @@
 
 #include <memory>
 
-#include "platform/engine/render/Graphic.h"
 #include "platform/engine/core/Signal.h"
-#include "platform/engine/ui/PointerHandlers.h"
+#include "platform/engine/render/Graphic.h"
 #include "platform/engine/render/Texture.h"
+#include "platform/engine/ui/PointerHandlers.h"
 
 namespace engine {
 

@@ -4,13 +4,13 @@
 
 #include <memory>
 
+#include "common/WavFixture.h"
 #include "platform/engine/audio/AudioOutput.h"
 #include "platform/engine/audio/AudioSource.h"
 #include "platform/engine/audio/HeadlessAudioDevice.h"
 #include "platform/engine/core/Log.h"
 #include "platform/engine/render/Resources.h"
 #include "platform/engine/scene/World.h"
-#include "common/WavFixture.h"
 
 using namespace engine;
 using namespace wavfixture;

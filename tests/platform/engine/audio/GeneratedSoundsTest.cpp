@@ -30,8 +30,8 @@ double PeakDb(const std::vector<std::int16_t>& s) {
 
 TEST(GeneratedSounds, EveryClipIsThereAtItsLengthAndLevelAndEndsQuietly) {
   const Expected clips[] = {
-      {"open", 0.6, 1.0, -3},       {"close", 0.1, 0.3, -3},      {"chirkash", 0.3, 0.4, -3},
-      {"click", 0.02, 0.1, -12},    {"back", 0.02, 0.1, -14},     {"Back", 0.05, 0.15, -15},
+      {"open", 0.6, 1.0, -3},        {"close", 0.1, 0.3, -3},        {"chirkash", 0.3, 0.4, -3},
+      {"click", 0.02, 0.1, -12},     {"back", 0.02, 0.1, -14},       {"Back", 0.05, 0.15, -15},
       {"popupOpen", 0.08, 0.2, -16}, {"popupClose", 0.08, 0.2, -16},
   };
   const std::filesystem::path dir = std::filesystem::path(LIGHTER_GENERATED_DIR) / "sound";

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/core/Log.h"
-#include "platform/engine/audio/WavReader.h"
 #include "common/WavFixture.h"
+#include "platform/engine/audio/WavReader.h"
+#include "platform/engine/core/Log.h"
 
 using namespace engine;
 using namespace wavfixture;

@@ -8,14 +8,14 @@
 #include "common/UiFixture.h"
 #include "platform/engine/audio/AudioOutput.h"
 #include "platform/engine/audio/AudioSource.h"
-#include "platform/engine/ui/ButtonWidget.h"
-#include "platform/engine/ui/CanvasGroup.h"
 #include "platform/engine/audio/HeadlessAudioDevice.h"
 #include "platform/engine/core/Inspector.h"
-#include "platform/engine/diag/InspectorOverlay.h"
 #include "platform/engine/core/Log.h"
-#include "platform/engine/render/ParticleEmitter.h"
+#include "platform/engine/diag/InspectorOverlay.h"
 #include "platform/engine/diag/SceneDump.h"
+#include "platform/engine/render/ParticleEmitter.h"
+#include "platform/engine/ui/ButtonWidget.h"
+#include "platform/engine/ui/CanvasGroup.h"
 #include "platform/engine/ui/Text.h"
 
 namespace engine::test {
@@ -140,11 +140,20 @@ TEST_F(SceneDumpTest, OverlayPicksTheTopmostObjectAndListsItsState) {
     lines.push_back(line);
   }
   // One name per placed object, then the panel about the icon.
-  const std::vector<std::string> want = {"canvas", "panel", "icon", "marker",
-                                         "icon  [x 390 y 150 w 100 h 100]", "RectTransform",
-                                         "    screenRect: [x 390 y 150 w 100 h 100]", "Image",
-                                         "    sprite: \"dot\"", "    color: #ff8040ff", "    fillAmount: 0.75",
-                                         "    raycastTarget: true", "ButtonWidget", "    interactable: true",
+  const std::vector<std::string> want = {"canvas",
+                                         "panel",
+                                         "icon",
+                                         "marker",
+                                         "icon  [x 390 y 150 w 100 h 100]",
+                                         "RectTransform",
+                                         "    screenRect: [x 390 y 150 w 100 h 100]",
+                                         "Image",
+                                         "    sprite: \"dot\"",
+                                         "    color: #ff8040ff",
+                                         "    fillAmount: 0.75",
+                                         "    raycastTarget: true",
+                                         "ButtonWidget",
+                                         "    interactable: true",
                                          "    state: \"Normal\""};
   EXPECT_EQ(lines, want);
   for (std::size_t i = drawn.items.size(); i < list.items.size(); ++i) EXPECT_EQ(list.items[i].source, nullptr);

@@ -4,9 +4,9 @@
 
 #include <cmath>
 
+#include "platform/engine/input/Input.h"
 #include "platform/engine/input/InputScript.h"
 #include "platform/engine/scene/World.h"
-#include "platform/engine/input/Input.h"
 
 using namespace engine;
 
@@ -77,7 +77,8 @@ TEST(InputScript, ValuesNoDeviceCanProduceAreRefusedAndTheEdgesOfTheirRangesKept
       {"at 1 down 1e39 0", "f:1: point 1e39 0 is too far off the 1080x1920 canvas (x -1080..2160, y -1920..3840)"},
       {"at 1 move 0 -1921", "f:1: point 0 -1921 is too far off the 1080x1920 canvas (x -1080..2160, y -1920..3840)"},
       {"at 1 move 2161 0", "f:1: point 2161 0 is too far off the 1080x1920 canvas (x -1080..2160, y -1920..3840)"},
-      {"at 1 move 1e308 1e308", "f:1: point 1e308 1e308 is too far off the 1080x1920 canvas (x -1080..2160, y -1920..3840)"},
+      {"at 1 move 1e308 1e308",
+       "f:1: point 1e308 1e308 is too far off the 1080x1920 canvas (x -1080..2160, y -1920..3840)"},
       {"at 1 move -inf 0", "f:1: '-inf' is not a number"},
       {"at 1 down -1080 3840", nullptr},
       {"at 1 move 2160 -1920", nullptr},

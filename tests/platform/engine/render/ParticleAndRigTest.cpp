@@ -3,8 +3,8 @@
 
 #include "platform/engine/render/BoneRig.h"
 #include "platform/engine/render/ParticleEmitter.h"
-#include "platform/engine/ui/SceneRenderer.h"
 #include "platform/engine/scene/World.h"
+#include "platform/engine/ui/SceneRenderer.h"
 
 using namespace engine;
 

@@ -1,13 +1,14 @@
 // Sprite loading through a fake image decoder over real files in a temporary folder: the
 // cache, the extension order, placeholders and refused paths.
 #include <gtest/gtest.h>
+
 #include <fstream>
 #include <mutex>
 #include <set>
 
+#include "common/TempDir.h"
 #include "platform/engine/core/Log.h"
 #include "platform/engine/render/Resources.h"
-#include "common/TempDir.h"
 
 namespace engine {
 namespace {
@@ -32,9 +33,9 @@ class ResourcesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_FALSE(root.empty());
-    for (const char* f : {"assets/sprites/lid.png", "assets/sprites/lid.svg", "assets/sprites/wheel.svg",
-                          "assets/sprites/broken.png", "assets/sprites/Flint.png", "generated/sprites/glow.png",
-                          "secret.png"}) {
+    for (const char* f :
+         {"assets/sprites/lid.png", "assets/sprites/lid.svg", "assets/sprites/wheel.svg", "assets/sprites/broken.png",
+          "assets/sprites/Flint.png", "generated/sprites/glow.png", "secret.png"}) {
       fs::create_directories((root / f).parent_path());
       std::ofstream(root / f) << "image";
     }
@@ -55,7 +56,10 @@ void ExpectPlaceholder(const std::shared_ptr<Sprite>& sprite) {
 }
 
 TEST_F(ResourcesTest, PreloadDecodesOnceInParallelAndLeavesFailuresToLoadSprite) {
-  resources.Preload({{"sprites/lid", {8, 8}}, {"sprites/wheel", {}}, {"sprites/broken", {}}, {"sprites/none", {}},
+  resources.Preload({{"sprites/lid", {8, 8}},
+                     {"sprites/wheel", {}},
+                     {"sprites/broken", {}},
+                     {"sprites/none", {}},
                      {"../secret", {}}});
   EXPECT_EQ(decoder->calls.size(), 3u) << "found files only, each once";
   const auto lid = resources.LoadSprite("sprites/lid", {8, 8});

@@ -117,7 +117,8 @@ TEST(FrameHookGuard, AThrowingHookIsLoggedAndTheOtherHooksStillRun) {
   world.Step(0.016f);
   world.Step(0.016f);
   EXPECT_EQ(later, 2);
-  EXPECT_EQ(log.Texts(LogLevel::Error), (std::vector<std::string>{"frame hook: a handler threw: hook", "frame hook: a handler threw: hook"}));
+  EXPECT_EQ(log.Texts(LogLevel::Error),
+            (std::vector<std::string>{"frame hook: a handler threw: hook", "frame hook: a handler threw: hook"}));
 }
 
 }  // namespace

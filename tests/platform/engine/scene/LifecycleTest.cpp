@@ -262,7 +262,8 @@ TEST_F(LifecycleTest, PersistentObjectsSurviveASceneLoad) {
 }
 
 TEST_F(LifecycleTest, AsyncLoadWaitsForActivationAtNinetyPercent) {
-  world.RegisterScene("slow", [](World& w) { w.CreateObject("slowRoot"); }, 0.5f);
+  world.RegisterScene(
+      "slow", [](World& w) { w.CreateObject("slowRoot"); }, 0.5f);
   auto load = world.LoadSceneAsync("slow");
   ASSERT_TRUE(load);
   load->allowSceneActivation = false;

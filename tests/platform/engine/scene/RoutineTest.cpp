@@ -60,7 +60,10 @@ class Runner : public Component {
 struct RoutineTest : ::testing::Test {
   World world;
   Runner& runner = world.CreateObject("runner").AddComponent<Runner>();
-  void SetUp() override { world.Step(0.f); runner.log.clear(); }
+  void SetUp() override {
+    world.Step(0.f);
+    runner.log.clear();
+  }
 };
 
 using Log = std::vector<std::string>;
@@ -71,7 +74,7 @@ TEST_F(RoutineTest, FirstStepRunsAtOnceAndAWaitEndsOnTheFrameItsTimeIsReached) {
   runner.log.clear();
   for (int i = 0; i < 6; ++i) world.Step(0.016f);  // 0.096 s
   EXPECT_TRUE(runner.IsRoutineRunning("w"));
-  world.Step(0.016f);                              // 0.112 s
+  world.Step(0.016f);  // 0.112 s
   EXPECT_FALSE(runner.IsRoutineRunning("w"));
   EXPECT_EQ(runner.log.back(), "w:end");
 }

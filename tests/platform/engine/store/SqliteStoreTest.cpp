@@ -1,8 +1,7 @@
 // The SQLite settings store against real files in a fresh temporary folder per test: round
 // trips, bad files set aside, unwritable folders, failed writes and two writing processes.
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <linux/fs.h>
 #include <poll.h>
 #include <signal.h>
@@ -15,17 +14,17 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <random>
 #include <thread>
 
+#include "common/TempDir.h"
 #include "platform/engine/core/Log.h"
 #include "platform/engine/store/SqliteStore.h"
-#include "common/TempDir.h"
 
 namespace engine {
 namespace {
@@ -412,8 +411,9 @@ TEST_F(SqliteStoreTest, StaleJournalTravelsWithTheBadFile) {
 }
 
 TEST_F(SqliteStoreTest, LockedFileIsLeftAloneAndMemoryUsed) {
-  Exec(file, "PRAGMA journal_mode=DELETE; CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, value);"
-             "INSERT INTO settings VALUES('coin', 5)");
+  Exec(file,
+       "PRAGMA journal_mode=DELETE; CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, value);"
+       "INSERT INTO settings VALUES('coin', 5)");
   const std::string original = ReadBytes(file);
   sqlite3* holder = nullptr;
   ASSERT_EQ(sqlite3_open(file.c_str(), &holder), SQLITE_OK);
@@ -422,9 +422,10 @@ TEST_F(SqliteStoreTest, LockedFileIsLeftAloneAndMemoryUsed) {
     LogCapture log;
     auto store = OpenSettingsStore(dir, /*busyTimeoutMs=*/20);
     ASSERT_NE(dynamic_cast<MemoryStore*>(store.get()), nullptr);
-    EXPECT_EQ(log.Texts(LogLevel::Error),
-              std::vector<std::string>{"settings file \"" + file.string() +
-                                       "\" cannot be opened (database is locked); settings are kept in memory for this run"});
+    EXPECT_EQ(
+        log.Texts(LogLevel::Error),
+        std::vector<std::string>{"settings file \"" + file.string() +
+                                 "\" cannot be opened (database is locked); settings are kept in memory for this run"});
   }
   sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
   sqlite3_close(holder);
@@ -455,8 +456,8 @@ TEST_F(SqliteStoreTest, UnwritableFolderFallsBackToMemory) {
     auto store = OpenSettingsStore(c.folder);
     ASSERT_NE(dynamic_cast<MemoryStore*>(store.get()), nullptr);
     EXPECT_EQ(log.Texts(LogLevel::Warning),
-              std::vector<std::string>{"settings folder \"" + c.folder.string() + "\" cannot be written (" +
-                                       c.why + "); settings are kept in memory for this run"});
+              std::vector<std::string>{"settings folder \"" + c.folder.string() + "\" cannot be written (" + c.why +
+                                       "); settings are kept in memory for this run"});
     EXPECT_FALSE(store->SetInt("coin", 3)) << "a write kept in memory only answers false";
     EXPECT_EQ(store->GetInt("coin"), 3);
   }
@@ -590,16 +591,18 @@ const SubtleDamage kSubtleDamage[] = {
      [](const fs::path& f) {
        WriteSoundStore(f);
        const std::string index = IndexRootPage(f);
-       Exec(f, "PRAGMA writable_schema=ON;"
-               "UPDATE sqlite_schema SET sql = 'CREATE TABLE settings(key TEXT NOT NULL, value)' "
-               "WHERE name = 'settings';"
-               "DELETE FROM sqlite_schema WHERE name = 'sqlite_autoindex_settings_1'");
+       Exec(f,
+            "PRAGMA writable_schema=ON;"
+            "UPDATE sqlite_schema SET sql = 'CREATE TABLE settings(key TEXT NOT NULL, value)' "
+            "WHERE name = 'settings';"
+            "DELETE FROM sqlite_schema WHERE name = 'sqlite_autoindex_settings_1'");
        Exec(f, "INSERT INTO settings VALUES('coin', 6)");
-       Exec(f, "PRAGMA writable_schema=ON;"
-               "UPDATE sqlite_schema SET sql = 'CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, value)' "
-               "WHERE name = 'settings';"
-               "INSERT INTO sqlite_schema VALUES('index', 'sqlite_autoindex_settings_1', 'settings', " +
-                   index + ", NULL)");
+       Exec(f,
+            "PRAGMA writable_schema=ON;"
+            "UPDATE sqlite_schema SET sql = 'CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, value)' "
+            "WHERE name = 'settings';"
+            "INSERT INTO sqlite_schema VALUES('index', 'sqlite_autoindex_settings_1', 'settings', " +
+                index + ", NULL)");
        ASSERT_EQ(Query(f, "SELECT value FROM settings WHERE key = 'coin'"), "5");
        ASSERT_EQ(Query(f, "SELECT count(*) FROM settings NOT INDEXED WHERE key = 'coin'"), "2");
      },
@@ -861,8 +864,8 @@ TEST_F(SqliteStoreTest, ReadOnlyFileStillGivesItsSettings) {
   ASSERT_NE(dynamic_cast<MemoryStore*>(store.get()), nullptr);
   EXPECT_EQ(log.Texts(LogLevel::Warning),
             std::vector<std::string>{"settings file \"" + file.string() +
-                                     "\" is read-only; read the 23 settings saved in \"" +
-                                     file.string() + "\", and changes are kept in memory for this run"});
+                                     "\" is read-only; read the 23 settings saved in \"" + file.string() +
+                                     "\", and changes are kept in memory for this run"});
   EXPECT_TRUE(log.Texts(LogLevel::Error).empty());
   ExpectSoundSettings(*store);
   EXPECT_FALSE(store->SetInt("coin", 7));

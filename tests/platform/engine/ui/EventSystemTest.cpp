@@ -8,9 +8,9 @@
 
 #include "common/CaseName.h"
 #include "common/UiFixture.h"
-#include "platform/engine/ui/CanvasGroup.h"
 #include "platform/engine/core/Log.h"
 #include "platform/engine/input/Input.h"
+#include "platform/engine/ui/CanvasGroup.h"
 
 namespace engine::test {
 namespace {
@@ -229,8 +229,8 @@ TEST_F(EventSystemTest, PointersAreTrackedSeparately) {
   Move(kB + Vec2(0, 50), 2);
   Release(kA, 1);
   Release(kB + Vec2(0, 50), 2);
-  EXPECT_EQ(log, (Lines{"a:down#1", "b:down#2", "b:begin#2", "b:drag#2", "a:up#1", "a:click#1", "b:up#2",
-                      "b:click#2", "b:end#2"}));
+  EXPECT_EQ(log, (Lines{"a:down#1", "b:down#2", "b:begin#2", "b:drag#2", "a:up#1", "a:click#1", "b:up#2", "b:click#2",
+                        "b:end#2"}));
   EXPECT_FALSE(Events().IsPointerDown(1));
 }
 

@@ -155,7 +155,7 @@ std::string FillCaseName(const ::testing::TestParamInfo<FillCase>& p) {
   static const char* const kLinear[][2] = {{"HorizontalLeft", "HorizontalRight"}, {"VerticalBottom", "VerticalTop"}};
   static const char* const kRadial[] = {"Radial360Bottom", "Radial360Right", "Radial360Top", "Radial360Left"};
   std::string name = c.method == Image::FillMethod::Radial360 ? kRadial[c.origin]
-                                                               : kLinear[static_cast<int>(c.method)][c.origin];
+                                                              : kLinear[static_cast<int>(c.method)][c.origin];
   name += "_" + casename::Number(c.amount * 100.0) + (std::isnan(c.amount) ? "" : "Percent");
   if (!c.clockwise) name += "_Anticlockwise";
   return name;

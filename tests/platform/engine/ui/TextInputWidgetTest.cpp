@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "common/UiFixture.h"
-#include "platform/engine/ui/TextInputWidget.h"
 #include "platform/engine/input/Input.h"
+#include "platform/engine/ui/TextInputWidget.h"
 
 namespace engine::test {
 namespace {

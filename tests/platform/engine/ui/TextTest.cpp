@@ -27,19 +27,18 @@ TEST_P(RichTextTest, SplitsBoldRunsAndKeepsEverythingElseLiterally) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, RichTextTest,
     ::testing::Values(
-        RichCase{"Plain", "plain", {{"plain", false}}},
-        RichCase{"Empty", "", {}},
+        RichCase{"Plain", "plain", {{"plain", false}}}, RichCase{"Empty", "", {}},
         RichCase{"BoldBetweenPlain", "a <b>bold</b> c", {{"a ", false}, {"bold", true}, {" c", false}}},
         RichCase{"UpperCaseTags", "<B>x</B>", {{"x", true}}},
         RichCase{"NestedBold", "<b>a<b>b</b>c</b>d", {{"abc", true}, {"d", false}}},
         // The log's own malformed closing tag: the opening tag has no partner, so all stays.
-        RichCase{"MalformedClosingTagStaysLiteral", "Кнопки с действием <b>play>/b> не существует",
+        RichCase{"MalformedClosingTagStaysLiteral",
+                 "Кнопки с действием <b>play>/b> не существует",
                  {{"Кнопки с действием <b>play>/b> не существует", false}}},
         RichCase{"ClosingTagAloneStaysLiteral", "x</b>y", {{"x</b>y", false}}},
         RichCase{"ExtraClosingTagStaysLiteral", "<b>a</b></b>", {{"a", true}, {"</b>", false}}},
         RichCase{"OtherTagsStayLiteral", "<i>it</i> <color=red>r</color>", {{"<i>it</i> <color=red>r</color>", false}}},
-        RichCase{"UnfinishedTagStaysLiteral", "<b", {{"<b", false}}},
-        RichCase{"EmptyBoldRunVanishes", "<b></b>", {}}),
+        RichCase{"UnfinishedTagStaysLiteral", "<b", {{"<b", false}}}, RichCase{"EmptyBoldRunVanishes", "<b></b>", {}}),
     [](const ::testing::TestParamInfo<RichCase>& p) { return std::string(p.param.name); });
 
 TEST(RichText, BaseBoldMakesEveryRunBold) {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "common/UiFixture.h"
-#include "platform/engine/ui/CanvasGroup.h"
 #include "platform/engine/core/Inspector.h"
+#include "platform/engine/ui/CanvasGroup.h"
 #include "platform/engine/ui/ToggleWidget.h"
 
 namespace engine::test {
