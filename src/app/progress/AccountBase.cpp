@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "app/progress/ConfigFile.h"
+#include "platform/device/UrlQuery.h"
 #include "platform/engine/core/Log.h"
 #include "platform/engine/render/Resources.h"
 
@@ -39,21 +40,7 @@ std::string FileUrl(const std::filesystem::path& file) {
   if (ec) absolute = file;
   std::string path = absolute.generic_string();
   if (path.empty() || path.front() != '/') path.insert(path.begin(), '/');
-  static const char* hex = "0123456789ABCDEF";
-  std::string url = "file://";
-  for (const char ch : path) {
-    const auto c = static_cast<unsigned char>(ch);
-    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-                       c == '.' || c == '_' || c == '~' || c == '/';
-    if (plain) {
-      url += ch;
-    } else {
-      url += '%';
-      url += hex[c >> 4];
-      url += hex[c & 15];
-    }
-  }
-  return url;
+  return "file://" + device::PercentEncode(path, "/");
 }
 
 // The value list of a row: strings by position; a wrong element or a missing position takes

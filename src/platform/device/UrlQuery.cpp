@@ -3,13 +3,14 @@
 
 namespace device {
 
-std::string PercentEncode(std::string_view text) {
+std::string PercentEncode(std::string_view text, std::string_view alsoKept) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string out;
   out.reserve(text.size());
   for (char ch : text) {
     const bool unreserved = (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') ||
-                            ch == '-' || ch == '.' || ch == '_' || ch == '~';
+                            ch == '-' || ch == '.' || ch == '_' || ch == '~' ||
+                            alsoKept.find(ch) != std::string_view::npos;
     if (unreserved) {
       out += ch;
       continue;

@@ -9,8 +9,9 @@
 
 namespace device {
 
-// Everything but the unreserved characters (letters, digits, '-', '.', '_', '~') as %XX.
-std::string PercentEncode(std::string_view text);
+// Everything but the unreserved characters (letters, digits, '-', '.', '_', '~') as %XX;
+// `alsoKept` names more characters left as they are ("/" for a path).
+std::string PercentEncode(std::string_view text, std::string_view alsoKept = {});
 
 using QueryParams = std::vector<std::pair<std::string, std::string>>;
 
