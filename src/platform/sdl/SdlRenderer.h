@@ -23,7 +23,6 @@
 #include "platform/soft/SoftPixels.h"
 #include "platform/soft/SpriteBakery.h"
 
-
 namespace sdl {
 
 class SdlRenderer {
