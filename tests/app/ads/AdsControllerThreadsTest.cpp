@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <functional>
 #include <thread>
 
 #include "app/ads/AdsController.h"
@@ -33,6 +35,11 @@ class AdsControllerThreads : public ::testing::Test {
     p.services.Provide<adsdk::PrimarySdk>(primary);
     p.services.Provide<adsdk::SecondarySdk>(std::make_shared<FakeSecondarySdk>());
     return p;
+  }
+  // Steps frames while the network's thread works, until `done` or ten seconds of wall time.
+  void StepUntil(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done() && std::chrono::steady_clock::now() < deadline) world.Step(kFrame);
   }
   AdsController& Started() {
     AdsController& c = world.CreateObject("ads").AddComponent<AdsController>();
@@ -65,7 +72,7 @@ TEST_F(AdsControllerThreads, OutcomesFromTheNetworksThreadArriveOnceOnTheMainThr
       if (earn) ad->EarnReward();
       ad->Close();
     });
-    for (int frame = 0; frame < 600 && got.empty(); ++frame) world.Step(kFrame);
+    StepUntil([&] { return !got.empty(); });
     primary->worker().Flush();
     world.Step(kFrame);
     world.Step(kFrame);
@@ -86,7 +93,7 @@ TEST_F(AdsControllerThreads, AClosedInterstitialFromTheNetworksThreadIsReplacedI
     AdsController::ShowInterstitial();
     ASSERT_EQ(ad->Shows(), 1);
     primary->worker().Post([ad] { ad->Close(); });
-    for (int frame = 0; frame < 600 && primary->Interstitial() == ad; ++frame) world.Step(kFrame);
+    StepUntil([&] { return primary->Interstitial() != ad; });
     ASSERT_NE(primary->Interstitial(), ad) << "round " << i;
     EXPECT_TRUE(ad->Destroyed());
   }
