@@ -25,16 +25,12 @@ constexpr float kFrame = 1.f / 60;
 class AdsControllerThreads : public ::testing::Test {
  protected:
   std::shared_ptr<FakePrimarySdk> primary = std::make_shared<FakePrimarySdk>();
-  engine::World world{Networks()};
+  engine::World world{adsdk::test::WithAds({.store = LaterLaunch()}, primary, std::make_shared<FakeSecondarySdk>())};
 
-  engine::Platform Networks() {
-    engine::Platform p;
+  static std::shared_ptr<engine::SettingsStore> LaterLaunch() {
     auto store = std::make_shared<engine::MemoryStore>();
     store->SetInt("first_launch", 1);
-    p.store = store;
-    p.services.Provide<adsdk::PrimarySdk>(primary);
-    p.services.Provide<adsdk::SecondarySdk>(std::make_shared<FakeSecondarySdk>());
-    return p;
+    return store;
   }
   // Steps frames while the network's thread works, until `done` or ten seconds of wall time.
   void StepUntil(const std::function<bool()>& done) {
