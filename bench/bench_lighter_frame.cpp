@@ -1,9 +1,10 @@
 // The lit, sparking lighter on the software renderer, at window sizes from 360x640 to
 // 1440x2560 (720x1280 where no size is named): the whole frame (logic,
-// draw list, drawing, present) beside a floor frame (clear, the background, present), and
+// draw list, drawing, present) beside a floor frame (a bare SDL program's clear, full-window
+// texture upload and copy, present: BareSdlFrame.h), and
 // the logic alone per frame (world step plus draw list, no drawing). The lit frame repaints
-// what changed, as the app does; the floor repaints all of its picture every frame, and so
-// does the lit frame's "repaint all" case, which shows what the partial repaint saves. The last
+// what changed, as the app does; the floor uploads all of its picture every frame, and the
+// lit frame's "repaint all" case repaints all, which shows what the partial repaint saves. The last
 // lines give the lit frame over the floor at each size.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -16,11 +17,11 @@
 #include <string>
 #include <vector>
 
+#include "BareSdlFrame.h"
 #include "app/lighter/CoverLighter.h"
 #include "app/lighter/Flame.h"
 #include "app/lighter/RoundSpin.h"
 #include "app/scene/LighterScreen.h"
-#include "app/scene/UiBuild.h"
 #include "platform/engine/core/Log.h"
 #include "platform/engine/render/Resources.h"
 #include "platform/engine/scene/World.h"
@@ -86,22 +87,13 @@ BENCHMARK(BM_LitFrame)
     ->Args({1, 720})
     ->Unit(benchmark::kMillisecond);
 
+// No code of ours: a bare SDL program's frame at the same window size.
 void BM_FloorFrame(benchmark::State& state) {
-  auto host = OpenHost(static_cast<int>(state.range(0)));
-  if (!host) return state.SkipWithError("no SDL host");
-  engine::World world(Assets());
-  {
-    engine::World::BuildScope scope(world);
-    engine::SceneObject& canvas = app::ui::CanvasRoot(world, "floor");
-    app::ui::AddImage(app::ui::Fill(canvas, "background"), "sprites/scene/background");
-  }
-  engine::DrawList list;
-  for (auto _ : state) {
-    world.Step(kDt);
-    engine::BuildDrawList(world, list);
-    host->Draw(list, true);
-    host->Present();
-  }
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  const int width = static_cast<int>(state.range(0));
+  BareSdlFrame floor(width, width * 16 / 9);
+  if (!floor) return state.SkipWithError("no SDL window");
+  for (auto _ : state) floor.Frame();
 }
 BENCHMARK(BM_FloorFrame)
     ->ArgName("width")

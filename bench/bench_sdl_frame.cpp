@@ -1,12 +1,13 @@
-// Frame cost of the SDL backend on the software renderer (offscreen driver): a bare clear
-// and present as the floor, beside the test card's whole frame (step, draw list,
-// draw, present) and a busier draw list, at the default window and at the reference size.
-// Each frame is repainted whole: unchanged frames would otherwise cost next to nothing.
+// Frame cost of the SDL backend on the software renderer (offscreen driver): a bare SDL
+// program's frame as the floor (BareSdlFrame.h), our renderer's empty frame, and beside them the test card's whole
+// frame (step, draw list, draw, present) and a busier draw list, at the default window and at the reference size. Each
+// frame is repainted whole: unchanged frames would otherwise cost next to nothing.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <memory>
 
+#include "BareSdlFrame.h"
 #include "app/scene/Scenes.h"
 #include "platform/engine/core/Log.h"
 #include "platform/engine/render/Resources.h"
@@ -25,6 +26,14 @@ std::unique_ptr<sdl::SdlBackend> OpenHost(int w, int h) {
   host->Renderer().Text().SetFonts(engine::Resources({LIGHTER_GENERATED_DIR}));
   return host;
 }
+
+void BM_BareSdlFloor(benchmark::State& state) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  BareSdlFrame floor(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  if (!floor) return state.SkipWithError("no SDL window");
+  for (auto _ : state) floor.Frame();
+}
+BENCHMARK(BM_BareSdlFloor)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
 
 void BM_ClearAndPresent(benchmark::State& state) {
   auto host = OpenHost(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
