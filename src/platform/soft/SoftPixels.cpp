@@ -185,34 +185,48 @@ struct ShadeRow {
 };
 
 #if defined(__SSE2__)
+// What a triangle's rows share in the four-pixel loop, built once per triangle.
+struct SpanSetup {
+  __m128i mod, stride;
+  __m128 maxU, maxV, du, dv;
+  SpanSetup(float pua, float pva, const Image& img, const Mod& m)
+      : mod(ModVector(m)),
+        stride(_mm_set1_epi32(img.width << 16 | 1)),
+        maxU(_mm_set1_ps(static_cast<float>(img.width) - 1.f)),
+        maxV(_mm_set1_ps(static_cast<float>(img.height) - 1.f)),
+        du(_mm_set1_ps(pua)),
+        dv(_mm_set1_ps(pva)) {}
+};
+
 // Four pixels at a time along a row, exactly as the scalar loop would draw them; returns where
 // it stopped. The last few pixels go four at a time too, the ones past `xe` written back as
 // they were, when the row's pixels reach `limit`. Needs texture sides below 2^15, for the
 // 16-bit multiply of the texel index.
 template <Blend B, bool kTint, bool kShaded>
-int Span4(std::uint32_t* out, int xs, int xe, int limit, float du, float rowU, float dv, float rowV, const Image& img,
-          const Mod& m, const ShadeRow& shade) {
-  const __m128i mod = ModVector(m);
+int Span4(std::uint32_t* out, int xs, int xe, int limit, float rowU, float rowV, const Image& img, const SpanSetup& k,
+          const ShadeRow& shade) {
   const __m128 zero = _mm_setzero_ps();
-  const __m128 maxU = _mm_set1_ps(static_cast<float>(img.width) - 1.f);
-  const __m128 maxV = _mm_set1_ps(static_cast<float>(img.height) - 1.f);
-  const __m128i stride = _mm_set1_epi32(img.width << 16 | 1);
-  const __m128 a = _mm_set1_ps(du), b = _mm_set1_ps(dv), ru = _mm_set1_ps(rowU), rv = _mm_set1_ps(rowV);
+  const __m128 ru = _mm_set1_ps(rowU), rv = _mm_set1_ps(rowV);
   const __m128 four = _mm_set1_ps(4.f);
   __m128 fx = _mm_add_ps(_mm_set_ps(3.f, 2.f, 1.f, 0.f), _mm_set1_ps(static_cast<float>(xs) + 0.5f));
   int x = xs;
   for (; x + 4 <= xe || (x < xe && x + 4 <= limit); x += 4, fx = _mm_add_ps(fx, four)) {
     // max(NaN, 0) is 0, as in the scalar loop.
-    const __m128i tx = _mm_cvttps_epi32(_mm_min_ps(_mm_max_ps(_mm_add_ps(_mm_mul_ps(a, fx), ru), zero), maxU));
-    const __m128i ty = _mm_cvttps_epi32(_mm_min_ps(_mm_max_ps(_mm_add_ps(_mm_mul_ps(b, fx), rv), zero), maxV));
-    const __m128i at = _mm_madd_epi16(_mm_or_si128(tx, _mm_slli_epi32(ty, 16)), stride);
+    const __m128i tx = _mm_cvttps_epi32(_mm_min_ps(_mm_max_ps(_mm_add_ps(_mm_mul_ps(k.du, fx), ru), zero), k.maxU));
+    const __m128i ty = _mm_cvttps_epi32(_mm_min_ps(_mm_max_ps(_mm_add_ps(_mm_mul_ps(k.dv, fx), rv), zero), k.maxV));
+    const __m128i at = _mm_madd_epi16(_mm_or_si128(tx, _mm_slli_epi32(ty, 16)), k.stride);
     const std::uint32_t* px = img.pixels;
     const __m128i s = _mm_unpacklo_epi64(
         _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(px[_mm_cvtsi128_si32(at)])),
                            _mm_cvtsi32_si128(static_cast<int>(px[_mm_cvtsi128_si32(_mm_shuffle_epi32(at, 1))]))),
         _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(px[_mm_cvtsi128_si32(_mm_shuffle_epi32(at, 2))])),
                            _mm_cvtsi32_si128(static_cast<int>(px[_mm_cvtsi128_si32(_mm_shuffle_epi32(at, 3))]))));
-    __m128i modLo = mod, modHi = mod;
+    // Clear texels, tinted or not, blend to what is there: four of them leave the pixels be.
+    if (B != Blend::None && _mm_movemask_epi8(_mm_cmpeq_epi32(s, _mm_setzero_si128())) == 0xFFFF) {
+      if (x + 4 > xe) return xe;
+      continue;
+    }
+    __m128i modLo = k.mod, modHi = k.mod;
     if constexpr (kShaded) {
       // Each pixel's colour as bytes, then as multipliers of a premultiplied texel.
       __m128i c[4];
@@ -242,6 +256,21 @@ int Span4(std::uint32_t* out, int xs, int xe, int limit, float du, float rowU, f
     _mm_storeu_si128(d, after);
   }
   return x;
+}
+
+// Where rows y .. y+3 of an edge begin (a > 0) or end (a < 0) within [lo, hi], as the scalar
+// ClampToInt(ceil(-r / a - 0.5), lo, hi) gives it, r = b * cy + c: the same float operations
+// lane by lane, so the same pixels.
+__m128i EdgeAt4(const Plane& edge, __m128 cy, __m128 lo, __m128 hi) {
+  const __m128 r = _mm_add_ps(_mm_mul_ps(_mm_set1_ps(edge.b), cy), _mm_set1_ps(edge.c));
+  const __m128 negR = _mm_xor_ps(r, _mm_set1_ps(-0.f));
+  const __m128 q = _mm_sub_ps(_mm_div_ps(negR, _mm_set1_ps(edge.a)), _mm_set1_ps(0.5f));
+  // max takes its second operand for NaN: NaN goes to lo. Clamped first, the ceiling stays
+  // within [lo, hi] and the conversion exact.
+  const __m128 m = _mm_min_ps(_mm_max_ps(q, lo), hi);
+  const __m128i t = _mm_cvttps_epi32(m);
+  const __m128i up = _mm_castps_si128(_mm_cmplt_ps(_mm_cvtepi32_ps(t), m));
+  return _mm_sub_epi32(t, up);
 }
 #endif
 
@@ -287,25 +316,67 @@ void Triangle(const Target& t, const Image& img, const Corner (&v)[3], int ox, i
   const bool white = flat.White();
   const float maxU = w - 1.f, maxV = h - 1.f;
 
+#if defined(__SSE2__)
+  const bool vectorSpans = img.width < 32768 && img.height < 32768;
+  const SpanSetup setup(pu.a, pv.a, img, flat);
+#endif
+  // Each row's first and end pixel; rows whose centres lie outside have xs >= xe.
+  alignas(16) int rowStart[4], rowEnd[4];
   for (int y = y0; y < y1; ++y) {
     const float cy = static_cast<float>(y) + 0.5f;
-    int xs = clip.x0, xe = clip.x1;
-    bool inside = true;
-    for (const Plane& edge : e) {
-      const float r = edge.b * cy + edge.c;
-      if (edge.a == 0.f) {
-        // Along the row: all in or all out; a row exactly on it goes to one side only.
-        inside = inside && (r > 0.f || (r == 0.f && edge.b > 0.f));
-        continue;
+    const int lane = (y - y0) & 3;
+    if (lane == 0) {
+#if defined(__SSE2__)
+      const __m128 cy4 = _mm_add_ps(_mm_cvtepi32_ps(_mm_set_epi32(y + 3, y + 2, y + 1, y)), _mm_set1_ps(0.5f));
+      const __m128 lo = _mm_set1_ps(static_cast<float>(clip.x0)), hi = _mm_set1_ps(static_cast<float>(clip.x1));
+      __m128i xs4 = _mm_set1_epi32(clip.x0), xe4 = _mm_set1_epi32(clip.x1);
+      for (const Plane& edge : e) {
+        if (edge.a == 0.f) {
+          // Along the row: all in or all out; a row exactly on it goes to one side only.
+          const __m128 r = _mm_add_ps(_mm_mul_ps(_mm_set1_ps(edge.b), cy4), _mm_set1_ps(edge.c));
+          const __m128 in = edge.b > 0.f ? _mm_cmpge_ps(r, _mm_setzero_ps()) : _mm_cmpgt_ps(r, _mm_setzero_ps());
+          // An outside row ends where it starts.
+          xe4 = _mm_or_si128(_mm_and_si128(_mm_castps_si128(in), xe4),
+                             _mm_andnot_si128(_mm_castps_si128(in), _mm_set1_epi32(clip.x0)));
+          continue;
+        }
+        const __m128i at = EdgeAt4(edge, cy4, lo, hi);
+        if (edge.a > 0.f) {
+          const __m128i later = _mm_cmpgt_epi32(at, xs4);
+          xs4 = _mm_or_si128(_mm_and_si128(later, at), _mm_andnot_si128(later, xs4));
+        } else {
+          const __m128i earlier = _mm_cmplt_epi32(at, xe4);
+          xe4 = _mm_or_si128(_mm_and_si128(earlier, at), _mm_andnot_si128(earlier, xe4));
+        }
       }
-      // Pixel centres on the edge belong to the triangle it bounds on the left.
-      const int at = ClampToInt(std::ceil(-r / edge.a - 0.5f), clip.x0, clip.x1);
-      if (edge.a > 0.f)
-        xs = std::max(xs, at);
-      else
-        xe = std::min(xe, at);
+      _mm_store_si128(reinterpret_cast<__m128i*>(rowStart), xs4);
+      _mm_store_si128(reinterpret_cast<__m128i*>(rowEnd), xe4);
+#else
+      for (int i = 0; i < 4; ++i) {
+        const float rowCy = static_cast<float>(y + i) + 0.5f;
+        int xs = clip.x0, xe = clip.x1;
+        bool inside = true;
+        for (const Plane& edge : e) {
+          const float r = edge.b * rowCy + edge.c;
+          if (edge.a == 0.f) {
+            // Along the row: all in or all out; a row exactly on it goes to one side only.
+            inside = inside && (r > 0.f || (r == 0.f && edge.b > 0.f));
+            continue;
+          }
+          // Pixel centres on the edge belong to the triangle it bounds on the left.
+          const int at = ClampToInt(std::ceil(-r / edge.a - 0.5f), clip.x0, clip.x1);
+          if (edge.a > 0.f)
+            xs = std::max(xs, at);
+          else
+            xe = std::min(xe, at);
+        }
+        rowStart[i] = xs;
+        rowEnd[i] = inside ? xe : xs;
+      }
+#endif
     }
-    if (!inside || xs >= xe) continue;
+    const int xs = rowStart[lane], xe = rowEnd[lane];
+    if (xs >= xe) continue;
     // Texel coordinates from the planes at each pixel, not stepped along the row: a pixel then
     // samples the same texel however the row is clipped.
     const float rowU = pu.b * cy + pu.c, rowV = pv.b * cy + pv.c;
@@ -313,12 +384,12 @@ void Triangle(const Target& t, const Image& img, const Corner (&v)[3], int ox, i
     int x = xs;
     const ShadeRow shadeRow = kShaded ? ShadeRow(shade, cy) : ShadeRow();
 #if defined(__SSE2__)
-    if (img.width < 32768 && img.height < 32768) {
+    if (vectorSpans) {
       if constexpr (kShaded)
-        x = Span4<B, true, true>(out, xs, xe, clip.x1, pu.a, rowU, pv.a, rowV, img, flat, shadeRow);
+        x = Span4<B, true, true>(out, xs, xe, clip.x1, rowU, rowV, img, setup, shadeRow);
       else
-        x = white ? Span4<B, false, false>(out, xs, xe, clip.x1, pu.a, rowU, pv.a, rowV, img, flat, shadeRow)
-                  : Span4<B, true, false>(out, xs, xe, clip.x1, pu.a, rowU, pv.a, rowV, img, flat, shadeRow);
+        x = white ? Span4<B, false, false>(out, xs, xe, clip.x1, rowU, rowV, img, setup, shadeRow)
+                  : Span4<B, true, false>(out, xs, xe, clip.x1, rowU, rowV, img, setup, shadeRow);
     }
 #endif
     for (; x < xe; ++x) {
