@@ -1,6 +1,7 @@
 // SDL_mixer voices: one mixer channel per playing voice, clips converted once to the device's
 // format. Finished channels are noticed by polling; the audio thread only pauses SDL's device
-// once the last one has ended.
+// once the last one has ended, and tells the rest thread, which closes the mixer if nothing has
+// played for a while.
 #include "platform/sdl/SdlAudioDevice.h"
 
 #include <SDL.h>
@@ -31,6 +32,8 @@ const char* Env(const char* name) {
 
 // The open device's SDL id, for the channel-finished callback (SDL_mixer has one device).
 std::atomic<SDL_AudioDeviceID> gMixerDevice{0};
+// The device the callback reports silence to.
+std::atomic<SdlAudioDevice*> gDevice{nullptr};
 
 // SDL_mixer keeps its device's id to itself: it is the one device that opened with it. SDL
 // numbers devices from 1 and keeps few, so the range is short.
@@ -39,6 +42,19 @@ std::vector<bool> OpenDevices() {
   std::vector<bool> open(kMaxDeviceId + 1, false);
   for (SDL_AudioDeviceID id = 1; id <= kMaxDeviceId; ++id) open[id] = SDL_GetAudioDeviceStatus(id) != SDL_AUDIO_STOPPED;
   return open;
+}
+
+// Opens SDL_mixer on the audio subsystem's driver and finds the SDL device it opened: 0 when
+// that is not known; nullopt when it does not open.
+std::optional<SDL_AudioDeviceID> OpenMixer() {
+  const std::vector<bool> before = OpenDevices();
+  // No format changes allowed: SDL converts for us, so every clip is converted one way.
+  if (Mix_OpenAudioDevice(kRate, AUDIO_S16SYS, kChannels, kChunkFrames, nullptr, 0) != 0) return std::nullopt;
+  const std::vector<bool> after = OpenDevices();
+  SDL_AudioDeviceID id = 0;
+  for (SDL_AudioDeviceID i = 1; i <= kMaxDeviceId; ++i)
+    if (after[i] && !before[i]) id = id == 0 ? i : kMaxDeviceId + 1;
+  return id > kMaxDeviceId ? 0 : id;  // more than one opened: not knowing which, pause none
 }
 
 }  // namespace
@@ -54,41 +70,49 @@ bool SoundOutputLikely(const std::filesystem::path& devSnd, const std::filesyste
   return false;
 }
 
-SdlAudioDevice::SdlAudioDevice(int rate, std::uint16_t format, int channels, std::uint32_t sdlDevice)
-    : sdlDevice_(sdlDevice), rate_(rate), format_(format), channels_(channels) {
+SdlAudioDevice::SdlAudioDevice(int rate, std::uint16_t format, int channels, std::uint32_t sdlDevice,
+                               std::chrono::milliseconds restAfter)
+    : sdlDevice_(sdlDevice), rate_(rate), format_(format), channels_(channels), restAfter_(restAfter) {
   channelOwner_.assign(static_cast<std::size_t>(Mix_AllocateChannels(kMixChannels)), 0);
   gMixerDevice = sdlDevice_;
+  gDevice = this;
+  rest_ = std::thread([this] { RestLoop(); });
   Mix_ChannelFinished([](int) { PauseIfSilent(); });
+  std::lock_guard lock(lock_);
   PauseIfSilent();
 }
 
 SdlAudioDevice::~SdlAudioDevice() {
-  Mix_ChannelFinished(nullptr);
+  {
+    std::lock_guard lock(lock_);
+    if (open_) Mix_ChannelFinished(nullptr);
+  }
+  gDevice = nullptr;
+  {
+    std::lock_guard lock(restLock_);
+    ending_ = true;
+  }
+  restWake_.notify_one();
+  rest_.join();
   gMixerDevice = 0;
-  Mix_HaltChannel(-1);
+  if (open_) Mix_HaltChannel(-1);
   voices_.clear();  // frees the chunks before the mixer closes
-  Mix_CloseAudio();
+  if (open_) Mix_CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-std::shared_ptr<engine::AudioDevice> SdlAudioDevice::Open() {
-  const auto tryOpen = [](bool announce = true) -> std::shared_ptr<engine::AudioDevice> {
+std::shared_ptr<engine::AudioDevice> SdlAudioDevice::Open(std::chrono::milliseconds restAfter) {
+  const auto tryOpen = [restAfter](bool announce = true) -> std::shared_ptr<engine::AudioDevice> {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
-    const std::vector<bool> before = OpenDevices();
-    // No format changes allowed: SDL converts for us, so every clip is converted one way.
-    if (Mix_OpenAudioDevice(kRate, AUDIO_S16SYS, kChannels, kChunkFrames, nullptr, 0) != 0) {
+    const std::optional<SDL_AudioDeviceID> id = OpenMixer();
+    if (!id) {
       SDL_QuitSubSystem(SDL_INIT_AUDIO);
       return nullptr;
     }
-    const std::vector<bool> after = OpenDevices();
-    SDL_AudioDeviceID id = 0;
-    for (SDL_AudioDeviceID i = 1; i <= kMaxDeviceId; ++i)
-      if (after[i] && !before[i]) id = id == 0 ? i : kMaxDeviceId + 1;
-    if (id > kMaxDeviceId) id = 0;  // more than one opened: not knowing which, pause none
     int rate = 0, channels = 0;
     Uint16 format = 0;
     Mix_QuerySpec(&rate, &format, &channels);
-    std::shared_ptr<SdlAudioDevice> device(new SdlAudioDevice(rate, format, channels, id));
+    std::shared_ptr<SdlAudioDevice> device(new SdlAudioDevice(rate, format, channels, *id, restAfter));
     if (announce) engine::Log::Info(std::string("sound through the ") + device->DriverName() + " driver");
     return device;
   };
@@ -116,8 +140,79 @@ std::shared_ptr<engine::AudioDevice> SdlAudioDevice::Open() {
 
 void SdlAudioDevice::PauseIfSilent() {
   // Paused channels count as playing to SDL_mixer; they hold no sound either.
+  const int playing = Mix_Playing(-1);
   const SDL_AudioDeviceID id = gMixerDevice;
-  if (id != 0 && Mix_Playing(-1) <= Mix_Paused(-1)) SDL_PauseAudioDevice(id, 1);
+  if (id != 0 && playing <= Mix_Paused(-1)) SDL_PauseAudioDevice(id, 1);
+  // A paused channel must keep its place, so only a mixer with none may rest.
+  if (SdlAudioDevice* device = gDevice; device && playing == 0) device->QuietFrom(std::chrono::steady_clock::now());
+}
+
+void SdlAudioDevice::QuietFrom(std::chrono::steady_clock::time_point t) {
+  {
+    std::lock_guard lock(restLock_);
+    quietSince_ = t;
+  }
+  restWake_.notify_one();
+}
+
+void SdlAudioDevice::RestLoop() {
+  std::unique_lock rest(restLock_);
+  while (!ending_) {
+    if (!quietSince_) {
+      restWake_.wait(rest);
+      continue;
+    }
+    const auto due = *quietSince_ + restAfter_;
+    if (std::chrono::steady_clock::now() < due) {
+      restWake_.wait_until(rest, due);
+      continue;  // woken early: the silence may have started again later, or the device ends
+    }
+    quietSince_.reset();
+    rest.unlock();
+    {
+      std::lock_guard lock(lock_);
+      // A sound that started since counts; it says so again when it ends.
+      if (open_ && Mix_Playing(-1) == 0) {
+        Mix_ChannelFinished(nullptr);
+        Mix_CloseAudio();
+        gMixerDevice = 0;
+        open_ = false;
+        std::fill(channelOwner_.begin(), channelOwner_.end(), 0);
+        for (auto& [id, v] : voices_) v.channel = -1;
+        // Chunks are tied to an open mixer's format only by their bytes; they stay as they are.
+      }
+    }
+    rest.lock();
+  }
+}
+
+bool SdlAudioDevice::Reopen() {
+  if (open_) return true;
+  const auto start = std::chrono::steady_clock::now();
+  const std::optional<SDL_AudioDeviceID> id = OpenMixer();
+  if (!id) {
+    if (!reopenFailed_) engine::Log::Warning(std::string("sound device does not open again: ") + SDL_GetError());
+    reopenFailed_ = true;
+    return false;
+  }
+  int rate = 0, channels = 0;
+  Uint16 format = 0;
+  Mix_QuerySpec(&rate, &format, &channels);
+  if (rate != rate_ || format != format_ || channels != channels_) {
+    // Every clip was converted for the first format: play nothing rather than noise.
+    Mix_CloseAudio();
+    if (!reopenFailed_) engine::Log::Warning("sound device opened again in another format; sound stays off");
+    reopenFailed_ = true;
+    return false;
+  }
+  reopenFailed_ = false;
+  open_ = true;
+  sdlDevice_ = *id;
+  gMixerDevice = sdlDevice_;
+  Mix_AllocateChannels(static_cast<int>(channelOwner_.size()));
+  Mix_ChannelFinished([](int) { PauseIfSilent(); });
+  lastReopen_ = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+  return true;
 }
 
 // After the channel is set: the device's next buffer mixes it from its first sample, and a
@@ -127,7 +222,18 @@ void SdlAudioDevice::Wake() {
 }
 
 bool SdlAudioDevice::Mixing() const {
-  return sdlDevice_ == 0 || SDL_GetAudioDeviceStatus(sdlDevice_) == SDL_AUDIO_PLAYING;
+  std::lock_guard lock(lock_);
+  return open_ && (sdlDevice_ == 0 || SDL_GetAudioDeviceStatus(sdlDevice_) == SDL_AUDIO_PLAYING);
+}
+
+bool SdlAudioDevice::Resting() const {
+  std::lock_guard lock(lock_);
+  return !open_;
+}
+
+std::chrono::microseconds SdlAudioDevice::LastReopen() const {
+  std::lock_guard lock(lock_);
+  return lastReopen_;
 }
 
 const char* SdlAudioDevice::DriverName() const {
@@ -149,6 +255,7 @@ std::shared_ptr<SdlAudioDevice::Converted> SdlAudioDevice::Convert(
     const std::shared_ptr<const engine::AudioClip>& clip) {
   if (auto it = converted_.find(clip.get()); it != converted_.end())
     if (auto known = it->second.lock()) return known;
+  // Dropped with the lock held (voices go in locked calls and the destructor).
   auto out = std::shared_ptr<Converted>(new Converted{clip, {}, nullptr}, [](Converted* c) {
     if (c->chunk) Mix_FreeChunk(c->chunk);  // halts any channel still playing it
     delete c;
@@ -173,11 +280,18 @@ std::shared_ptr<SdlAudioDevice::Converted> SdlAudioDevice::Convert(
     return out;
   }
   out->pcm.resize(static_cast<std::size_t>(cvt.needed ? cvt.len_cvt : cvt.len));
-  out->chunk = Mix_QuickLoad_RAW(out->pcm.data(), static_cast<Uint32>(out->pcm.size()));
+  // SDL_mixer makes chunks only while open; this one points into `pcm` and owns nothing.
+  out->chunk = static_cast<Mix_Chunk*>(SDL_calloc(1, sizeof(Mix_Chunk)));
+  if (out->chunk) {
+    out->chunk->abuf = out->pcm.data();
+    out->chunk->alen = static_cast<Uint32>(out->pcm.size());
+    out->chunk->volume = MIX_MAX_VOLUME;
+  }
   return out;
 }
 
 engine::VoiceId SdlAudioDevice::CreateVoice(std::shared_ptr<const engine::AudioClip> clip) {
+  std::lock_guard lock(lock_);
   const engine::VoiceId id = nextVoice_++;
   Voice& v = voices_[id];
   if (clip) v.sound = Convert(clip);
@@ -185,7 +299,8 @@ engine::VoiceId SdlAudioDevice::CreateVoice(std::shared_ptr<const engine::AudioC
 }
 
 void SdlAudioDevice::DestroyVoice(engine::VoiceId voice) {
-  Stop(voice);
+  std::lock_guard lock(lock_);
+  StopLocked(voice);
   voices_.erase(voice);
 }
 
@@ -212,10 +327,12 @@ void SdlAudioDevice::ApplyVolume(const Voice& v) {
 }
 
 void SdlAudioDevice::Play(engine::VoiceId voice) {
+  std::lock_guard lock(lock_);
   Voice* v = Find(voice);
   if (!v) return;
-  Stop(voice);
+  StopLocked(voice);
   if (!v->sound || !v->sound->chunk) return;  // a silent clip plays nothing
+  if (!Reopen()) return;
   const int loops = v->loop ? -1 : 0;
   int channel = Mix_PlayChannel(-1, v->sound->chunk, loops);
   if (channel < 0) {
@@ -236,11 +353,18 @@ void SdlAudioDevice::Play(engine::VoiceId voice) {
 }
 
 void SdlAudioDevice::Stop(engine::VoiceId voice) {
+  std::lock_guard lock(lock_);
+  StopLocked(voice);
+}
+
+void SdlAudioDevice::StopLocked(engine::VoiceId voice) {
   Voice* v = Find(voice);
   if (!v) return;
   if (const int channel = OwnChannel(*v); channel >= 0) {
     Mix_HaltChannel(channel);
     channelOwner_[static_cast<std::size_t>(channel)] = 0;
+    // The halt tells the callback before the channel counts as stopped: ask again.
+    PauseIfSilent();
   }
   v->channel = -1;
   v->paused = false;
@@ -248,8 +372,9 @@ void SdlAudioDevice::Stop(engine::VoiceId voice) {
 }
 
 void SdlAudioDevice::Pause(engine::VoiceId voice) {
+  std::lock_guard lock(lock_);
   Voice* v = Find(voice);
-  if (!v || !IsPlaying(voice)) return;
+  if (!v || !PlayingLocked(*v)) return;
   v->offset = Elapsed(*v);
   v->paused = true;
   Mix_Pause(v->channel);
@@ -257,6 +382,7 @@ void SdlAudioDevice::Pause(engine::VoiceId voice) {
 }
 
 void SdlAudioDevice::Resume(engine::VoiceId voice) {
+  std::lock_guard lock(lock_);
   Voice* v = Find(voice);
   if (!v || !v->paused) return;
   v->paused = false;
@@ -268,6 +394,7 @@ void SdlAudioDevice::Resume(engine::VoiceId voice) {
 }
 
 void SdlAudioDevice::SetVolume(engine::VoiceId voice, float volume) {
+  std::lock_guard lock(lock_);
   if (Voice* v = Find(voice)) {
     v->volume = std::clamp(volume, 0.f, 1.f);
     ApplyVolume(*v);
@@ -275,6 +402,7 @@ void SdlAudioDevice::SetVolume(engine::VoiceId voice, float volume) {
 }
 
 void SdlAudioDevice::SetMute(engine::VoiceId voice, bool mute) {
+  std::lock_guard lock(lock_);
   if (Voice* v = Find(voice)) {
     v->mute = mute;
     ApplyVolume(*v);
@@ -282,13 +410,19 @@ void SdlAudioDevice::SetMute(engine::VoiceId voice, bool mute) {
 }
 
 void SdlAudioDevice::SetLoop(engine::VoiceId voice, bool loop) {
+  std::lock_guard lock(lock_);
   if (Voice* v = Find(voice)) v->loop = loop;
 }
 
 bool SdlAudioDevice::IsPlaying(engine::VoiceId voice) const {
+  std::lock_guard lock(lock_);
   const Voice* v = Find(voice);
-  if (!v || v->paused) return false;
-  const int channel = OwnChannel(*v);
+  return v && PlayingLocked(*v);
+}
+
+bool SdlAudioDevice::PlayingLocked(const Voice& v) const {
+  if (v.paused || !open_) return false;
+  const int channel = OwnChannel(v);
   return channel >= 0 && Mix_Playing(channel) != 0;
 }
 
@@ -298,10 +432,11 @@ double SdlAudioDevice::Elapsed(const Voice& v) const {
 }
 
 double SdlAudioDevice::Position(engine::VoiceId voice) const {
+  std::lock_guard lock(lock_);
   const Voice* v = Find(voice);
   if (!v || !v->sound || !v->sound->clip) return 0;
   // A clip that ran out is back at the start, as on the headless device.
-  if (!v->paused && !IsPlaying(voice)) return 0;
+  if (!v->paused && !PlayingLocked(*v)) return 0;
   const double length = v->sound->clip->LengthSeconds();
   if (length <= 0) return 0;
   const double elapsed = Elapsed(*v);

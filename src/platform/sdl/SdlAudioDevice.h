@@ -3,12 +3,20 @@
 // a warning; SDL_AUDIODRIVER=disk with SDL_DISKAUDIOFILE records the mix to a file. A machine
 // with no sound card and no sound server goes to the dummy driver at once. While no voice
 // sounds, SDL's device is paused, so its thread mixes nothing; the next Play or Resume wakes it.
+// A paused device still wakes per buffer, so after a rest with nothing playing or paused the
+// mixer is closed altogether (its thread ends) and the next Play opens it again. Calls may come
+// from one thread at a time; the rest runs on a thread of the device's own.
 #pragma once
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
 #include <vector>
 
 #include "platform/engine/audio/AudioDevice.h"
@@ -25,8 +33,8 @@ bool SoundOutputLikely(const std::filesystem::path& devSnd, const std::filesyste
 class SdlAudioDevice : public engine::AudioDevice {
  public:
   // The best output there is; null when not even SDL's dummy driver opens (the world then
-  // plays through its silent device).
-  static std::shared_ptr<engine::AudioDevice> Open();
+  // plays through its silent device). The mixer closes after `restAfter` with nothing to play.
+  static std::shared_ptr<engine::AudioDevice> Open(std::chrono::milliseconds restAfter = std::chrono::seconds(2));
 
   ~SdlAudioDevice() override;
   SdlAudioDevice(const SdlAudioDevice&) = delete;
@@ -36,6 +44,10 @@ class SdlAudioDevice : public engine::AudioDevice {
   const char* DriverName() const;
   // Whether SDL's device runs the mixer now: false while no voice sounds.
   bool Mixing() const;
+  // Whether the mixer is closed for a rest (no audio thread runs).
+  bool Resting() const;
+  // How long the last Play after a rest took to open the mixer again.
+  std::chrono::microseconds LastReopen() const;
 
   std::shared_ptr<const engine::AudioClip> LoadClip(const std::filesystem::path& file, std::string name) override;
   engine::VoiceId CreateVoice(std::shared_ptr<const engine::AudioClip> clip) override;
@@ -51,10 +63,16 @@ class SdlAudioDevice : public engine::AudioDevice {
   double Position(engine::VoiceId voice) const override;
 
  private:
-  SdlAudioDevice(int rate, std::uint16_t format, int channels, std::uint32_t sdlDevice);
-  // Pauses SDL's device when no channel sounds; on the audio thread when a channel ends.
+  SdlAudioDevice(int rate, std::uint16_t format, int channels, std::uint32_t sdlDevice,
+                 std::chrono::milliseconds restAfter);
+  // Pauses SDL's device when no channel sounds, and starts the rest's count when none is even
+  // paused; on the audio thread when a channel ends.
   static void PauseIfSilent();
   void Wake();
+  // With the lock held: the mixer open again after a rest; false (logged once) when it will not.
+  bool Reopen();
+  void RestLoop();
+  void QuietFrom(std::chrono::steady_clock::time_point t);
 
   // A clip converted to the device's format; the chunk points into `pcm`.
   struct Converted {
@@ -73,7 +91,10 @@ class SdlAudioDevice : public engine::AudioDevice {
     double offset = 0;            // seconds played before that moment
   };
 
+  // The rest of these run with the lock held.
   std::shared_ptr<Converted> Convert(const std::shared_ptr<const engine::AudioClip>& clip);
+  bool PlayingLocked(const Voice& v) const;
+  void StopLocked(engine::VoiceId voice);
   Voice* Find(engine::VoiceId voice);
   const Voice* Find(engine::VoiceId voice) const;
   // The voice's channel when it is still the voice's own (a channel is reused once free).
@@ -81,6 +102,13 @@ class SdlAudioDevice : public engine::AudioDevice {
   void ApplyVolume(const Voice& v);
   double Elapsed(const Voice& v) const;
 
+  // Held around every call into SDL_mixer, which the rest thread may close meanwhile. Never
+  // taken on the audio thread (the channel-finished callback), so closing, which waits for
+  // that thread, cannot deadlock.
+  mutable std::mutex lock_;
+  bool open_ = true;
+  bool reopenFailed_ = false;
+  std::chrono::microseconds lastReopen_{0};
   std::uint32_t sdlDevice_;  // SDL_mixer's device; 0: unknown, never paused
   int rate_;
   std::uint16_t format_;
@@ -89,6 +117,15 @@ class SdlAudioDevice : public engine::AudioDevice {
   std::map<engine::VoiceId, Voice> voices_;
   std::vector<engine::VoiceId> channelOwner_;
   engine::VoiceId nextVoice_ = 1;
+
+  // The rest: when the last sound ended, told by the callback; the thread closes the mixer once
+  // `restAfter_` has passed with nothing playing.
+  const std::chrono::milliseconds restAfter_;
+  std::mutex restLock_;
+  std::condition_variable restWake_;
+  std::optional<std::chrono::steady_clock::time_point> quietSince_;
+  bool ending_ = false;
+  std::thread rest_;
 };
 
 }  // namespace sdl

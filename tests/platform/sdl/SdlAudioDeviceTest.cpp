@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <vector>
 
@@ -163,4 +164,111 @@ TEST(SdlAudioDevice, RestsWhileNothingSoundsAndThePlayAfterARestReachesTheFileWh
     EXPECT_NEAR(20 * std::log10(peak / 32768.0), -3.0, 1.0);
   }
   std::filesystem::remove(capture);
+}
+
+namespace {
+
+std::vector<std::int16_t> ReadSamples(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<std::int16_t> samples(bytes.size() / 2);
+  std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+  return samples;
+}
+
+bool WaitFor(const std::function<bool()>& done, int ms) {
+  for (int i = 0; i < ms / 5 && !done(); ++i) SDL_Delay(5);
+  return done();
+}
+
+}  // namespace
+
+TEST(SdlAudioDevice, ClosesAfterARestAndThePlayThatReopensItIsWhole) {
+  const auto capture =
+      std::filesystem::temp_directory_path() / ("sdl_audio_reopen-" + std::to_string(::getpid()) + ".raw");
+  std::filesystem::remove(capture);
+  ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+  ScopedEnv file("SDL_DISKAUDIOFILE", capture.string());
+  std::shared_ptr<const AudioClip> clip;
+  {
+    auto device = sdl::SdlAudioDevice::Open(std::chrono::milliseconds(100));
+    auto* sdlDevice = dynamic_cast<sdl::SdlAudioDevice*>(device.get());
+    ASSERT_NE(sdlDevice, nullptr);
+    clip = device->LoadClip(kSounds / "open.wav", "open");
+    ASSERT_NE(clip, nullptr);
+    const VoiceId voice = device->CreateVoice(clip);
+    EXPECT_TRUE(WaitFor([&] { return sdlDevice->Resting(); }, 2000)) << "never rested with nothing to play";
+
+    // Every call is safe on the closed mixer, and none of them opens it.
+    const VoiceId other = device->CreateVoice(clip);
+    device->SetVolume(other, 0.5f);
+    device->SetMute(other, true);
+    device->SetLoop(other, true);
+    device->Pause(other);
+    device->Resume(other);
+    device->Stop(other);
+    EXPECT_FALSE(device->IsPlaying(other));
+    EXPECT_EQ(device->Position(other), 0.0);
+    device->DestroyVoice(other);
+    EXPECT_TRUE(sdlDevice->Resting());
+    EXPECT_FALSE(sdlDevice->Mixing());
+
+    // A paused voice keeps its place, so the mixer does not rest under it.
+    device->Play(voice);
+    EXPECT_FALSE(sdlDevice->Resting());
+    EXPECT_TRUE(device->IsPlaying(voice));
+    device->Pause(voice);
+    SDL_Delay(300);
+    EXPECT_FALSE(sdlDevice->Resting()) << "rested under a paused voice";
+    device->Stop(voice);
+    EXPECT_TRUE(WaitFor([&] { return sdlDevice->Resting(); }, 2000));
+
+    // The play after the rest, heard whole.
+    device->Play(voice);
+    EXPECT_TRUE(device->IsPlaying(voice));
+    EXPECT_TRUE(WaitFor([&] { return !device->IsPlaying(voice); }, 3000)) << "ran past the clip's length";
+    EXPECT_TRUE(WaitFor([&] { return sdlDevice->Resting(); }, 2000));
+  }
+  const std::vector<std::int16_t> samples = ReadSamples(capture);
+  // The paused play's start, then the whole play after the rest; the last burst is that one.
+  std::vector<std::pair<std::size_t, std::size_t>> bursts;
+  const std::size_t gap = 44100 * 2 / 20;
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    if (samples[i] == 0) continue;
+    if (bursts.empty() || i - bursts.back().second > gap) bursts.push_back({i, i});
+    bursts.back().second = i;
+  }
+  ASSERT_FALSE(bursts.empty());
+  const auto [first, last] = bursts.back();
+  const double clipSamples = clip->LengthSeconds() * 44100 * 2;
+  EXPECT_NEAR(static_cast<double>(last - first), clipSamples, clipSamples * 0.05) << "a part of the clip is lost";
+  int peak = 0;
+  for (std::size_t i = first; i <= last; ++i) peak = std::max(peak, std::abs(static_cast<int>(samples[i])));
+  EXPECT_NEAR(20 * std::log10(peak / 32768.0), -3.0, 1.0);
+  std::filesystem::remove(capture);
+}
+
+// Plays land just before, on and after the moment the mixer closes; each must sound or be
+// cleanly refused, never crash or race (run under the thread sanitizer).
+TEST(SdlAudioDevice, PlaysRacingTheRestAreSafe) {
+  ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+  auto device = sdl::SdlAudioDevice::Open(std::chrono::milliseconds(3));
+  auto* sdlDevice = dynamic_cast<sdl::SdlAudioDevice*>(device.get());
+  ASSERT_NE(sdlDevice, nullptr);
+  const auto clip = device->LoadClip(kSounds / "open.wav", "open");
+  ASSERT_NE(clip, nullptr);
+  std::vector<VoiceId> voices;
+  for (int i = 0; i < 3; ++i) voices.push_back(device->CreateVoice(clip));
+  int rests = 0;
+  for (int i = 0; i < 200; ++i) {
+    const VoiceId v = voices[static_cast<std::size_t>(i) % voices.size()];
+    device->Play(v);
+    EXPECT_TRUE(device->IsPlaying(v)) << "play " << i;
+    if (i % 3 == 0) device->SetVolume(v, 0.3f);
+    device->Stop(v);
+    SDL_Delay(static_cast<Uint32>(i % 7));
+    rests += sdlDevice->Resting() ? 1 : 0;
+  }
+  EXPECT_GT(rests, 0) << "the rest never came between plays";
+  for (VoiceId v : voices) device->DestroyVoice(v);
 }
