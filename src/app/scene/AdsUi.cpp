@@ -139,7 +139,8 @@ UxButtonLock& BuildLockButton(SceneObject& parent, const LockButtonLayout& layou
   SceneObject& veil = Fill(o, "lock");
   auto& veilImage = Sliced(veil, panel, Color{0, 0, 0, 0.6f});
   Icon(veil, "padlock", "sprites/ui/lock", {0, mark * 0.06f}, mark * 0.42f);
-  Icon(veil, "advert", "sprites/ui/video", {-mark * 0.05f, mark * 0.05f}, mark * 0.26f, {1, 0}).Owner()
+  Icon(veil, "advert", "sprites/ui/video", {-mark * 0.05f, mark * 0.05f}, mark * 0.26f, {1, 0})
+      .Owner()
       .GetComponent<engine::RectTransform>()
       ->pivot = {1, 0};
 
@@ -168,8 +169,7 @@ UxButtonLock& BuildLockButton(SceneObject& parent, const LockButtonLayout& layou
   return button;
 }
 
-Ads::AdsLockTablo& BuildAdLockCover(SceneObject& parent, std::string nameLock, Vec2 position, Vec2 size,
-                                    Vec2 anchor) {
+Ads::AdsLockTablo& BuildAdLockCover(SceneObject& parent, std::string nameLock, Vec2 position, Vec2 size, Vec2 anchor) {
   engine::World& world = parent.GetWorld();
   engine::World::BuildScope scope(world);
   SceneObject& o = Rect(parent, "adLock_" + nameLock, position, size, anchor);
@@ -181,7 +181,8 @@ Ads::AdsLockTablo& BuildAdLockCover(SceneObject& parent, std::string nameLock, V
   const float mark = std::min(size.x, size.y);
   Icon(o, "padlock", "sprites/ui/lock", {0, mark * 0.14f}, mark * 0.4f);
   SceneObject& hint = Rect(o, "hint", {0, -mark * 0.3f}, {size.x * 0.9f, std::max(60.f, mark * 0.2f)});
-  Icon(hint, "advert", "sprites/ui/video", {0, 0}, std::max(60.f, mark * 0.2f), {0, 0.5f}).Owner()
+  Icon(hint, "advert", "sprites/ui/video", {0, 0}, std::max(60.f, mark * 0.2f), {0, 0.5f})
+      .Owner()
       .GetComponent<engine::RectTransform>()
       ->pivot = {0, 0.5f};
   SceneObject& label = Rect(hint, "label", {std::max(30.f, mark * 0.1f), 0}, {size.x * 0.9f - mark * 0.2f, 90});
