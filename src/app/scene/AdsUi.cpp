@@ -179,14 +179,19 @@ Ads::AdsLockTablo& BuildAdLockCover(SceneObject& parent, std::string nameLock, V
   widget.normalColor = Color::White();
   widget.pressedColor = Color::Hex(0xC8C8C8);
   const float mark = std::min(size.x, size.y);
-  Icon(o, "padlock", "sprites/ui/lock", {0, mark * 0.14f}, mark * 0.4f);
-  SceneObject& hint = Rect(o, "hint", {0, -mark * 0.3f}, {size.x * 0.9f, std::max(60.f, mark * 0.2f)});
-  Icon(hint, "advert", "sprites/ui/video", {0, 0}, std::max(60.f, mark * 0.2f), {0, 0.5f})
-      .Owner()
-      .GetComponent<engine::RectTransform>()
-      ->pivot = {0, 0.5f};
-  SceneObject& label = Rect(hint, "label", {std::max(30.f, mark * 0.1f), 0}, {size.x * 0.9f - mark * 0.2f, 90});
-  Label(label, "Watch an ad", "Смотреть рекламу", std::max(34.f, mark * 0.11f), kInk, true);
+  Icon(o, "padlock", "sprites/ui/lock", {0, mark * 0.16f}, mark * 0.36f);
+  // A dark pill under the lock: the advert badge and what a tap does.
+  const float pillHeight = std::max(72.f, mark * 0.24f);
+  const float pillWidth = std::min(size.x * 0.86f, pillHeight * 6.5f);
+  SceneObject& pill = Rect(o, "hint", {0, -mark * 0.24f}, {pillWidth, pillHeight});
+  // The accent swatch tinted down to a warm brown (#4A3A2E), lighter than the veil around it.
+  Sliced(pill, Rounded(world, "sprites/ui/accent", 20), Color{0.29f, 0.37f, 1, 0.95f});
+  const float badge = pillHeight * 0.8f;
+  Icon(pill, "advert", "sprites/ui/video", {pillHeight * 0.15f + badge * 0.5f, 0}, badge, {0, 0.5f});
+  const float textLeft = pillHeight * 0.3f + badge;
+  SceneObject& label =
+      Rect(pill, "label", {textLeft * 0.5f, 0}, {pillWidth - textLeft - pillHeight * 0.2f, pillHeight});
+  Label(label, "Watch an ad", "Смотреть рекламу", pillHeight * 0.42f, kInk, true).wrap = false;
 
   auto& tablo = o.AddComponent<Ads::AdsLockTablo>();
   tablo.nameLock = std::move(nameLock);
