@@ -2,6 +2,7 @@
 // the back key, and closing with the time scale put back.
 #include "app/ads/UxAdsPopup.h"
 
+#include <cstdint>
 #include <string>
 
 #include "app/ads/AdsController.h"
