@@ -1,8 +1,8 @@
 // CPU use of the open-ended frame loop over ten seconds: the test card, which does not change,
 // beside the same card with a quad turning every frame. The idle case sleeps through the
-// frames that would change nothing (waking at most twice a second) and presents once. Run it under a display (xvfb-run)
-// or it uses the offscreen driver. Counters: cpu_percent of one core for the whole process, presented frames, world
-// steps.
+// frames that would change nothing (waking only when something is due) and presents once. Run it under a display
+// (xvfb-run) or it uses the offscreen driver. Counters: cpu_percent of one core for the whole process, presented
+// frames, world steps.
 #include <benchmark/benchmark.h>
 
 #include <chrono>

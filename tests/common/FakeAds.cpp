@@ -353,4 +353,13 @@ bool FakeSecondarySdk::LoadListenerAlive(const std::string& placementId) const {
   return it != loadListeners_.end() && !it->second.expired();
 }
 
+// ----
+
+engine::Platform WithAds(engine::Platform platform, std::shared_ptr<FakePrimarySdk> primary,
+                         std::shared_ptr<FakeSecondarySdk> secondary) {
+  if (primary) platform.services.Provide<PrimarySdk>(std::move(primary));
+  if (secondary) platform.services.Provide<SecondarySdk>(std::move(secondary));
+  return platform;
+}
+
 }  // namespace adsdk::test

@@ -1,7 +1,7 @@
 // Scripted fakes of both ad networks for tests: the test decides when each answer comes, and
 // every call the app makes is recorded. Provide them through the world's platform:
 //   auto primary = std::make_shared<adsdk::test::FakePrimarySdk>();
-//   platform.services.Provide<adsdk::PrimarySdk>(primary);
+//   engine::World world{adsdk::test::WithAds({}, primary, secondary)};
 // The primary's answers can come from a real worker thread (FakeWorker), as a network's do.
 #pragma once
 
@@ -17,6 +17,7 @@
 
 #include "platform/adsdk/PrimaryAds.h"
 #include "platform/adsdk/SecondaryAds.h"
+#include "platform/engine/scene/Platform.h"
 
 namespace adsdk::test {
 
@@ -178,5 +179,9 @@ class FakeSecondarySdk : public SecondarySdk {
   std::function<void()> bannerOnLoaded_;
   std::function<void(const std::string&)> bannerOnError_;
 };
+
+// `platform` with the fakes given (either may be null) as the world's two networks.
+engine::Platform WithAds(engine::Platform platform, std::shared_ptr<FakePrimarySdk> primary,
+                         std::shared_ptr<FakeSecondarySdk> secondary);
 
 }  // namespace adsdk::test

@@ -391,7 +391,8 @@ AdsController& AddAdsController(engine::World& world) {
   c.interId = build->interstitialAdUnitId;
   c.rewardId = build->rewardedAdUnitId;
   c.secondaryAdsId = build->secondaryGameId;
-  return c;
+  AdsController* live = AdsController::instance();  // null until a build scope closes
+  return live ? *live : c;
 }
 
 }  // namespace app::Ads

@@ -44,7 +44,7 @@ class AdsController : public engine::Component {
   static inline float timeScaleSave = 1;
 
   // Build settings, set by whoever places the controller (AddAdsController) before its first
-  // frame. An empty id turns that advert off, with an error in the log.
+  // frame. An empty one is logged as an error at start; the network then has nothing to serve.
   std::string bannerId;
   std::string interId;
   std::string rewardId;
@@ -130,8 +130,8 @@ class AdsController : public engine::Component {
 };
 
 // Places a controller with the world's build settings (ad unit ids, game id) on an object of
-// its own in the active scene; it then survives scene loads. Where one already lives, the new
-// one destroys its object at once and the living one is the one to use.
+// its own in the active scene; it then survives scene loads. Answers the living controller:
+// where one already lives, the new one destroys its object at once.
 AdsController& AddAdsController(engine::World& world);
 
 }  // namespace app::Ads

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <vector>
 
+#include "platform/host/Waker.h"
+
 namespace engine {
 class World;
 struct DrawList;
@@ -39,12 +41,18 @@ class HostBackend {
   // Whether Present waits for the display, so a presented frame needs no sleep after it.
   virtual bool VsyncPaces() const = 0;
   virtual Clock::time_point Now() const { return Clock::now(); }
-  // Sleeps until `t`; a stop signal (StopSignal) cuts it short.
-  virtual void SleepUntil(Clock::time_point t);
+  // Sleeps until `t`; a stop signal (StopSignal) or a Wake cuts it short.
+  virtual void SleepUntil(Clock::time_point t) { waker_.SleepUntil(t); }
   // Sleeps until `t` or until an event is pending, whichever comes first; the event stays for
-  // the next Poll. A backend that cannot wait on its events just sleeps. A stop signal should
-  // cut it short too, or within a fraction of a second.
+  // the next Poll. A backend that cannot wait on its events just sleeps. A stop signal and a
+  // Wake must cut it short too.
   virtual void WaitUntil(Clock::time_point t) { SleepUntil(t); }
+  // Ends the current sleep or wait at once, or the next one when none runs now: work was
+  // handed to the loop from another thread. Any thread may call it; it never blocks.
+  virtual void Wake() { waker_.Wake(); }
+
+ private:
+  Waker waker_;
 };
 
 }  // namespace host

@@ -52,6 +52,11 @@ HostLoop::HostLoop(HostBackend& backend, engine::World& world, RunOptions option
   // The platform's sensor reaches the input whatever the scene asked for.
   world_.Service<engine::AccelerometerFeed>();
   if (options_.script) player_.emplace(*options_.script);
+  world_.SetWaker([&backend] { backend.Wake(); });
+}
+
+HostLoop::~HostLoop() {
+  if (!finished_) world_.SetWaker({});
 }
 
 void HostLoop::FocusChanged(bool hasFocus) {
@@ -170,6 +175,7 @@ bool HostLoop::Tick() {
 int HostLoop::Finish() {
   if (finished_) return result_;
   finished_ = true;
+  world_.SetWaker({});
   FocusChanged(false);
   if (player_) world_.Service<engine::AccelerometerFeed>().SetScripted(std::nullopt);
   if (options_.frames > 0 && stats_.frames < options_.frames && !options_.screenshot.empty()) {

@@ -40,8 +40,9 @@ struct RunOptions {
   // Sleep through frames that would change nothing. Only a run without `frames` and without
   // a script does: those count and time their frames one by one.
   bool skipIdleFrames = true;
-  // The longest idle sleep: work posted from other threads waits at most this long.
-  Clock::duration longestIdle = std::chrono::milliseconds(500);
+  // The longest idle sleep, a safety net: what changes without input says when (the world's
+  // QuietUntil) or wakes the loop (World::Wake, as a main-thread post does).
+  Clock::duration longestIdle = std::chrono::seconds(10);
 };
 
 // What the loop did, for the log line at its end and for tests.
@@ -54,7 +55,9 @@ struct RunStats {
 // Borrows the backend and the world, which must outlive it.
 class HostLoop {
  public:
+  // The world's wake-up (World::Wake) reaches the backend's wait until Finish.
   HostLoop(HostBackend& backend, engine::World& world, RunOptions options = {});
+  ~HostLoop();
   HostLoop(const HostLoop&) = delete;
   HostLoop& operator=(const HostLoop&) = delete;
 

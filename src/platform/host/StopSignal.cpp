@@ -51,19 +51,19 @@ void StopSignal::Install() {
   sigaction(SIGINT, &action, nullptr);
 }
 
-void HostBackend::SleepUntil(Clock::time_point t) { StopSignal::SleepUntil(t); }
-
 int StopSignal::Received() { return received.load(); }
 
-void StopSignal::SleepUntil(Clock::time_point t) {
+int StopSignal::Fd() { return wakeRead; }
+
+void StopSignal::SleepUntil(Clock::time_point t, int alsoFd) {
   while (received.load() == 0) {
     const auto left = t - Clock::now();
     if (left <= Clock::duration::zero()) return;
     const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
     const timespec timeout{static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
     // Without a pipe (not installed) the fd is ignored and this is a plain sleep.
-    pollfd wake{wakeRead, POLLIN, 0};
-    if (ppoll(&wake, 1, &timeout, nullptr) > 0) return;
+    pollfd wake[2] = {{wakeRead, POLLIN, 0}, {alsoFd, POLLIN, 0}};
+    if (ppoll(wake, alsoFd >= 0 ? 2 : 1, &timeout, nullptr) > 0) return;
   }
 }
 

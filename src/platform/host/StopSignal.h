@@ -14,8 +14,12 @@ class StopSignal {
   static void Install();
   // The signal number that asked to stop, or 0.
   static int Received();
-  // Sleeps until `t`, or less once a stop signal has arrived.
-  static void SleepUntil(Clock::time_point t);
+  // Sleeps until `t`, or less once a stop signal has arrived or `alsoFd` (when not -1) is
+  // readable; reads nothing from it.
+  static void SleepUntil(Clock::time_point t, int alsoFd = -1);
+  // Readable once a stop signal has arrived, for a thread that waits on it with poll(); -1
+  // before Install.
+  static int Fd();
   // Forgets a received signal, so a later run in the same process starts fresh (tests).
   static void Clear();
 };

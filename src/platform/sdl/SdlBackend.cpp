@@ -6,9 +6,11 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -86,6 +88,13 @@ bool HasDisplay() {
 SdlBackend::SdlBackend() : motion_(std::make_shared<SdlMotion>()) {}
 
 SdlBackend::~SdlBackend() {
+  if (stopWatch_.joinable()) {
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t n = ::write(stopWatchEnd_[1], &byte, 1);
+    stopWatch_.join();
+  }
+  for (int fd : stopWatchEnd_)
+    if (fd >= 0) ::close(fd);
   renderer_.reset();
   motion_.reset();
   if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
@@ -158,7 +167,26 @@ bool SdlBackend::Open(const HostOptions& options) {
                     std::to_string(options.height));
   motion_->Open();
   waitsOnEvents_ = VideoDriver() == "x11" || VideoDriver() == "wayland";
+  const Uint32 wakeEvent = SDL_RegisterEvents(1);
+  if (wakeEvent != static_cast<Uint32>(-1)) wakeEvent_ = wakeEvent;
+  if (waitsOnEvents_ && wakeEvent_ != 0 && host::StopSignal::Fd() >= 0 && !stopWatch_.joinable() &&
+      pipe2(stopWatchEnd_, O_CLOEXEC) == 0) {
+    stopWatch_ = std::thread([this, stop = host::StopSignal::Fd(), end = stopWatchEnd_[0]] {
+      pollfd fds[2] = {{stop, POLLIN, 0}, {end, POLLIN, 0}};
+      while (poll(fds, 2, -1) < 0 && errno == EINTR) {
+      }
+      if (fds[0].revents != 0) Wake();
+    });
+  }
   return true;
+}
+
+void SdlBackend::Wake() {
+  HostBackend::Wake();
+  if (wakeEvent_ == 0) return;
+  SDL_Event e{};
+  e.type = wakeEvent_;
+  SDL_PushEvent(&e);
 }
 
 std::string SdlBackend::VideoDriver() const {
@@ -209,12 +237,10 @@ void SdlBackend::WaitUntil(host::Clock::time_point t) {
   // SDL blocks on the display's connection only on a windowing driver with no joystick or
   // sensor attached; otherwise its wait polls every millisecond, dearer than the frames saved.
   if (!waitsOnEvents_ || SDL_NumJoysticks() > 0 || SDL_NumSensors() > 0) return SleepUntil(t);
-  // A signal does not end SDL's wait, so it waits in slices and looks for a stop in between.
-  constexpr long long kSliceMs = 100;
-  while (!host::StopSignal::Received()) {
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(t - host::Clock::now()).count();
-    if (left <= 0 || SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min<long long>(left, kSliceMs)))) return;
-  }
+  // A stop signal arriving from here on is woken by the watcher's event, which SDL keeps.
+  if (host::StopSignal::Received()) return;
+  const auto left = std::chrono::ceil<std::chrono::milliseconds>(t - host::Clock::now()).count();
+  if (left > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min<long long>(left, 1 << 30)));
 }
 
 void SdlBackend::Draw(const engine::DrawList& list, bool afresh) {

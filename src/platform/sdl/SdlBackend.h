@@ -5,8 +5,10 @@
 // the world's platform, and gone with SDL: the world must go first); worlds are borrowed per call.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "platform/engine/render/DrawList.h"
 #include "platform/host/HostBackend.h"
@@ -44,6 +46,8 @@ class SdlBackend : public host::HostBackend {
   bool VsyncPaces() const override { return vsync_; }
   // Blocks on the window system's events; the offscreen driver has none and just sleeps.
   void WaitUntil(host::Clock::time_point t) override;
+  // Any thread: an event of its own ends SDL's wait, and the plain sleep is woken too.
+  void Wake() override;
 
   SdlRenderer& Renderer() { return *renderer_; }
   const soft::Letterbox& Box() const { return box_; }
@@ -65,6 +69,11 @@ class SdlBackend : public host::HostBackend {
   bool sdlStarted_ = false;
   bool vsync_ = false;
   bool waitsOnEvents_ = false;
+  std::uint32_t wakeEvent_ = 0;  // SDL's event type for Wake; 0 before Open
+  // A stop signal does not end SDL's wait: this thread, blocked until one arrives (or until
+  // `stopWatchEnd_` is written as the backend goes), wakes it.
+  std::thread stopWatch_;
+  int stopWatchEnd_[2] = {-1, -1};
 };
 
 }  // namespace sdl

@@ -186,6 +186,21 @@ void SdlRenderer::FlushSdl() {
   sdlQueued_ = false;
 }
 
+// An item is drawn once per repainted rectangle it touches; the bakery is asked once a frame.
+const soft::SpriteBakery::Sprite* SdlRenderer::Baked(const engine::DrawItem& item, const soft::Image& image,
+                                                     const int* indices, std::uint32_t count) {
+  const bool whole = item.kind == engine::DrawItem::Kind::Mesh && count == item.indexCount && list_ &&
+                     &item >= list_->items.data() && &item < list_->items.data() + list_->items.size();
+  if (!whole) return bakery_->Find(image, item.texture->id, vertices_, indices, static_cast<int>(count));
+  const auto index = static_cast<std::size_t>(&item - list_->items.data());
+  if (baked_.size() < list_->items.size()) baked_.resize(list_->items.size());
+  BakedItem& b = baked_[index];
+  if (b.frame != frame_ + 1) {
+    b = {frame_ + 1, bakery_->Find(image, item.texture->id, vertices_, indices, static_cast<int>(count))};
+  }
+  return b.sprite;
+}
+
 void SdlRenderer::DrawTriangles(const engine::DrawItem& item, std::uint32_t first, std::uint32_t count) {
   if (count == 0) return;
   const int* indices = indices_.data() + first;
@@ -200,8 +215,7 @@ void SdlRenderer::DrawTriangles(const engine::DrawItem& item, std::uint32_t firs
     }
     soft::Blend blend = ToSoft(item.blend);
     if (bakery_ && image != &kWhiteImage) {
-      if (const soft::SpriteBakery::Sprite* s =
-              bakery_->Find(*image, item.texture->id, vertices_, indices, static_cast<int>(count))) {
+      if (const soft::SpriteBakery::Sprite* s = Baked(item, *image, indices, count)) {
         const soft::Color tint = vertices_[static_cast<std::size_t>(indices[0])].color;
         // An opaque picture at full alpha covers what is below: copying beats blending.
         if (blend == soft::Blend::Alpha && s->opaque && tint.a == 255) blend = soft::Blend::None;
@@ -319,10 +333,11 @@ void SdlRenderer::DropBase() {
   baseCount_ = baseCandidate_ = 0;
 }
 
-void SdlRenderer::UpdateBase(const engine::DrawList& list, const soft::Letterbox& box, std::size_t steadyPrefix) {
+void SdlRenderer::UpdateBase(const engine::DrawList& list, const soft::Letterbox& box,
+                             const std::vector<std::size_t>& order, std::size_t steadyPrefix) {
   // Text is drawn by SDL, into the window only; the base holds what comes before it.
   for (std::size_t i = 0; i < steadyPrefix; ++i)
-    if (list.items[i].kind == engine::DrawItem::Kind::Text) steadyPrefix = i;
+    if (list.items[order[i]].kind == engine::DrawItem::Kind::Text) steadyPrefix = i;
   if (!base_.empty()) {
     if (steadyPrefix >= baseCount_) return;
     DropBase();
@@ -337,7 +352,7 @@ void SdlRenderer::UpdateBase(const engine::DrawList& list, const soft::Letterbox
   baseStride_ = w;
   target_ = {base_.data(), w, {0, 0, w, h}};
   Clear(list, box);
-  for (std::size_t i = 0; i < steadyPrefix; ++i) DrawItem(list, list.items[i], box);
+  for (std::size_t i = 0; i < steadyPrefix; ++i) DrawItem(list, list.items[order[i]], box);
   target_ = window;
   baseCount_ = steadyPrefix;
 }
@@ -373,6 +388,7 @@ void SdlRenderer::Draw(const engine::DrawList& list, const soft::Letterbox& box)
     indices_[i] = index < vertexCount ? static_cast<int>(index) : 0;
   }
 
+  list_ = &list;
   target_ = software_ ? WindowPixels() : soft::Target{};
   // Without the window's pixels the picture is SDL's to draw, whole, and ours to forget.
   if (!target_) planner_.Invalidate();
@@ -386,7 +402,7 @@ void SdlRenderer::Draw(const engine::DrawList& list, const soft::Letterbox& box)
     Clear(list, box);
     for (const engine::DrawItem& item : list.items) DrawItem(list, item, box);
   } else {
-    UpdateBase(list, box, plan->steadyPrefix);
+    UpdateBase(list, box, plan->order, plan->steadyPrefix);
     // Each changed rectangle as a full repaint would leave it: background, then what covers it.
     const engine::Color bg = list.clearColor;
     lastRepainted_ = 0;
@@ -399,14 +415,15 @@ void SdlRenderer::Draw(const engine::DrawList& list, const soft::Letterbox& box)
         soft::Copy(target_, base_.data(), baseStride_, r);
       else
         soft::Fill(target_, r, {soft::Byte(bg.r), soft::Byte(bg.g), soft::Byte(bg.b), 255}, soft::Blend::None);
-      for (std::size_t i = base_.empty() ? 0 : baseCount_; i < list.items.size(); ++i)
-        if (plan->itemBounds[i].Intersects(r)) DrawItem(list, list.items[i], box);
+      for (std::size_t k = base_.empty() ? 0 : baseCount_; k < plan->order.size(); ++k)
+        if (const std::size_t i = plan->order[k]; plan->itemBounds[i].Intersects(r)) DrawItem(list, list.items[i], box);
     }
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
   // The text SDL has queued goes in now, so the frame is whole when Draw returns.
   FlushSdl();
   target_ = {};
+  list_ = nullptr;
 
   text_.EndFrame();
   if (bakery_) bakery_->EndFrame();

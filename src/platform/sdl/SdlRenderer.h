@@ -21,10 +21,7 @@
 #include "platform/soft/Letterbox.h"
 #include "platform/soft/RepaintPlanner.h"
 #include "platform/soft/SoftPixels.h"
-
-namespace soft {
-class SpriteBakery;
-}
+#include "platform/soft/SpriteBakery.h"
 
 namespace sdl {
 
@@ -77,6 +74,8 @@ class SdlRenderer {
   SDL_Texture* Upload(const std::shared_ptr<engine::Texture>& texture);
   SoftTexture& SoftImage(const std::shared_ptr<engine::Texture>& texture);
   SDL_Texture* White();
+  const soft::SpriteBakery::Sprite* Baked(const engine::DrawItem& item, const soft::Image& image, const int* indices,
+                                          std::uint32_t count);
   std::optional<SDL_FRect> PlainRect(std::uint32_t first) const;
   bool Opaque(std::uint32_t first, std::uint32_t count) const;
   void DrawTriangles(const engine::DrawItem& item, std::uint32_t first, std::uint32_t count);
@@ -89,7 +88,8 @@ class SdlRenderer {
   soft::Target WindowPixels() const;
   // SDL's queued drawing done, before the CPU writes pixels after it.
   void FlushSdl();
-  void UpdateBase(const engine::DrawList& list, const soft::Letterbox& box, std::size_t steadyPrefix);
+  void UpdateBase(const engine::DrawList& list, const soft::Letterbox& box, const std::vector<std::size_t>& order,
+                  std::size_t steadyPrefix);
   void DropBase();
   void DropReleasedTextures();
 
@@ -112,6 +112,13 @@ class SdlRenderer {
   std::vector<soft::PixelRect> lastRects_;
   soft::RepaintPlanner planner_;
   std::unique_ptr<soft::SpriteBakery> bakery_;
+  // The bakery's answer per item of the list being drawn (`list_`), for frame `frame` - 1.
+  struct BakedItem {
+    std::uint64_t frame = 0;
+    const soft::SpriteBakery::Sprite* sprite = nullptr;
+  };
+  std::vector<BakedItem> baked_;
+  const engine::DrawList* list_ = nullptr;
   // The steady items at the bottom of the picture, composited once: a changed rectangle starts
   // from a copy of them. Made once the same leading items have stood for two frames.
   std::vector<std::uint32_t> base_;

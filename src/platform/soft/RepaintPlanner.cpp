@@ -30,6 +30,10 @@ const engine::Vertex& VertexAt(const engine::DrawList& list, std::uint32_t index
   return list.vertices[index < list.vertices.size() ? index : 0];
 }
 
+bool IsAdditive(const engine::DrawItem& item) {
+  return item.kind == engine::DrawItem::Kind::Mesh && item.blend == engine::BlendMode::Additive;
+}
+
 bool Drawable(const engine::DrawList& list, const engine::DrawItem& item) {
   if (item.kind == engine::DrawItem::Kind::Text) return item.textIndex < list.texts.size();
   return item.indexCount > 0 && !list.vertices.empty() &&
@@ -137,10 +141,19 @@ const RepaintPlanner::Plan& RepaintPlanner::Next(const engine::DrawList& list, c
       const bool now = &l == &list;
       const std::vector<PixelRect>& triangles = now ? triangles_ : lastTriangles_;
       const std::vector<std::size_t>& first = now ? firstTriangle_ : lastFirstTriangle_;
-      if (l.items[index].kind == engine::DrawItem::Kind::Text)
-        dirty_.Add(bounds);
-      else
-        for (std::size_t t = first[index]; t < first[index + 1]; ++t) dirty_.Add(triangles[t]);
+      if (l.items[index].kind == engine::DrawItem::Kind::Text) return dirty_.Add(bounds);
+      // A mesh's triangles mostly adjoin the one before: joined first as the set would join
+      // them, they reach the set as a few rectangles instead of one by one.
+      PixelRect run;
+      for (std::size_t t = first[index]; t < first[index + 1]; ++t) {
+        if (run.Empty() || run.Intersects(triangles[t]) || WorthMerging(run, triangles[t])) {
+          run = Union(run, triangles[t]);
+        } else {
+          dirty_.Add(run);
+          run = triangles[t];
+        }
+      }
+      dirty_.Add(run);
     };
     // Pair by drawer and rank: both lists sorted by drawer, order kept within a drawer.
     SortByDrawer(list, keys_);
@@ -159,6 +172,7 @@ const RepaintPlanner::Plan& RepaintPlanner::Next(const engine::DrawList& list, c
     }
     std::size_t lastKept = 0;
     bool anyKept = false;
+    kept_.assign(list.items.size(), false);
     for (std::size_t i = 0; i < list.items.size() && !plan_.full; ++i) {
       const std::size_t j = pairOf_[i];
       if (j == kUnpaired) {
@@ -168,7 +182,7 @@ const RepaintPlanner::Plan& RepaintPlanner::Next(const engine::DrawList& list, c
         if (anyKept && j < lastKept) plan_.full = true;
         lastKept = j;
         anyKept = true;
-        if (j == i && plan_.steadyPrefix == i) ++plan_.steadyPrefix;
+        kept_[i] = true;
       } else {
         dirtyItem(list, i, plan_.itemBounds[i]);
         dirtyItem(last_, j, lastBounds_[j]);
@@ -176,6 +190,23 @@ const RepaintPlanner::Plan& RepaintPlanner::Next(const engine::DrawList& list, c
     }
     for (std::size_t j = 0; j < last_.items.size(); ++j)
       if (!paired_[j]) dirtyItem(last_, j, lastBounds_[j]);
+
+    // Additive blending is a saturating add per channel, so a run of additive items gives the
+    // same pixels in any order.
+    plan_.order.clear();
+    for (std::size_t i = 0; i < list.items.size();) {
+      std::size_t end = i + 1;
+      while (IsAdditive(list.items[i]) && end < list.items.size() && IsAdditive(list.items[end])) ++end;
+      for (std::size_t k = i; k < end; ++k)
+        if (kept_[k]) plan_.order.push_back(k);
+      for (std::size_t k = i; k < end; ++k)
+        if (!kept_[k]) plan_.order.push_back(k);
+      i = end;
+    }
+    while (plan_.steadyPrefix < plan_.order.size() && plan_.steadyPrefix < lastOrder_.size() &&
+           kept_[plan_.order[plan_.steadyPrefix]] &&
+           pairOf_[plan_.order[plan_.steadyPrefix]] == lastOrder_[plan_.steadyPrefix])
+      ++plan_.steadyPrefix;
 
     const PixelRect canvas = CanvasPixels(box);
     for (const PixelRect& r : dirty_.Rects()) {
@@ -189,7 +220,10 @@ const RepaintPlanner::Plan& RepaintPlanner::Next(const engine::DrawList& list, c
   if (plan_.full) {
     plan_.rects.clear();
     plan_.steadyPrefix = 0;
+    plan_.order.resize(list.items.size());
+    for (std::size_t i = 0; i < plan_.order.size(); ++i) plan_.order[i] = i;
   }
+  lastOrder_ = plan_.order;
 
   last_ = list;
   SortByDrawer(last_, lastKeys_);

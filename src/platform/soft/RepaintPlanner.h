@@ -41,7 +41,11 @@ class RepaintPlanner {
     bool full = true;                   // repaint the whole target
     std::vector<PixelRect> rects;       // otherwise these, inside the canvas (none: nothing changed)
     std::vector<PixelRect> itemBounds;  // per item of the list: the pixels it may touch
-    std::size_t steadyPrefix = 0;       // how many leading items are last frame's leading items
+    // The items by index in the order to draw them: the list's, except that within a run of
+    // additive items (which commute) those unchanged since last frame come first, so that a
+    // base composited of the leading items reaches further.
+    std::vector<std::size_t> order;
+    std::size_t steadyPrefix = 0;  // how many leading items of `order` are last frame's leading ones
   };
 
   // Past this share of the canvas, repainting it all is as cheap and simpler.
@@ -71,6 +75,8 @@ class RepaintPlanner {
   std::vector<Key> keys_, lastKeys_;  // items sorted by drawer, each drawer's in list order
   std::vector<std::size_t> pairOf_;   // per item: last frame's item it pairs with
   std::vector<bool> paired_;          // per item of last frame: paired this frame
+  std::vector<bool> kept_;            // per item: paired with an item that looked the same
+  std::vector<std::size_t> lastOrder_;
   DirtyRects dirty_;
   Plan plan_;
 };

@@ -186,9 +186,11 @@ struct ShadeRow {
 
 #if defined(__SSE2__)
 // Four pixels at a time along a row, exactly as the scalar loop would draw them; returns where
-// it stopped. Needs texture sides below 2^15, for the 16-bit multiply of the texel index.
+// it stopped. The last few pixels go four at a time too, the ones past `xe` written back as
+// they were, when the row's pixels reach `limit`. Needs texture sides below 2^15, for the
+// 16-bit multiply of the texel index.
 template <Blend B, bool kTint, bool kShaded>
-int Span4(std::uint32_t* out, int xs, int xe, float du, float rowU, float dv, float rowV, const Image& img,
+int Span4(std::uint32_t* out, int xs, int xe, int limit, float du, float rowU, float dv, float rowV, const Image& img,
           const Mod& m, const ShadeRow& shade) {
   const __m128i mod = ModVector(m);
   const __m128 zero = _mm_setzero_ps();
@@ -199,7 +201,7 @@ int Span4(std::uint32_t* out, int xs, int xe, float du, float rowU, float dv, fl
   const __m128 four = _mm_set1_ps(4.f);
   __m128 fx = _mm_add_ps(_mm_set_ps(3.f, 2.f, 1.f, 0.f), _mm_set1_ps(static_cast<float>(xs) + 0.5f));
   int x = xs;
-  for (; x + 4 <= xe; x += 4, fx = _mm_add_ps(fx, four)) {
+  for (; x + 4 <= xe || (x < xe && x + 4 <= limit); x += 4, fx = _mm_add_ps(fx, four)) {
     // max(NaN, 0) is 0, as in the scalar loop.
     const __m128i tx = _mm_cvttps_epi32(_mm_min_ps(_mm_max_ps(_mm_add_ps(_mm_mul_ps(a, fx), ru), zero), maxU));
     const __m128i ty = _mm_cvttps_epi32(_mm_min_ps(_mm_max_ps(_mm_add_ps(_mm_mul_ps(b, fx), rv), zero), maxV));
@@ -229,7 +231,15 @@ int Span4(std::uint32_t* out, int xs, int xe, float du, float rowU, float dv, fl
       modHi = premultiplied(_mm_packs_epi32(_mm_unpacklo_epi64(bgHi, raHi), _mm_unpackhi_epi64(bgHi, raHi)));
     }
     auto* d = reinterpret_cast<__m128i*>(out + x);
-    _mm_storeu_si128(d, Over4 < B, kTint || kShaded > (_mm_loadu_si128(d), s, modLo, modHi));
+    const __m128i before = _mm_loadu_si128(d);
+    __m128i after = Over4 < B, kTint || kShaded > (before, s, modLo, modHi);
+    if (x + 4 > xe) {
+      const __m128i past = _mm_cmpgt_epi32(_mm_set_epi32(x + 3, x + 2, x + 1, x), _mm_set1_epi32(xe - 1));
+      after = _mm_or_si128(_mm_andnot_si128(past, after), _mm_and_si128(past, before));
+      _mm_storeu_si128(d, after);
+      return xe;
+    }
+    _mm_storeu_si128(d, after);
   }
   return x;
 }
@@ -305,10 +315,10 @@ void Triangle(const Target& t, const Image& img, const Corner (&v)[3], int ox, i
 #if defined(__SSE2__)
     if (img.width < 32768 && img.height < 32768) {
       if constexpr (kShaded)
-        x = Span4<B, true, true>(out, xs, xe, pu.a, rowU, pv.a, rowV, img, flat, shadeRow);
+        x = Span4<B, true, true>(out, xs, xe, clip.x1, pu.a, rowU, pv.a, rowV, img, flat, shadeRow);
       else
-        x = white ? Span4<B, false, false>(out, xs, xe, pu.a, rowU, pv.a, rowV, img, flat, shadeRow)
-                  : Span4<B, true, false>(out, xs, xe, pu.a, rowU, pv.a, rowV, img, flat, shadeRow);
+        x = white ? Span4<B, false, false>(out, xs, xe, clip.x1, pu.a, rowU, pv.a, rowV, img, flat, shadeRow)
+                  : Span4<B, true, false>(out, xs, xe, clip.x1, pu.a, rowU, pv.a, rowV, img, flat, shadeRow);
     }
 #endif
     for (; x < xe; ++x) {

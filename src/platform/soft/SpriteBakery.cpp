@@ -4,6 +4,7 @@
 #include "platform/soft/SpriteBakery.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "platform/soft/ColorBytes.h"
@@ -13,11 +14,9 @@ namespace {
 
 constexpr int kMaxSide = 4096;
 
-std::uint64_t Hash(std::uint64_t h, const void* data, std::size_t size) {
-  const auto* p = static_cast<const unsigned char*>(data);
-  for (std::size_t i = 0; i < size; ++i) h = (h ^ p[i]) * 1099511628211ull;
-  return h;
-}
+// FNV-1a over 32-bit words: shapes are floats, so a word at a time mixes as well and costs a
+// quarter of the steps.
+std::uint64_t Hash(std::uint64_t h, std::uint32_t word) { return (h ^ word) * 1099511628211ull; }
 
 }  // namespace
 
@@ -48,8 +47,9 @@ const SpriteBakery::Sprite* SpriteBakery::Find(const Image& source, std::uint64_
     const Vertex& v = vertices[static_cast<std::size_t>(indices[k])];
     shape_.insert(shape_.end(), {v.position.x - x0, v.position.y - y0, v.uv.x, v.uv.y});
   }
-  std::uint64_t hash = Hash(14695981039346656037ull, &sourceId, sizeof sourceId);
-  hash = Hash(hash, shape_.data(), shape_.size() * sizeof(float));
+  std::uint64_t hash = Hash(Hash(14695981039346656037ull, static_cast<std::uint32_t>(sourceId)),
+                            static_cast<std::uint32_t>(sourceId >> 32));
+  for (const float f : shape_) hash = Hash(hash, std::bit_cast<std::uint32_t>(f));
 
   auto [first, last] = entries_.equal_range(hash);
   auto it = std::find_if(first, last, [&](const auto& kv) {

@@ -22,6 +22,7 @@ using adsdk::test::FakePrimaryAd;
 using adsdk::test::FakePrimarySdk;
 using adsdk::test::FakeSecondarySdk;
 using adsdk::test::PrimaryKind;
+using adsdk::test::WithAds;
 
 constexpr float kFrame = 1.f / 60;
 
@@ -30,17 +31,9 @@ class AdsControllerTest : public ::testing::Test {
   std::shared_ptr<FakePrimarySdk> primary = std::make_shared<FakePrimarySdk>();
   std::shared_ptr<FakeSecondarySdk> secondary = std::make_shared<FakeSecondarySdk>();
   std::shared_ptr<engine::MemoryStore> store = std::make_shared<engine::MemoryStore>();
-  engine::World world{Networks()};
+  engine::World world{WithAds({.store = store}, primary, secondary)};
   engine::LogCapture log;
   std::vector<ShowResult> results;
-
-  engine::Platform Networks() {
-    engine::Platform p;
-    p.store = store;
-    p.services.Provide<adsdk::PrimarySdk>(primary);
-    p.services.Provide<adsdk::SecondarySdk>(secondary);
-    return p;
-  }
 
   // A controller with ids of its own, as a scene places it; not yet started.
   AdsController& Place(const std::string& name = "ads") {
@@ -149,7 +142,8 @@ TEST_F(AdsControllerTest, EachCooldownLastsItsOwnGameTime) {
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
-    engine::World w{Networks()};
+    engine::World w{
+        WithAds({.store = store}, std::make_shared<FakePrimarySdk>(), std::make_shared<FakeSecondarySdk>())};
     if (k.firstLaunch)
       store->DeleteAll();
     else
@@ -236,10 +230,7 @@ TEST_F(AdsControllerTest, ThePrimaryBannersAnswerDecidesWhichBannerStands) {
     auto p = std::make_shared<FakePrimarySdk>();
     auto s = std::make_shared<FakeSecondarySdk>();
     s->initialized = s->bannerLoaded = true;
-    engine::Platform platform;
-    platform.services.Provide<adsdk::PrimarySdk>(p);
-    platform.services.Provide<adsdk::SecondarySdk>(s);
-    engine::World w{std::move(platform)};
+    engine::World w{WithAds({}, p, s)};
     w.CreateObject("ads").AddComponent<AdsController>();
     w.Step(kFrame);
     double shownAt = -1;
@@ -302,10 +293,7 @@ TEST_F(AdsControllerTest, EachRewardedOutcomeIsDeliveredOnceAtTheEndOfItsFrameAn
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
     auto p = std::make_shared<FakePrimarySdk>();
-    engine::Platform platform;
-    platform.services.Provide<adsdk::PrimarySdk>(p);
-    platform.services.Provide<adsdk::SecondarySdk>(std::make_shared<FakeSecondarySdk>());
-    engine::World w{std::move(platform)};
+    engine::World w{WithAds({}, p, std::make_shared<FakeSecondarySdk>())};
     w.CreateObject("ads").AddComponent<AdsController>();
     w.Step(kFrame);
     std::shared_ptr<FakePrimaryAd> ad = p->Rewarded();
@@ -391,12 +379,8 @@ TEST_F(AdsControllerTest, ARussianDeviceNeverAsksForThePrimaryBannerNorShowsTheP
     auto p = std::make_shared<FakePrimarySdk>();
     auto s = std::make_shared<FakeSecondarySdk>();
     s->initialized = s->bannerLoaded = true;
-    engine::Platform platform;
-    platform.services.Provide<adsdk::PrimarySdk>(p);
-    platform.services.Provide<adsdk::SecondarySdk>(s);
     store->SetInt("first_launch", 1);
-    platform.store = store;
-    engine::World w{std::move(platform)};
+    engine::World w{WithAds({.store = store}, p, s)};
     device::SystemLanguage::Of(w).Set(lang);  // as --lang ru sets it
     w.CreateObject("ads").AddComponent<AdsController>();
     w.Step(kFrame);
@@ -489,12 +473,9 @@ TEST_F(AdsControllerTest, AnEmptyBuildValueIsLoggedAndTheRestStillStarts) {
   EXPECT_EQ(secondary->initGameIds.size(), 1u);
 }
 
-TEST(AddAdsController, PlacesAControllerWithTheBuildSettingsAndLogsThemOnce) {
+TEST(AddAdsController, PlacesOneControllerWithTheBuildSettingsAndLogsThemOnce) {
   auto primary = std::make_shared<FakePrimarySdk>();
-  engine::Platform platform{.assetRoots = {LIGHTER_ASSETS_DIR}};
-  platform.services.Provide<adsdk::PrimarySdk>(primary);
-  platform.services.Provide<adsdk::SecondarySdk>(std::make_shared<FakeSecondarySdk>());
-  engine::World world{std::move(platform)};
+  engine::World world{WithAds({.assetRoots = {LIGHTER_ASSETS_DIR}}, primary, std::make_shared<FakeSecondarySdk>())};
   engine::LogCapture log;
   AdsController& c = AddAdsController(world);
   world.Step(kFrame);
@@ -504,6 +485,9 @@ TEST(AddAdsController, PlacesAControllerWithTheBuildSettingsAndLogsThemOnce) {
   EXPECT_EQ(primary->Banner()->adUnitId, "fake-banner-unit");
   EXPECT_EQ(primary->Interstitial()->adUnitId, "fake-interstitial-unit");
   EXPECT_EQ(primary->Rewarded()->adUnitId, "fake-rewarded-unit");
+  EXPECT_EQ(&AddAdsController(world), &c) << "a second placing answers the living one";
+  world.Step(kFrame);
+  EXPECT_EQ(world.FindAll<AdsController>().size(), 1u);
   int lines = 0;
   for (const std::string& t : log.Texts(engine::LogLevel::Info)) lines += t.rfind("Реклама:", 0) == 0;
   EXPECT_EQ(lines, 1);

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <functional>
 #include <thread>
 
 #include "app/ads/AdsController.h"
@@ -23,16 +25,17 @@ constexpr float kFrame = 1.f / 60;
 class AdsControllerThreads : public ::testing::Test {
  protected:
   std::shared_ptr<FakePrimarySdk> primary = std::make_shared<FakePrimarySdk>();
-  engine::World world{Networks()};
+  engine::World world{adsdk::test::WithAds({.store = LaterLaunch()}, primary, std::make_shared<FakeSecondarySdk>())};
 
-  engine::Platform Networks() {
-    engine::Platform p;
+  static std::shared_ptr<engine::SettingsStore> LaterLaunch() {
     auto store = std::make_shared<engine::MemoryStore>();
     store->SetInt("first_launch", 1);
-    p.store = store;
-    p.services.Provide<adsdk::PrimarySdk>(primary);
-    p.services.Provide<adsdk::SecondarySdk>(std::make_shared<FakeSecondarySdk>());
-    return p;
+    return store;
+  }
+  // Steps frames while the network's thread works, until `done` or ten seconds of wall time.
+  void StepUntil(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done() && std::chrono::steady_clock::now() < deadline) world.Step(kFrame);
   }
   AdsController& Started() {
     AdsController& c = world.CreateObject("ads").AddComponent<AdsController>();
@@ -65,7 +68,7 @@ TEST_F(AdsControllerThreads, OutcomesFromTheNetworksThreadArriveOnceOnTheMainThr
       if (earn) ad->EarnReward();
       ad->Close();
     });
-    for (int frame = 0; frame < 600 && got.empty(); ++frame) world.Step(kFrame);
+    StepUntil([&] { return !got.empty(); });
     primary->worker().Flush();
     world.Step(kFrame);
     world.Step(kFrame);
@@ -86,7 +89,7 @@ TEST_F(AdsControllerThreads, AClosedInterstitialFromTheNetworksThreadIsReplacedI
     AdsController::ShowInterstitial();
     ASSERT_EQ(ad->Shows(), 1);
     primary->worker().Post([ad] { ad->Close(); });
-    for (int frame = 0; frame < 600 && primary->Interstitial() == ad; ++frame) world.Step(kFrame);
+    StepUntil([&] { return primary->Interstitial() != ad; });
     ASSERT_NE(primary->Interstitial(), ad) << "round " << i;
     EXPECT_TRUE(ad->Destroyed());
   }

@@ -20,16 +20,10 @@ const std::string kReward = "Android_Rewarded";
 
 struct Host : engine::Component {};
 
-engine::Platform WithSdk(std::shared_ptr<FakeSecondarySdk> sdk) {
-  engine::Platform p;
-  p.services.Provide<adsdk::SecondarySdk>(std::move(sdk));
-  return p;
-}
-
 class SecondaryAdsWrapperTest : public ::testing::Test {
  protected:
   std::shared_ptr<FakeSecondarySdk> sdk = std::make_shared<FakeSecondarySdk>();
-  engine::World world{WithSdk(sdk)};
+  engine::World world{adsdk::test::WithAds({}, nullptr, sdk)};
   engine::LogCapture log;
   Host& host = world.CreateObject("host").AddComponent<Host>();
   std::vector<ShowResult> results;
@@ -189,7 +183,7 @@ TEST_F(SecondaryAdsWrapperTest, HidingOrLosingTheComponentBeforeTheBannerLoadsKe
 TEST_F(SecondaryAdsWrapperTest, AnAnswerAfterItsWorldIsGoneReachesNobody) {
   auto late = std::make_shared<FakeSecondarySdk>();
   {
-    engine::World gone{WithSdk(late)};
+    engine::World gone{adsdk::test::WithAds({}, nullptr, late)};
     SecondaryAdsWrapper::Load(kInter);
     SecondaryAdsWrapper::Show(kInter, Record());
   }

@@ -3,6 +3,7 @@
 // component, a quit, a stop signal, statistics, and driving it one frame at a time.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <fstream>
@@ -385,6 +386,7 @@ class IdleLoopTest : public HostLoopTest {
     RunOptions options;
     options.startedAt = backend.now;
     options.script = std::move(script);
+    options.longestIdle = 500ms;
     HostLoop loop(backend, world, std::move(options));
     loop.quitRequested = [&] { return world.GetClock().realtime >= seconds; };
     const int code = loop.Run();
@@ -470,6 +472,37 @@ TEST_F(IdleLoopTest, ABackendThatCannotWaitOnEventsSleepsInstead) {
   EXPECT_TRUE(sleeper.waits.empty());
   EXPECT_GT(loop.Stats().idleWaits, 0);
   EXPECT_LT(loop.Stats().frames, 20);
+}
+
+// A backend on the real clock whose waits really sleep, as a headless platform's do.
+struct SleepingBackend : HostBackend {
+  PollResult Poll(engine::World&) override { return {}; }
+  void Draw(const engine::DrawList&, bool) override {}
+  void Present() override {}
+  bool SaveScreenshot(const std::filesystem::path&) override { return true; }
+  bool VsyncPaces() const override { return false; }
+};
+
+TEST(HostLoopWake, AWakeFromAnotherThreadEndsAnIdleWaitAtOnceWhetherItCameBeforeOrDuringIt) {
+  for (const auto delay : {0ms, 150ms}) {
+    SCOPED_TRACE(delay.count());
+    SleepingBackend backend;
+    engine::World world;
+    RunOptions options;
+    options.longestIdle = 60s;
+    HostLoop loop(backend, world, std::move(options));
+    std::atomic<bool> handedOver{false};
+    loop.quitRequested = [&] { return handedOver.load(); };
+    const Clock::time_point start = Clock::now();
+    std::thread producer([&] {
+      std::this_thread::sleep_for(delay);
+      handedOver = true;
+      world.Wake();
+    });
+    loop.Run();
+    producer.join();
+    EXPECT_LT(Clock::now() - start, 10s) << "the loop slept through the wake";
+  }
 }
 
 }  // namespace

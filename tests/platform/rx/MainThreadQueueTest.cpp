@@ -56,6 +56,28 @@ TEST(MainThreadQueue, WorkPostedWhileDrainingRunsInTheNextFrame) {
   EXPECT_EQ(frames, (std::vector<long>{1, 2}));
 }
 
+TEST(MainThreadQueue, PostsFromAnotherThreadWakeTheHostOnceUntilTheQueueIsDrained) {
+  engine::World world;
+  auto& queue = world.Service<rx::MainThreadQueue>();
+  std::atomic<int> wakes{0};
+  world.SetWaker([&] { ++wakes; });
+  auto postFromAnotherThread = [&](int count) {
+    std::thread([&] {
+      for (int i = 0; i < count; ++i) queue.Post([] {});
+    }).join();
+  };
+  postFromAnotherThread(50);
+  EXPECT_EQ(wakes, 1);
+  world.Step(0.016f);
+  EXPECT_EQ(queue.Pending(), 0u);
+  postFromAnotherThread(1);
+  EXPECT_EQ(wakes, 2) << "a post after the drain must wake the host again";
+  world.SetWaker({});
+  world.Step(0.016f);
+  postFromAnotherThread(1);
+  EXPECT_EQ(wakes, 2) << "no host listens any more";
+}
+
 TEST(MainThreadQueue, ThrowingWorkIsLoggedAndTheRestStillRuns) {
   engine::LogCapture capture;
   engine::World world;

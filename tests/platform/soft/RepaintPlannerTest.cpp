@@ -135,6 +135,27 @@ TEST_F(RepaintPlannerTest, ReorderedItemsABigChangeOrANewLookRepaintEverything) 
   EXPECT_TRUE(planner.Next(base, Letterbox::Fit({1080, 1920}, {600, 960}, {600, 960}), {}).full);
 }
 
+TEST_F(RepaintPlannerTest, UnchangedAdditiveItemsGoFirstInTheirRunSoTheSteadyPrefixTakesThem) {
+  engine::SceneObject* c = reinterpret_cast<engine::SceneObject*>(0x300);
+  engine::SceneObject* d = reinterpret_cast<engine::SceneObject*>(0x400);
+  auto frame = [&](float flicker) {
+    engine::DrawList l;
+    AddRect(l, {0, 0, 1080, 1920}, {0.1f, 0.1f, 0.1f, 1}, a);
+    for (engine::SceneObject* s : {b, c}) {
+      AddRect(l, {100, 100, 200, 200}, {1, 1, 1, s == b ? flicker : 0.5f}, s);
+      l.items.back().blend = engine::BlendMode::Additive;
+    }
+    AddRect(l, {150, 150, 50, 50}, {1, 0, 0, 1}, d);  // alpha: the run ends before it
+    return l;
+  };
+  Next(frame(0.2f));
+  Next(frame(0.3f));
+  const auto& plan = Next(frame(0.4f));
+  ASSERT_FALSE(plan.full);
+  EXPECT_EQ(plan.order, (std::vector<std::size_t>{0, 2, 1, 3}));
+  EXPECT_EQ(plan.steadyPrefix, 2u);  // the background and the steady glow, past the flickering one
+}
+
 TEST(DirtyRectsTest, OverlappingRectsMergeDistantOnesStayApartAndTheCountIsCapped) {
   DirtyRects dirty(3);
   dirty.Add({0, 0, 10, 10});

@@ -24,6 +24,7 @@ class Graphic : public Component {
   Color tint = Color::White();
 
   virtual void Draw(DrawList& list, const DrawContext& ctx) const = 0;
+  const Graphic* AsGraphic() const final { return this; }
   // Whether pointer raycasts may hit this graphic (within its object's rect transform).
   virtual bool IsRaycastTarget() const { return false; }
 

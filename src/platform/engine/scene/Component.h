@@ -24,6 +24,7 @@
 
 namespace engine {
 
+class Graphic;
 class Inspector;
 class SceneObject;
 class Transform;
@@ -77,6 +78,9 @@ class Component : public Object {
   // component says yes, so the default says yes; a component whose updates only follow input
   // or other state says no. Asked between frames, of live components that update.
   virtual bool NeedsFrames() const { return true; }
+  // This component as a graphic, or null: the renderer asks every component each frame, and
+  // this is cheaper than a dynamic_cast.
+  virtual const Graphic* AsGraphic() const { return nullptr; }
 
  protected:
   virtual void OnAttach() {}

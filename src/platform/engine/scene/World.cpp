@@ -371,6 +371,16 @@ Connection World::AddWakeSource(std::function<void(double& nextFrameAt)> lower) 
   return wakeSources_.Connect(std::move(lower));
 }
 
+void World::Wake() const {
+  std::lock_guard lock(wakerMutex_);
+  if (waker_) waker_();
+}
+
+void World::SetWaker(std::function<void()> waker) {
+  std::lock_guard lock(wakerMutex_);
+  waker_ = std::move(waker);
+}
+
 double World::QuietUntil() const {
   const double now = clock_.realtime;
   // Work the next frame does whatever happens: starts, destruction, a scene on its way.

@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -142,6 +143,12 @@ class World {
   double QuietUntil() const;
   // `realSeconds` pass without a frame: the host slept through frames that changed nothing.
   void SkipTime(double realSeconds) { clock_.Skip(realSeconds); }
+  // Ends the host's idle wait now, so work handed over from another thread runs in the next
+  // frame rather than after the wait. Any thread; nothing happens while no host listens.
+  void Wake() const;
+  // The host's wake-up while it runs (empty: none), set on the main thread; it is called from
+  // any thread, under a lock that SetWaker takes too, so it is never called once cleared.
+  void SetWaker(std::function<void()> waker);
 
   // ---- focus ----
   // Whether the app has the focus; it starts with it. A change is delivered to every live
@@ -239,6 +246,8 @@ class World {
                                        SignalSource<>("frame hook")};
   static_assert(static_cast<int>(FramePhase::FrameEnd) == 6, "one hook signal per frame phase");
   mutable SignalSource<double&> wakeSources_{"wake source"};
+  mutable std::mutex wakerMutex_;
+  std::function<void()> waker_;  // guarded by wakerMutex_
 
   std::vector<std::pair<std::type_index, std::shared_ptr<void>>> services_;
 };

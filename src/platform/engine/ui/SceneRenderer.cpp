@@ -16,7 +16,7 @@ void BuildDrawList(World& world, DrawList& list) {
     ctx.alpha = state.alpha;
     for (const auto& c : o.Components()) {
       if (!c->IsActiveAndEnabled()) continue;
-      if (const auto* g = dynamic_cast<const Graphic*>(c.get())) g->Draw(list, ctx);
+      if (const Graphic* g = c->AsGraphic()) g->Draw(list, ctx);
     }
   });
 }
