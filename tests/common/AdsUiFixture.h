@@ -36,11 +36,9 @@ struct AdsNetworks {
   std::shared_ptr<adsdk::test::FakeSecondarySdk> secondary = std::make_shared<adsdk::test::FakeSecondarySdk>();
 
   engine::Platform Platform() const {
-    engine::Platform p{.assetRoots = {LIGHTER_ASSETS_DIR, LIGHTER_GENERATED_DIR},
-                       .imageDecoder = std::make_shared<BlockDecoder>()};
-    p.services.Provide<adsdk::PrimarySdk>(primary);
-    p.services.Provide<adsdk::SecondarySdk>(secondary);
-    return p;
+    return adsdk::test::WithAds(
+        {.assetRoots = {LIGHTER_ASSETS_DIR, LIGHTER_GENERATED_DIR}, .imageDecoder = std::make_shared<BlockDecoder>()},
+        primary, secondary);
   }
 };
 
