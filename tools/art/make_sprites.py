@@ -617,6 +617,40 @@ def ui_accent():
     svg.save("ui/accent.svg")
 
 
+def ui_lock():
+    # 120 x 120 padlock in the accent's metal: a steel shackle over a warm body with a keyhole.
+    svg = Svg(120, 120)
+    shackle = svg.linear(30, 0, 90, 0, [(0, "#6f7680"), (35, "#eef2f6"), (65, "#c9ced5"), (100, "#5d636c")])
+    svg.path("M36 58 V38 A24 24 0 0 1 84 38 V58", stroke=shackle, sw=11, extra=' stroke-linecap="round"')
+    svg.path(rrect(18, 52, 84, 62, 14, 14, 16, 16), fill="#7a3f0c")
+    svg.path(rrect(20, 54, 80, 58, 12, 12, 14, 14), fill=svg.linear(0, 54, 0, 112, [(0, "#ffc46e"), (45, "#ff9d2e"), (100, "#c4620e")]))
+    svg.path(rrect(24, 57, 72, 10, 5, 5, 5, 5), fill="#ffffff", opacity=0.28)
+    svg.path(circle_d(60, 79, 9) + " M56 84 H64 L66 100 H54 Z", fill="#3a1e08")
+    svg.save("ui/lock.svg")
+
+
+def ui_coin():
+    # 120 x 120 gold coin: rim, raised face and a small flame struck into it.
+    svg = Svg(120, 120)
+    svg.path(circle_d(60, 60, 57), fill="#8a4a0c")
+    svg.path(circle_d(60, 60, 54), fill=svg.radial(48, 40, 80, 80, [(0, "#ffe2a0"), (55, "#ffae3c"), (100, "#d06a10")]))
+    svg.path(circle_d(60, 60, 41), stroke="#a85a10", sw=3, opacity=0.7)
+    svg.path(circle_d(60, 60, 39), fill=svg.radial(52, 46, 60, 60, [(0, "#ffd68a"), (100, "#f08c22")]))
+    svg.path(teardrop(60, 84, 16, 46, 0.3), fill="#a3520c", opacity=0.85)
+    svg.path("M30 44 Q60 12 90 44 Q60 28 30 44 Z", fill="#ffffff", opacity=0.22)
+    svg.save("ui/coin.svg")
+
+
+def ui_video():
+    # 120 x 120 advert badge: a rounded screen with a play mark.
+    svg = Svg(120, 120)
+    svg.path(rrect(6, 18, 108, 84, 20, 20, 20, 20), fill="#7a3f0c")
+    svg.path(rrect(8, 20, 104, 80, 18, 18, 18, 18), fill=svg.linear(0, 20, 0, 100, [(0, "#ffc46e"), (50, "#ff9d2e"), (100, "#c4620e")]))
+    svg.path("M48 40 L82 60 L48 80 Z", fill="#2a170a", extra=' stroke="#2a170a" stroke-width="6" stroke-linejoin="round"')
+    svg.path(rrect(14, 24, 92, 12, 6, 6, 6, 6), fill="#ffffff", opacity=0.22)
+    svg.save("ui/video.svg")
+
+
 def icon():
     s = 512
     svg = Svg(s, s)
@@ -643,7 +677,7 @@ def main():
     hinge(); hook(); chimney(); chimney_back(); wick(); wheel()
     flame_outer(); flame_core(); glow(); spark(); flash()
     background(); shadow()
-    ui_panel(); ui_button(); ui_accent(); icon()
+    ui_panel(); ui_button(); ui_accent(); ui_lock(); ui_coin(); ui_video(); icon()
 
 
 if __name__ == "__main__":

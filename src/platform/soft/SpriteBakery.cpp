@@ -63,6 +63,9 @@ const SpriteBakery::Sprite* SpriteBakery::Find(const Image& source, std::uint64_
   Entry& e = it->second;
   if (e.pixels.empty()) {
     if (e.lastUsed == frame_) return nullptr;  // seen only this frame so far
+    // Items of one shape share the entry: the one baking now may stand elsewhere than the one
+    // that made it, and its vertices are moved from where it stands.
+    e.at = at;
     Bake(source, e, vertices, indices, count);
   }
   e.lastUsed = frame_;
