@@ -74,12 +74,15 @@ void BM_LitFrame(benchmark::State& state) {
   LitLighter lit;
   const bool repaintAll = state.range(0) != 0;
   engine::DrawList list;
-  for (auto _ : state) {
+  auto frame = [&] {
     lit.Frame();
     engine::BuildDrawList(lit.world, list);
     host->Draw(list, repaintAll);
     host->Present();
-  }
+  };
+  // The first frames convert, halve and bake the textures: a start-up cost, not a frame's.
+  for (int i = 0; i < 10; ++i) frame();
+  for (auto _ : state) frame();
 }
 BENCHMARK(BM_LitFrame)
     ->ArgNames({"repaint_all", "width"})
@@ -93,6 +96,7 @@ void BM_FloorFrame(benchmark::State& state) {
   const int width = static_cast<int>(state.range(0));
   BareSdlFrame floor(width, width * 16 / 9);
   if (!floor) return state.SkipWithError("no SDL window");
+  for (int i = 0; i < 10; ++i) floor.Frame();
   for (auto _ : state) floor.Frame();
 }
 BENCHMARK(BM_FloorFrame)
