@@ -222,7 +222,7 @@ void BuildShop(engine::World& world) {
   BuildFinishes(canvas, panel);
   BuildBoost(canvas, panel);
   BuildSecret(canvas, panel);
-  Button(canvas, panel, "interstitial", At(540, kContentBottom - 80), {600, 110}, "Show an interstitial",
+  Button(canvas, panel, "interstitial", At(540, kContentBottom - 80), {760, 110}, "Show an interstitial",
          "Показать полноэкранную", false, 40);
 
   ui::BuildAdsPopup(world);
