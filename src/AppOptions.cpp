@@ -36,7 +36,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     const bool takesValue = flag == "--data-dir" || flag == "--cache-dir" || flag == "--assets" || flag == "--lang" ||
                             flag == "--frames" || flag == "--screenshot" || flag == "--dump" || flag == "--seed" ||
                             flag == "--scene" || flag == "--size" || flag == "--script" || flag == "--skin" ||
-                            flag == "--monkey";
+                            flag == "--monkey" || flag == "--ads";
     if (!takesValue) return Fail("unknown argument '" + flag + "'");
     if (i + 1 >= args.size() || args[i + 1].empty()) return Fail(flag + " needs a value");
     const std::string& value = args[++i];
@@ -70,6 +70,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       o.scene = value;
     } else if (flag == "--script") {
       o.script = value;
+    } else if (flag == "--ads") {
+      if (value != "normal" && value != "nofill" && value != "slow" && value != "offline" && value != "flaky")
+        return Fail("--ads must be one of normal, nofill, slow, offline or flaky, not '" + value + "'");
+      o.ads = value;
     } else if (flag == "--skin") {
       auto n = value == "0" ? std::optional<long long>(0) : PositiveNumber(value, 5);
       if (!n) return Fail("--skin needs a skin number from 0 to 5, not '" + value + "'");
@@ -112,6 +116,7 @@ std::string UsageText(const std::string& program) {
          "  --script FILE      play timed input from FILE (see the README); ends after it\n"
          "  --monkey N         N frames of random input, checking invariants each frame (with --seed)\n"
          "  --skin N           the lighter's skin: 0 chrome, 1 black, 2 brass, 3 engraved, 4 enamel, 5 carbon\n"
+         "  --ads MODE         the ad networks: normal, nofill, slow, offline or flaky (default normal)\n"
          "  --help             this text\n";
 }
 

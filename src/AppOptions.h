@@ -23,6 +23,8 @@ struct AppOptions {
   std::string script;  // input script to play; empty: none
   int monkey = 0;      // frames of random input with invariant checks; 0: none
   int skin = 0;        // the lighter's skin
+  // How the ad stand-ins behave: "normal", "nofill", "slow", "offline" or "flaky".
+  std::string ads = "normal";
   int windowWidth = 540;
   int windowHeight = 960;
   bool help = false;

@@ -10,6 +10,7 @@
 
 #include "AppOptions.h"
 #include "app/scene/Scenes.h"
+#include "platform/adsdk/AdsOptions.h"
 #include "platform/device/Devices.h"
 #include "platform/device/FileAnalytics.h"
 #include "platform/device/Focus.h"
@@ -114,6 +115,12 @@ int main(int argc, char** argv) {
   platform.services.Provide<device::UrlOpener>(std::make_shared<sdl::SdlUrlOpener>());
   platform.services.Provide<device::ScreenSleep>(std::make_shared<sdl::SdlScreenSleep>());
   platform.services.Provide<device::Analytics>(std::make_shared<device::FileAnalytics>(dataDir));
+  // The ad stand-ins' mode; a scripted or monkey run is reproducible, ads included.
+  auto ads = std::make_shared<adsdk::AdsOptions>();
+  ads->mode = adsdk::ParseAdsMode(o.ads).value_or(adsdk::AdsMode::Normal);
+  ads->deterministic = !o.script.empty() || o.monkey > 0;
+  ads->seed = o.seed;
+  platform.services.Provide(ads);
   engine::World world(std::move(platform), o.seed);
   backend.Renderer().Text().SetFonts(engine::Resources::Of(world));
 

@@ -8,6 +8,7 @@
 
 #include "platform/engine/input/AccelerometerFeed.h"
 #include "platform/engine/scene/World.h"
+#include "soak/SoakScene.h"
 
 namespace soak {
 namespace {
@@ -159,7 +160,8 @@ void Monkey::Act(engine::World& world) {
   if (fingers_.size() < kMaxFingers && random_.Value() < (fingers_.empty() ? 0.06f : 0.01f)) PressFinger(world);
   if (random_.Value() < 0.02f) PressKey(world);
   if (random_.Value() < 0.01f) SetAcceleration(world);
-  if (random_.Value() < 0.004f) SetTimeScale(world);
+  // A popup or an advert owns the time scale while it is up and puts its own back after.
+  if (random_.Value() < 0.004f && !PopupOpen(world)) SetTimeScale(world);
   PublishTouches(world);
 }
 

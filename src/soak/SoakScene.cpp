@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "app/ads/UxAdsPopup.h"
 #include "app/lighter/CoverLighter.h"
 #include "app/lighter/Flame.h"
 #include "app/lighter/GameMode.h"
@@ -37,8 +38,7 @@ std::optional<std::string> NoFlameWithLidShut(const SoakFrame& f) {
   return std::nullopt;
 }
 
-// Once popups hold the time scale (a rewarded advert pauses the game), the same check reads
-// "no popup open: the time scale is the one the player had", which for the app means 1.
+// No popup or advert up: the time scale is the one the player (the monkey) had.
 std::optional<std::string> TimeScaleRestored(const SoakFrame& f) {
   if (PopupOpen(f.world)) return std::nullopt;
   const float now = f.world.GetClock().timeScale;
@@ -84,6 +84,25 @@ std::vector<SoakScene> Table() {
       {"testcard", {{{540, 1320}, 220}}, {}, {}, {}},
       // The demo moves the lighter's picture by a timeline, without its lid or flame components.
       {"lighter-demo", {{{540, 960}, 400}}, {}, {}, {}},
+      {"shop",
+       // Coins for an advert, the six finishes, the boost, the ad lock, the interstitial, and
+       // the popup's No and Yes.
+       {{{790, 235}, 180},
+        {{210, 615}, 130},
+        {{540, 615}, 130},
+        {{870, 615}, 130},
+        {{210, 985}, 130},
+        {{540, 985}, 130},
+        {{870, 985}, 130},
+        {{540, 1297}, 300},
+        {{540, 1510}, 300},
+        {{540, 1680}, 200},
+        {{325, 1210}, 150},
+        {{755, 1210}, 150}},
+       {},
+       {},
+       {{"popup open", [](engine::World&) { return app::Ads::UxAdsPopup::isOpen(); }},
+        {"advert up", [](engine::World& w) { return !w.HasFocus(); }}}},
       {"gallery",
        {{{540, 270}, 300},
         {{870, 500}, 140},
@@ -119,6 +138,6 @@ std::vector<std::string> SoakSceneNames() {
   return names;
 }
 
-bool PopupOpen(engine::World&) { return false; }
+bool PopupOpen(engine::World& world) { return app::Ads::UxAdsPopup::isOpen() || !world.HasFocus(); }
 
 }  // namespace soak

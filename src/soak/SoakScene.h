@@ -54,8 +54,8 @@ std::optional<SoakScene> FindSoakScene(std::string_view scene);
 // Every scene name in the table.
 std::vector<std::string> SoakSceneNames();
 
-// Whether a popup that may hold the time scale away from the monkey's is open. There are none
-// yet; the rewarded-advert popup will answer here.
+// Whether something that holds the time scale away from the monkey's is up: the rewarded-ad
+// popup, or a full-screen advert that has taken the app's focus.
 bool PopupOpen(engine::World& world);
 
 }  // namespace soak

@@ -18,6 +18,7 @@ TEST(CommandLine, DefaultsWithNoArguments) {
   EXPECT_EQ(r.options->windowHeight, 960);
   EXPECT_FALSE(r.options->testMode);
   EXPECT_FALSE(r.options->help);
+  EXPECT_EQ(r.options->ads, "normal");
 }
 
 TEST(CommandLine, ReadsEveryFlag) {
@@ -39,6 +40,14 @@ TEST(CommandLine, ReadsEveryFlag) {
   EXPECT_EQ(o.windowWidth, 1080);
   EXPECT_EQ(o.windowHeight, 1920);
   EXPECT_TRUE(o.help);
+}
+
+TEST(CommandLine, AdsTakesEachOfItsModes) {
+  for (const char* mode : {"normal", "nofill", "slow", "offline", "flaky"}) {
+    const ParseResult r = ParseCommandLine({"--ads", mode});
+    ASSERT_TRUE(r.options) << r.error;
+    EXPECT_EQ(r.options->ads, mode);
+  }
 }
 
 TEST(CommandLine, MonkeyTakesItsFrameCount) {
@@ -63,25 +72,28 @@ TEST_P(CommandLineRefuses, WithAMessageNamingTheFlag) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, CommandLineRefuses,
-    testing::Values(Refused{{"--fullscreen"}, "unknown argument '--fullscreen'"},
-                    Refused{{"main"}, "unknown argument 'main'"}, Refused{{"--frames"}, "--frames needs a value"},
-                    Refused{{"--dump"}, "--dump needs a value"}, Refused{{"--dump", ""}, "--dump needs a value"},
-                    Refused{{"--data-dir", ""}, "--data-dir needs a value"},
-                    Refused{{"--frames", "0"}, "--frames needs a whole number above 0, not '0'"},
-                    Refused{{"--frames", "-5"}, "--frames needs a whole number above 0, not '-5'"},
-                    Refused{{"--frames", "12abc"}, "--frames needs a whole number above 0, not '12abc'"},
-                    Refused{{"--frames", "99999999999"}, "--frames needs a whole number above 0, not '99999999999'"},
-                    Refused{{"--seed", "x"}, "--seed needs a whole number above 0, not 'x'"},
-                    Refused{{"--lang", "de"}, "--lang must be 'en' or 'ru', not 'de'"},
-                    Refused{{"--lang", "EN"}, "--lang must be 'en' or 'ru', not 'EN'"},
-                    Refused{{"--size", "540"}, "--size needs WIDTHxHEIGHT in pixels, like 540x960, not '540'"},
-                    Refused{{"--size", "0x960"}, "--size needs WIDTHxHEIGHT in pixels, like 540x960, not '0x960'"},
-                    Refused{{"--size", "540x"}, "--size needs WIDTHxHEIGHT in pixels, like 540x960, not '540x'"},
-                    Refused{{"--monkey", "0"}, "--monkey needs a whole number of frames above 0, not '0'"},
-                    Refused{{"--monkey", "100", "--script", "s.txt"}, "--monkey and --script cannot be combined"},
-                    Refused{{"--monkey", "100", "--frames", "10"}, "--monkey sets the number of frames; drop --frames"},
-                    // The first fault is the one reported.
-                    Refused{{"--frames", "10", "--bogus", "--lang", "xx"}, "unknown argument '--bogus'"}),
+    testing::Values(
+        Refused{{"--fullscreen"}, "unknown argument '--fullscreen'"}, Refused{{"main"}, "unknown argument 'main'"},
+        Refused{{"--frames"}, "--frames needs a value"}, Refused{{"--dump"}, "--dump needs a value"},
+        Refused{{"--dump", ""}, "--dump needs a value"}, Refused{{"--data-dir", ""}, "--data-dir needs a value"},
+        Refused{{"--frames", "0"}, "--frames needs a whole number above 0, not '0'"},
+        Refused{{"--frames", "-5"}, "--frames needs a whole number above 0, not '-5'"},
+        Refused{{"--frames", "12abc"}, "--frames needs a whole number above 0, not '12abc'"},
+        Refused{{"--frames", "99999999999"}, "--frames needs a whole number above 0, not '99999999999'"},
+        Refused{{"--seed", "x"}, "--seed needs a whole number above 0, not 'x'"},
+        Refused{{"--lang", "de"}, "--lang must be 'en' or 'ru', not 'de'"},
+        Refused{{"--lang", "EN"}, "--lang must be 'en' or 'ru', not 'EN'"},
+        Refused{{"--size", "540"}, "--size needs WIDTHxHEIGHT in pixels, like 540x960, not '540'"},
+        Refused{{"--size", "0x960"}, "--size needs WIDTHxHEIGHT in pixels, like 540x960, not '0x960'"},
+        Refused{{"--size", "540x"}, "--size needs WIDTHxHEIGHT in pixels, like 540x960, not '540x'"},
+        Refused{{"--monkey", "0"}, "--monkey needs a whole number of frames above 0, not '0'"},
+        Refused{{"--ads"}, "--ads needs a value"},
+        Refused{{"--ads", "none"}, "--ads must be one of normal, nofill, slow, offline or flaky, not 'none'"},
+        Refused{{"--ads", "NoFill"}, "--ads must be one of normal, nofill, slow, offline or flaky, not 'NoFill'"},
+        Refused{{"--monkey", "100", "--script", "s.txt"}, "--monkey and --script cannot be combined"},
+        Refused{{"--monkey", "100", "--frames", "10"}, "--monkey sets the number of frames; drop --frames"},
+        // The first fault is the one reported.
+        Refused{{"--frames", "10", "--bogus", "--lang", "xx"}, "unknown argument '--bogus'"}),
     [](const testing::TestParamInfo<Refused>& p) {
       std::string name;
       for (std::string arg : p.param.args) {

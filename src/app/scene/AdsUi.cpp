@@ -19,42 +19,6 @@ using engine::Color;
 using engine::SceneObject;
 using engine::Vec2;
 
-const Color kInk = Color::Hex(0xF4E6C8);
-const Color kDarkInk = Color::Hex(0x1E1814);
-
-// A rounded sprite drawn nine-sliced, so its corners keep their radius at any size. A copy:
-// the loaded sprite is shared with whoever draws it whole.
-std::shared_ptr<engine::Sprite> Rounded(engine::World& world, const std::string& path, float border) {
-  auto loaded = engine::Resources::Of(world).LoadSprite(path);
-  if (!loaded) return nullptr;
-  auto sprite = std::make_shared<engine::Sprite>(*loaded);
-  sprite->border = {border, border, border, border};
-  return sprite;
-}
-
-engine::Image& Sliced(SceneObject& o, std::shared_ptr<engine::Sprite> sprite, Color color, bool hits = false) {
-  auto& image = AddImage(o, {}, color);
-  image.sprite = std::move(sprite);
-  image.type = engine::Image::Type::Sliced;
-  image.raycastTarget = hits;
-  return image;
-}
-
-engine::Image& Icon(SceneObject& parent, const std::string& name, const std::string& sprite, Vec2 at, float size,
-                    Vec2 anchor = {0.5f, 0.5f}) {
-  auto& image = AddImage(Rect(parent, name, at, {size, size}, anchor), sprite);
-  image.preserveAspect = true;
-  image.raycastTarget = false;
-  return image;
-}
-
-// A label in English with its Russian text for Russian devices.
-engine::Text& Label(SceneObject& o, std::string en, std::string ru, float size, Color color, bool bold) {
-  auto& text = AddText(o, std::move(en), size, color, bold);
-  o.AddComponent<LocalizeText>().text_ru = std::move(ru);
-  return text;
-}
-
 // A wide rounded button: `accent` is the filled accent face, otherwise a light-rimmed dark one.
 engine::ButtonWidget& PopupButton(SceneObject& parent, const std::string& name, Vec2 at, bool accent, std::string en,
                                   std::string ru) {
@@ -79,12 +43,12 @@ Ads::UxAdsPopup& BuildAdsPopup(engine::World& world, int sortingOrder) {
 
   SceneObject& panel = Rect(root, "panel", {0, 20}, {920, 800});
   auto panelSprite = Rounded(world, "sprites/ui/panel", 48);
-  Sliced(panel, panelSprite, Color::White());
+  Sliced(panel, panelSprite, Color::White(), false);
   // The panel art is a little see-through; a second layer keeps the dimmed screen out of it.
-  Sliced(Fill(panel, "backing"), panelSprite, Color::White());
+  Sliced(Fill(panel, "backing"), panelSprite, Color::White(), false);
   // A thin accent line under the top edge.
   Sliced(Rect(panel, "rule", {0, -118}, {640, 6}, {0.5f, 1}), Rounded(world, "sprites/ui/accent", 3),
-         Color::Hex(0xFF9D2E, 0.55f));
+         Color::Hex(0xFF9D2E, 0.55f), false);
 
   // The offer's badge stands on the panel's top edge.
   SceneObject& badge = Rect(panel, "badge", {0, 0}, {190, 190}, {0.5f, 1});
@@ -115,7 +79,7 @@ UxToast& BuildToast(engine::World& world, int sortingOrder) {
   engine::World::BuildScope scope(world);
   SceneObject& root = CanvasRoot(world, "toastCanvas", sortingOrder);
   SceneObject& toast = Rect(root, "toast", {0, 700}, {960, 220});
-  Sliced(toast, Rounded(world, "sprites/ui/accent", 20), Color::White());
+  Sliced(toast, Rounded(world, "sprites/ui/accent", 20), Color::White(), false);
   toast.AddComponent<engine::CanvasGroup>();
   SceneObject& label = Rect(toast, "text", {0, 0}, {900, 200});
   AddText(label, "", 44, kDarkInk, true);
@@ -137,7 +101,7 @@ UxButtonLock& BuildLockButton(SceneObject& parent, const LockButtonLayout& layou
   const float mark = std::min(size.x, size.y);
   // Locked for an advert: the item dimmed under a lock, with the advert badge.
   SceneObject& veil = Fill(o, "lock");
-  auto& veilImage = Sliced(veil, panel, Color{0, 0, 0, 0.6f});
+  auto& veilImage = Sliced(veil, panel, Color{0, 0, 0, 0.6f}, false);
   Icon(veil, "padlock", "sprites/ui/lock", {0, mark * 0.06f}, mark * 0.42f);
   Icon(veil, "advert", "sprites/ui/video", {-mark * 0.05f, mark * 0.05f}, mark * 0.26f, {1, 0})
       .Owner()
@@ -149,7 +113,7 @@ UxButtonLock& BuildLockButton(SceneObject& parent, const LockButtonLayout& layou
   Icon(price, "padlock", "sprites/ui/lock", {-mark * 0.13f, -mark * 0.13f}, mark * 0.22f, {1, 1});
   const float tagHeight = std::max(64.f, mark * 0.26f);
   SceneObject& tag = Rect(price, "tag", {0, tagHeight * 0.5f + mark * 0.05f}, {size.x * 0.82f, tagHeight}, {0.5f, 0});
-  Sliced(tag, Rounded(world, "sprites/ui/accent", 20), Color::Hex(0x2A170A, 0.92f));
+  Sliced(tag, Rounded(world, "sprites/ui/accent", 20), Color::Hex(0x2A170A, 0.92f), false);
   Icon(tag, "coin", "sprites/ui/coin", {tagHeight * 0.55f, 0}, tagHeight * 0.8f, {0, 0.5f});
   SceneObject& costObj = Rect(tag, "cost", {tagHeight * 0.5f, 0}, {size.x * 0.82f - tagHeight * 1.2f, tagHeight});
   auto& cost = AddText(costObj, "0", tagHeight * 0.62f, Color::Hex(0xFFC46E), true);
@@ -178,6 +142,8 @@ Ads::AdsLockTablo& BuildAdLockCover(SceneObject& parent, std::string nameLock, V
   widget.targetGraphic = &veil;
   widget.normalColor = Color::White();
   widget.pressedColor = Color::Hex(0xC8C8C8);
+  // The panel art is a little see-through; a second layer keeps what is locked out of sight.
+  Sliced(Fill(o, "backing"), Rounded(world, "sprites/ui/panel", 40), Color{0.05f, 0.04f, 0.03f, 1}, false);
   const float mark = std::min(size.x, size.y);
   Icon(o, "padlock", "sprites/ui/lock", {0, mark * 0.16f}, mark * 0.36f);
   // A dark pill under the lock: the advert badge and what a tap does.
@@ -185,7 +151,7 @@ Ads::AdsLockTablo& BuildAdLockCover(SceneObject& parent, std::string nameLock, V
   const float pillWidth = std::min(size.x * 0.86f, pillHeight * 6.5f);
   SceneObject& pill = Rect(o, "hint", {0, -mark * 0.24f}, {pillWidth, pillHeight});
   // The accent swatch tinted down to a warm brown (#4A3A2E), lighter than the veil around it.
-  Sliced(pill, Rounded(world, "sprites/ui/accent", 20), Color{0.29f, 0.37f, 1, 0.95f});
+  Sliced(pill, Rounded(world, "sprites/ui/accent", 20), Color{0.29f, 0.37f, 1, 0.95f}, false);
   const float badge = pillHeight * 0.8f;
   Icon(pill, "advert", "sprites/ui/video", {pillHeight * 0.15f + badge * 0.5f, 0}, badge, {0, 0.5f});
   const float textLeft = pillHeight * 0.3f + badge;

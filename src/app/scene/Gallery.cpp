@@ -7,7 +7,6 @@
 
 #include "app/core/UxLab.h"
 #include "app/scene/UiBuild.h"
-#include "app/shell/LocalizeText.h"
 #include "app/ui/CustomShapeButton.h"
 #include "app/ui/UxAnimator.h"
 #include "app/ui/UxButton.h"
@@ -30,38 +29,14 @@ using engine::Color;
 using engine::SceneObject;
 using engine::Vec2;
 
-const Color kAccent = Color::Hex(0xFF9D2E);
-const Color kInk = Color::Hex(0xF4E6C8);
-const Color kMuted = Color::Hex(0xA89A80);
-const Color kCard = Color::Hex(0x2A221D);
-const Color kButton = Color::Hex(0x3A302A);
+using ui::kAccent;
+using ui::kInk;
+using ui::kMuted;
+using ui::Label;
+using ui::Sliced;
 
 // Canvas points as on a screenshot (y down from the top) to positions from the canvas centre.
 Vec2 At(float x, float yDown) { return {x - 540, 960 - yDown}; }
-
-// A rounded sprite drawn nine-sliced, so corners keep their radius at any size. A copy: the
-// loaded sprite is shared with whoever else draws it whole.
-std::shared_ptr<engine::Sprite> Rounded(engine::World& world, const std::string& path, float border) {
-  auto loaded = engine::Resources::Of(world).LoadSprite(path);
-  if (!loaded) return nullptr;
-  auto sprite = std::make_shared<engine::Sprite>(*loaded);
-  sprite->border = {border, border, border, border};
-  return sprite;
-}
-
-engine::Image& Sliced(SceneObject& o, std::shared_ptr<engine::Sprite> sprite, Color color) {
-  auto& image = ui::AddImage(o, {}, color);
-  image.sprite = std::move(sprite);
-  image.type = engine::Image::Type::Sliced;
-  return image;
-}
-
-// A label in English with its Russian text for Russian devices.
-engine::Text& Label(SceneObject& o, std::string en, std::string ru, float size, Color color = kInk) {
-  auto& text = ui::AddText(o, std::move(en), size, color);
-  o.AddComponent<LocalizeText>().text_ru = std::move(ru);
-  return text;
-}
 
 // A tally line in the device's language.
 std::string Tally(const char* en, const char* ru, int count) {
@@ -77,7 +52,7 @@ struct Skin {
 SceneObject& Card(SceneObject& canvas, const Skin& skin, const std::string& name, float yDown, float height,
                   std::string en, std::string ru) {
   SceneObject& card = ui::Rect(canvas, name, At(540, yDown), {1000, height});
-  Sliced(card, skin.panel, Color::White()).raycastTarget = false;
+  Sliced(card, skin.panel, Color::White(), false);
   auto& caption =
       Label(ui::Rect(card, "caption", {30, -20}, {900, 50}, {0, 1}), std::move(en), std::move(ru), 36, kMuted);
   caption.alignment = engine::TextAnchor::UpperLeft;
@@ -89,7 +64,7 @@ SceneObject& Card(SceneObject& canvas, const Skin& skin, const std::string& name
 UxButton& Button(SceneObject& parent, const Skin& skin, const std::string& name, Vec2 at, Vec2 size, std::string en,
                  std::string ru, bool accent = false) {
   SceneObject& o = ui::Rect(parent, name, at, size);
-  auto& face = Sliced(o, accent ? skin.accent : skin.panel, accent ? Color::White() : Color::Hex(0xD8CFC4));
+  auto& face = Sliced(o, accent ? skin.accent : skin.panel, accent ? Color::White() : Color::Hex(0xD8CFC4), true);
   auto& widget = o.AddComponent<engine::ButtonWidget>();
   widget.targetGraphic = &face;
   widget.pressedColor = Color::Hex(0x9A8F84);
@@ -173,11 +148,10 @@ void BuildHold(SceneObject& canvas, const Skin& skin, GalleryWiring& wiring) {
   // The progress fill draws over the face and under the label.
   SceneObject& fillObj = hold.Owner().GetWorld().CreateObject("fill", &hold.Owner());
   fillObj.AddComponent<engine::RectTransform>().Stretch();
-  auto& fill = Sliced(fillObj, skin.accent, Color::Hex(0xFF9D2E, 0.75f));
+  auto& fill = Sliced(fillObj, skin.accent, Color::Hex(0xFF9D2E, 0.75f), false);
   fill.type = engine::Image::Type::Filled;
   fill.fillMethod = engine::Image::FillMethod::Horizontal;
   fill.fillAmount = 0;
-  fill.raycastTarget = false;
   fillObj.SetAsFirstSibling();
   auto& count =
       ui::AddText(ui::Rect(card, "holdCount", {290, -25}, {360, 100}), Tally("Long taps", "Долгих", 0), 40, kInk);
@@ -190,7 +164,7 @@ void BuildToggle(SceneObject& canvas, const Skin& skin, GalleryWiring& wiring) {
   SceneObject& card = Card(canvas, skin, "toggleCard", 520, 200, "Toggle", "Переключатель");
   SceneObject& area = ui::Rect(card, "galleryToggle", {330, -20}, {260, 140});
   // The accent sprite, tinted: its own colour when on, a dark brown when off.
-  auto& track = Sliced(area, skin.accent, Color::White());
+  auto& track = Sliced(area, skin.accent, Color::White(), true);
   SceneObject& knob = ui::Rect(area, "knob", {-60, 0}, {110, 110});
   ui::AddImage(knob, "sprites/gallery/round", Color::White()).raycastTarget = false;
   auto& toggle = area.AddComponent<UxToogle>();
@@ -214,10 +188,10 @@ void BuildSlider(SceneObject& canvas, const Skin& skin, GalleryWiring& wiring) {
   // The widget's rect is the touch target; the thin track and the fill are drawn inside it.
   SceneObject& o = ui::Rect(card, "gallerySlider", {-60, -25}, {760, 140});
   SceneObject& track = ui::Rect(o, "track", {0, 0}, {760, 24});
-  Sliced(track, skin.panel, Color::Hex(0x5A4E45)).raycastTarget = false;
+  Sliced(track, skin.panel, Color::Hex(0x5A4E45), false);
   SceneObject& fillArea = ui::Rect(o, "fillArea", {0, 0}, {760, 24});
   SceneObject& fill = ui::Fill(fillArea, "fill");
-  Sliced(fill, skin.accent, Color::White()).raycastTarget = false;
+  Sliced(fill, skin.accent, Color::White(), false);
   SceneObject& handleArea = ui::Fill(o, "handleArea");
   SceneObject& handle = ui::Fill(handleArea, "handle");
   handle.GetComponent<engine::RectTransform>()->sizeDelta = {110, 0};
@@ -299,7 +273,7 @@ void BuildSwitches(SceneObject& canvas, const Skin& skin) {
   for (const Entry& e : {Entry{"soundSwitch", "sprites/gallery/sound", UxButtonSwitch::ButtonType::sound, -140},
                          Entry{"vibroSwitch", "sprites/gallery/vibro", UxButtonSwitch::ButtonType::vibro, 140}}) {
     SceneObject& o = ui::Rect(card, e.name, {e.x, -25}, {160, 160});
-    Sliced(o, skin.panel, Color::Hex(0xD8CFC4));
+    Sliced(o, skin.panel, Color::Hex(0xD8CFC4), true);
     // The icon shows the state: its off and on sprites, and the press tint.
     auto& icon = ui::AddImage(ui::Rect(o, "icon", {0, 0}, {110, 110}));
     icon.raycastTarget = false;
@@ -314,9 +288,9 @@ void BuildSwitches(SceneObject& canvas, const Skin& skin) {
 // The pad: a panel that slides up from below the canvas, with a close button.
 UxPad& BuildPad(SceneObject& canvas, const Skin& skin) {
   SceneObject& panel = ui::Rect(canvas, "padPanel", {0, 0}, {1000, 700}, {0.5f, 0});
-  Sliced(panel, skin.panel, Color::White());
+  Sliced(panel, skin.panel, Color::White(), true);
   // The panel sprite is see-through in part; a second layer hides the rows behind.
-  Sliced(ui::Fill(panel, "backing"), skin.panel, Color::White()).raycastTarget = false;
+  Sliced(ui::Fill(panel, "backing"), skin.panel, Color::White(), false);
   Label(ui::Rect(panel, "title", {0, 220}, {900, 90}), "This is a pad", "Это выдвижная панель", 60, kAccent).bold =
       true;
   Label(ui::Rect(panel, "body", {0, 80}, {860, 160}), "It slides in and out with a tween.",
@@ -333,7 +307,7 @@ UxPad& BuildPad(SceneObject& canvas, const Skin& skin) {
 
 void BuildToast(SceneObject& canvas, const Skin& skin) {
   SceneObject& toast = ui::Rect(canvas, "toast", At(540, 140), {760, 150});
-  Sliced(toast, skin.accent, Color::White()).raycastTarget = false;
+  Sliced(toast, skin.accent, Color::White(), false);
   toast.AddComponent<engine::CanvasGroup>();
   ui::AddText(ui::Fill(toast, "text"), "", 52, Color::Hex(0x1E1814), true);
   toast.AddComponent<UxToast>();
@@ -344,8 +318,8 @@ void BuildToast(SceneObject& canvas, const Skin& skin) {
 void BuildGallery(engine::World& world) {
   engine::World::BuildScope scope(world);
   SceneObject& canvas = ui::CanvasRoot(world, "gallery");
-  ui::AddImage(ui::Fill(canvas, "background"), {}, Color::Hex(0x15110E)).raycastTarget = false;
-  const Skin skin{Rounded(world, "sprites/ui/panel", 40), Rounded(world, "sprites/ui/accent", 20)};
+  ui::AddImage(ui::Fill(canvas, "background"), {}, ui::kBackdrop).raycastTarget = false;
+  const Skin skin{ui::Rounded(world, "sprites/ui/panel", 40), ui::Rounded(world, "sprites/ui/accent", 20)};
 
   Label(ui::Rect(canvas, "title", At(540, 80), {1000, 100}), "<b>Toolkit gallery</b>", "<b>Галерея виджетов</b>", 64);
   auto& wiring = canvas.AddComponent<GalleryWiring>();

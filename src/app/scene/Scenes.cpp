@@ -8,6 +8,7 @@
 #include "app/scene/Gallery.h"
 #include "app/scene/LighterDemo.h"
 #include "app/scene/LighterScreen.h"
+#include "app/scene/Shop.h"
 #include "app/scene/TestCard.h"
 #include "platform/engine/scene/World.h"
 #include "platform/engine/ui/EventSystem.h"
@@ -26,6 +27,8 @@ const std::vector<std::pair<std::string, Builder>>& Table() {
       {"lighter-demo", [](engine::World& w, const SceneOptions&) { BuildLighterDemo(w); }},
       // Every toolkit widget on one screen, to see and try each.
       {"gallery", [](engine::World& w, const SceneOptions&) { BuildGallery(w); }},
+      // Buying with coins and adverts: lock buttons of every kind, an ad lock, the banner.
+      {"shop", [](engine::World& w, const SceneOptions&) { BuildShop(w); }},
   };
   return table;
 }

@@ -1,6 +1,9 @@
 // UI-building helpers for scenes.
 #include "app/scene/UiBuild.h"
 
+#include <utility>
+
+#include "app/shell/LocalizeText.h"
 #include "platform/engine/render/Resources.h"
 #include "platform/engine/ui/Canvas.h"
 
@@ -43,6 +46,37 @@ engine::Text& AddText(engine::SceneObject& o, std::string text, float fontSize, 
   t.bold = bold;
   t.raycastTarget = false;
   return t;
+}
+
+std::shared_ptr<engine::Sprite> Rounded(engine::World& world, const std::string& path, float border) {
+  auto loaded = engine::Resources::Of(world).LoadSprite(path);
+  if (!loaded) return nullptr;
+  auto sprite = std::make_shared<engine::Sprite>(*loaded);
+  sprite->border = {border, border, border, border};
+  return sprite;
+}
+
+engine::Image& Sliced(engine::SceneObject& o, std::shared_ptr<engine::Sprite> sprite, engine::Color color, bool hits) {
+  auto& image = AddImage(o, {}, color);
+  image.sprite = std::move(sprite);
+  image.type = engine::Image::Type::Sliced;
+  image.raycastTarget = hits;
+  return image;
+}
+
+engine::Image& Icon(engine::SceneObject& parent, const std::string& name, const std::string& sprite, engine::Vec2 at,
+                    float size, engine::Vec2 anchor) {
+  auto& image = AddImage(Rect(parent, name, at, {size, size}, anchor), sprite);
+  image.preserveAspect = true;
+  image.raycastTarget = false;
+  return image;
+}
+
+engine::Text& Label(engine::SceneObject& o, std::string en, std::string ru, float size, engine::Color color,
+                    bool bold) {
+  auto& text = AddText(o, std::move(en), size, color, bold);
+  o.AddComponent<LocalizeText>().text_ru = std::move(ru);
+  return text;
 }
 
 }  // namespace app::ui

@@ -2,6 +2,7 @@
 // objects, images and labels. Everything they make is owned by the world.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "platform/engine/scene/World.h"
@@ -25,5 +26,24 @@ engine::Image& AddImage(engine::SceneObject& o, const std::string& spritePath = 
                         engine::Color color = engine::Color::White());
 engine::Text& AddText(engine::SceneObject& o, std::string text, float fontSize,
                       engine::Color color = engine::Color::White(), bool bold = false);
+
+// ---- the house look: dark rounded panels, one warm accent ----
+inline const engine::Color kAccent = engine::Color::Hex(0xFF9D2E);
+inline const engine::Color kInk = engine::Color::Hex(0xF4E6C8);      // light text
+inline const engine::Color kMuted = engine::Color::Hex(0xA89A80);    // captions
+inline const engine::Color kDarkInk = engine::Color::Hex(0x1E1814);  // text on the accent
+inline const engine::Color kBackdrop = engine::Color::Hex(0x15110E);
+
+// A rounded sprite to draw nine-sliced, so its corners keep their radius at any size. A copy:
+// the loaded sprite is shared with whoever draws it whole. Null when it does not load.
+std::shared_ptr<engine::Sprite> Rounded(engine::World& world, const std::string& path, float border);
+// A sliced image of `sprite`; `hits` says whether it takes taps.
+engine::Image& Sliced(engine::SceneObject& o, std::shared_ptr<engine::Sprite> sprite, engine::Color color, bool hits);
+// A child `size` square showing `sprite` whole, taking no taps.
+engine::Image& Icon(engine::SceneObject& parent, const std::string& name, const std::string& sprite, engine::Vec2 at,
+                    float size, engine::Vec2 anchor = {0.5f, 0.5f});
+// A label in English with its Russian text for Russian devices.
+engine::Text& Label(engine::SceneObject& o, std::string en, std::string ru, float size, engine::Color color = kInk,
+                    bool bold = false);
 
 }  // namespace app::ui

@@ -155,7 +155,7 @@ TEST_F(SettingTest, TheFirstKeeperInASceneIsLiveSurvivesALoadAndACopyDestroysIts
 TEST_F(SettingTest, TheKeeperTakesTheShippedAssetsWhenAdded) {
   Setting& fresh = world.CreateObject("other").AddComponent<Setting>();
   ASSERT_TRUE(fresh.db && fresh.ab);
-  EXPECT_EQ(fresh.db->lockIdList.size(), 6u);
+  EXPECT_EQ(fresh.db->lockIdList.size(), 7u);
   EXPECT_EQ(fresh.ab->GetAccounts().value[1], "Kelpmor");
 }
 

@@ -77,6 +77,13 @@ void Input::KeyUp(Key k) {
   keys_[Index(k)] = false;
 }
 
+void Input::SwallowKeys() {
+  keys_.fill(false);
+  keysPressed_.fill(false);
+  keysReleased_.fill(false);
+  typed_.clear();
+}
+
 void Input::EndFrame() {
   pressed_ = released_ = false;
   events_.clear();

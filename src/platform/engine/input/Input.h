@@ -144,6 +144,10 @@ class Input {
   void TypeText(std::string_view utf8) { typed_ += utf8; }
   // Clears what lasts one frame; called as each frame of the world ends.
   void EndFrame();
+  // Whatever covers the app (a full-screen advert) takes this frame's keys: the pressed and
+  // released flags and the typed text are cleared, and held keys read as up until pressed
+  // again, so nothing that reads the keys after the call hears them.
+  void SwallowKeys();
 
  private:
   static std::size_t Index(Key k) { return static_cast<std::size_t>(k); }

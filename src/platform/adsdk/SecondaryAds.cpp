@@ -1,24 +1,7 @@
-// Stands in for the ad SDK layer's own lookup and error names until that layer provides them:
-// the networks are the platform's (a test's fakes), else silent fakes. Goes once it lands.
-#include <memory>
-
-#include "common/FakeAds.h"
-#include "platform/adsdk/Ads.h"
-#include "platform/engine/scene/World.h"
+// The secondary SDK's error names, as it prints them.
+#include "platform/adsdk/SecondaryAds.h"
 
 namespace adsdk {
-
-PrimarySdk& Primary(engine::World& world) {
-  if (auto sdk = world.GetPlatform().services.Find<PrimarySdk>()) return *sdk;
-  static test::FakePrimarySdk silent;
-  return silent;
-}
-
-SecondarySdk& Secondary(engine::World& world) {
-  if (auto sdk = world.GetPlatform().services.Find<SecondarySdk>()) return *sdk;
-  static test::FakeSecondarySdk silent;
-  return silent;
-}
 
 std::string_view Name(InitializationError error) {
   switch (error) {

@@ -1,0 +1,232 @@
+// The shop's layout (the gallery's dark cards, content kept clear of the banner strip) and the
+// small component that ties its buttons to the coins, the popup and the toast.
+#include "app/scene/Shop.h"
+
+#include <string>
+
+#include "app/ads/AdsController.h"
+#include "app/ads/UxAdsPopup.h"
+#include "app/core/UxLab.h"
+#include "app/progress/Setting.h"
+#include "app/progress/Stats.h"
+#include "app/scene/AdsUi.h"
+#include "app/scene/LighterView.h"
+#include "app/scene/UiBuild.h"
+#include "app/ui/UxButton.h"
+#include "app/ui/UxButtonLock.h"
+#include "app/ui/UxTextValue.h"
+#include "app/ui/UxToast.h"
+#include "platform/adsdk/AdLayout.h"
+#include "platform/engine/render/Resources.h"
+#include "platform/engine/ui/ButtonWidget.h"
+
+namespace app {
+namespace {
+
+using engine::Color;
+using engine::SceneObject;
+using engine::Vec2;
+using ui::kInk;
+using ui::kMuted;
+using ui::Label;
+using ui::Sliced;
+
+// Canvas points as on a screenshot (y down from the top) to positions from the canvas centre.
+Vec2 At(float x, float yDown) { return {x - 540, 960 - yDown}; }
+
+// Where the content must end: the banner strip takes the bottom of the canvas.
+constexpr float kContentBottom = 1920 - adsdk::kBannerHeight;
+
+struct Finish {
+  const char* en;
+  const char* ru;
+};
+constexpr Finish kFinishNames[] = {{"Chrome", "Хром"},         {"Black", "Чёрная"}, {"Brass", "Латунь"},
+                                   {"Engraved", "Гравировка"}, {"Enamel", "Эмаль"}, {"Carbon", "Карбон"}};
+
+std::string CoinsText(int coins) { return std::to_string(coins); }
+
+// Ties the buttons to the coins and the popup, and says in a toast what happened.
+class ShopWiring : public engine::Component {
+ public:
+  engine::Ref<UxTextValue> coins;
+
+ protected:
+  // Made before the lock buttons, so the store holds every lock before they read theirs.
+  void OnActivate() override {
+    if (Setting* setting = Setting::Inst()) {
+      setting->Init();
+      setting->coin
+          .Subscribe([this](int v) {
+            if (UxTextValue* c = coins.Get()) c->value.SetValue(static_cast<float>(v));
+          })
+          .AddToDeactivation(*this);
+    }
+    UxButton::onClick().Subscribe([](UxButton* b) { OnClick(*b); }).AddToDeactivation(*this);
+    UxButtonLock::onClickLockButton().Subscribe([](UxButtonLock* b) { OnUse(*b); }).AddToDeactivation(*this);
+    UxButtonLock::buyEvent()
+        .Subscribe([](const std::string&) { UxToast::Show(UxLab::IsRu() ? "Куплено!" : "Bought!"); })
+        .AddToDeactivation(*this);
+  }
+
+  bool NeedsFrames() const override { return false; }
+
+ private:
+  static void OnClick(const UxButton& b) {
+    if (b.nameObject == "coinsForAd") {
+      Setting* setting = Setting::Inst();
+      if (!setting) return;
+      const int reward = setting->db ? setting->db->coinForAds : 0;
+      Ads::UxAdsPopup::Init(0, reward, 0, 0);
+      Ads::UxAdsPopup::eventOk()
+          .First()
+          .Subscribe([reward](bool) {
+            if (Setting* s = Setting::Inst()) s->coin.SetValue(s->coin.Value() + reward);
+          })
+          .AddTo(Ads::UxAdsPopup::disPopup());
+    } else if (b.nameObject == "interstitial") {
+      Ads::AdsController::ShowInterstitial();
+    }
+  }
+
+  static void OnUse(const UxButtonLock& b) {
+    const bool ru = UxLab::IsRu();
+    if (b.nameObject == "boost") {
+      UxToast::Show(ru ? "Золотые искры — на один раз!" : "Golden sparks, for one go!");
+    } else if (b.nameObject == "finish" && b.id >= 0 && b.id < 6) {
+      const Finish& f = kFinishNames[b.id];
+      UxToast::Show(std::string(ru ? "Выбрано: " : "Chosen: ") + (ru ? f.ru : f.en));
+    }
+  }
+};
+
+// A card behind one section with its caption at the top left.
+SceneObject& Card(SceneObject& canvas, const std::shared_ptr<engine::Sprite>& panel, const std::string& name,
+                  float yDown, float height, std::string en, std::string ru) {
+  SceneObject& card = ui::Rect(canvas, name, At(540, yDown), {1000, height});
+  Sliced(card, panel, Color::White(), false);
+  auto& caption =
+      Label(ui::Rect(card, "caption", {30, -18}, {900, 50}, {0, 1}), std::move(en), std::move(ru), 36, kMuted);
+  caption.alignment = engine::TextAnchor::UpperLeft;
+  caption.Owner().GetComponent<engine::RectTransform>()->pivot = {0, 1};
+  return card;
+}
+
+// A big toolkit button with a label; `accent` picks the filled accent face.
+void Button(SceneObject& parent, const std::shared_ptr<engine::Sprite>& face, const std::string& name, Vec2 at,
+            Vec2 size, std::string en, std::string ru, bool accent, float fontSize = 46) {
+  SceneObject& o = ui::Rect(parent, name, at, size);
+  auto& image = Sliced(o, face, accent ? Color::White() : Color::Hex(0xD8CFC4), true);
+  auto& widget = o.AddComponent<engine::ButtonWidget>();
+  widget.targetGraphic = &image;
+  widget.pressedColor = Color::Hex(0x9A8F84);
+  Label(ui::Fill(o, "label"), std::move(en), std::move(ru), fontSize, accent ? ui::kDarkInk : kInk, true);
+  auto& button = o.AddComponent<UxButton>();
+  button.nameObject = name;
+  button.btn = &widget;
+}
+
+// A closed lighter of `skin`, `width` wide, centred at `at` of `parent`: the lid over the body.
+void LighterThumb(SceneObject& parent, int skin, Vec2 at, float width) {
+  auto [body, lid] = LoadLighterSkin(engine::Resources::Of(parent.GetWorld()), skin);
+  const float total = width * 1.5f;  // a lid half as tall as the body
+  SceneObject& thumb = ui::Rect(parent, "thumb", at, {width, total});
+  auto& lidImage = ui::AddImage(ui::Rect(thumb, "lid", {0, total / 2 - width / 4}, {width, width / 2}));
+  lidImage.sprite = lid;
+  lidImage.raycastTarget = false;
+  auto& bodyImage = ui::AddImage(ui::Rect(thumb, "body", {0, -total / 2 + width / 2}, {width, width}));
+  bodyImage.sprite = body;
+  bodyImage.raycastTarget = false;
+}
+
+void BuildCoins(SceneObject& canvas, const std::shared_ptr<engine::Sprite>& panel,
+                const std::shared_ptr<engine::Sprite>& accent, int reward, ShopWiring& wiring) {
+  SceneObject& card = Card(canvas, panel, "coinCard", 235, 180, "Coins", "Монеты");
+  ui::Icon(card, "coin", "sprites/ui/coin", {-400, -18}, 96);
+  SceneObject& label = ui::Rect(card, "shopCoins", {-190, -18}, {300, 110});
+  ui::AddText(label, CoinsText(0), 76, ui::kAccent, true).alignment = engine::TextAnchor::MiddleLeft;
+  auto& value = label.AddComponent<UxTextValue>();
+  value.nameText = "shopCoins";
+  value.timeChange = 0.6f;
+  value.format = FormatValue::i;
+  wiring.coins = &value;
+  Button(card, accent, "coinsForAd", {250, -18}, {440, 130}, "+" + CoinsText(reward) + " for an advert",
+         "+" + CoinsText(reward) + " за рекламу", true, 40);
+}
+
+void BuildFinishes(SceneObject& canvas, const std::shared_ptr<engine::Sprite>& panel) {
+  SceneObject& card = Card(canvas, panel, "finishCard", 755, 820, "Finishes", "Отделки");
+  for (int i = 0; i < 6; ++i) {
+    const float x = -330.f + 330.f * static_cast<float>(i % 3);
+    const float y = 140.f - 370.f * static_cast<float>(i / 3);
+    ui::LockButtonLayout layout;
+    layout.name = "finish";
+    layout.id = i;
+    layout.type = UxButtonLock::TypeButtonLock::openAllChoose;
+    layout.position = {x, y};
+    layout.size = {300, 350};
+    UxButtonLock& button = ui::BuildLockButton(card, layout);
+    SceneObject* content = UxLab::FindChildObj(button.GetTransform(), "content");
+    if (!content) continue;
+    // The name sits between the picture and the price tag or advert badge along the bottom.
+    LighterThumb(*content, i, {0, 55}, 120);
+    Label(ui::Rect(*content, "name", {0, -62}, {280, 46}), kFinishNames[i].en, kFinishNames[i].ru, 34, kInk, true);
+  }
+}
+
+void BuildBoost(SceneObject& canvas, const std::shared_ptr<engine::Sprite>& panel) {
+  SceneObject& card =
+      Card(canvas, panel, "boostCard", 1275, 180, "Every use needs an advert", "Каждый раз — за рекламу");
+  ui::LockButtonLayout layout;
+  layout.name = "boost";
+  layout.id = 0;
+  layout.typeNum = 1;
+  layout.type = UxButtonLock::TypeButtonLock::openConstantly;
+  layout.position = {0, -22};
+  layout.size = {940, 110};
+  UxButtonLock& button = ui::BuildLockButton(card, layout);
+  SceneObject* content = UxLab::FindChildObj(button.GetTransform(), "content");
+  if (!content) return;
+  ui::Icon(*content, "video", "sprites/ui/video", {-400, 0}, 80);
+  Label(ui::Rect(*content, "label", {40, 0}, {800, 100}), "Golden sparks", "Золотые искры", 46, kInk, true);
+  // The marks stay as the scene sets them: an advert badge, always.
+  if (engine::Image* veil = button.lockImage.Get()) veil->Owner().SetActive(false);
+}
+
+void BuildSecret(SceneObject& canvas, const std::shared_ptr<engine::Sprite>& panel) {
+  SceneObject& card = Card(canvas, panel, "secretCard", 1490, 210, "Ad lock", "Замок за рекламу");
+  SceneObject& secret = ui::Rect(card, "secret", {0, -20}, {940, 140});
+  LighterThumb(secret, 2, {-390, 0}, 80);
+  Label(ui::Rect(secret, "label", {60, 0}, {760, 120}), "Lucky flint: every strike lights",
+        "Счастливый кремень: искра всегда зажигает", 40, ui::kAccent, true);
+  ui::BuildAdLockCover(card, "shop_secret", {0, -20}, {940, 140});
+}
+
+}  // namespace
+
+void BuildShop(engine::World& world) {
+  engine::World::BuildScope scope(world);
+  SceneObject& progress = world.CreateObject("progress");
+  auto& setting = progress.AddComponent<Setting>();
+  progress.AddComponent<Stats>();
+  Ads::AddAdsController(world);
+
+  SceneObject& canvas = ui::CanvasRoot(world, "shop");
+  ui::AddImage(ui::Fill(canvas, "background"), {}, ui::kBackdrop).raycastTarget = false;
+  const auto panel = ui::Rounded(world, "sprites/ui/panel", 40);
+  const auto accent = ui::Rounded(world, "sprites/ui/accent", 20);
+  Label(ui::Rect(canvas, "title", At(540, 80), {1000, 100}), "<b>Lighter shop</b>", "<b>Магазин зажигалок</b>", 64);
+
+  auto& wiring = canvas.AddComponent<ShopWiring>();
+  BuildCoins(canvas, panel, accent, setting.db ? setting.db->coinForAds : 0, wiring);
+  BuildFinishes(canvas, panel);
+  BuildBoost(canvas, panel);
+  BuildSecret(canvas, panel);
+  Button(canvas, panel, "interstitial", At(540, kContentBottom - 80), {760, 110}, "Show an interstitial",
+         "Показать полноэкранную", false, 40);
+
+  ui::BuildAdsPopup(world);
+  ui::BuildToast(world);
+}
+
+}  // namespace app
