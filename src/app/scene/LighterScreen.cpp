@@ -182,8 +182,8 @@ void BuildLighterScreen(engine::World& world, const LighterScreenOptions& option
   auto& torchToggle = torchArea.AddComponent<engine::ToggleWidget>();
   torchToggle.color = engine::Color::Hex(0x2a2320);
   torchToggle.markColor = engine::Color::Hex(0xff9d2e);
-  ui::AddText(ui::Rect(canvas, "torchLabel", {-170, -210}, {300, 60}, {1, 1}), "Torch · Фонарь", 36,
-              engine::Color::Hex(0xb8a88a))
+  ui::Label(ui::Rect(canvas, "torchLabel", {-170, -210}, {300, 60}, {1, 1}), "Torch", "Фонарь", 36,
+            engine::Color::Hex(0xb8a88a))
       .wrap = false;
   auto& torchSwitch = canvas.AddComponent<TorchSwitch>();
   torchSwitch.torch = &canvas.AddComponent<FlashLight>();
