@@ -84,25 +84,6 @@ std::vector<SoakScene> Table() {
       {"testcard", {{{540, 1320}, 220}}, {}, {}, {}},
       // The demo moves the lighter's picture by a timeline, without its lid or flame components.
       {"lighter-demo", {{{540, 960}, 400}}, {}, {}, {}},
-      {"shop",
-       // Coins for an advert, the six finishes, the boost, the ad lock, the interstitial, and
-       // the popup's No and Yes.
-       {{{790, 235}, 180},
-        {{210, 615}, 130},
-        {{540, 615}, 130},
-        {{870, 615}, 130},
-        {{210, 985}, 130},
-        {{540, 985}, 130},
-        {{870, 985}, 130},
-        {{540, 1297}, 300},
-        {{540, 1510}, 300},
-        {{540, 1680}, 200},
-        {{325, 1210}, 150},
-        {{755, 1210}, 150}},
-       {},
-       {},
-       {{"popup open", [](engine::World&) { return app::Ads::UxAdsPopup::isOpen(); }},
-        {"advert up", [](engine::World& w) { return !w.HasFocus(); }}}},
       {"gallery",
        {{{540, 270}, 300},
         {{870, 500}, 140},
@@ -115,7 +96,27 @@ std::vector<SoakScene> Table() {
        {},
        {},
        {}},
-  };
+      {"shop",
+       // Coins for an advert, the six finishes, the boost, the ad lock, the interstitial, the
+       // popup's No and Yes, and the adverts' skip and close controls.
+       {{{790, 235}, 180},
+        {{210, 615}, 130},
+        {{540, 615}, 130},
+        {{870, 615}, 130},
+        {{210, 985}, 130},
+        {{540, 985}, 130},
+        {{870, 985}, 130},
+        {{540, 1297}, 300},
+        {{540, 1510}, 300},
+        {{540, 1680}, 200},
+        {{325, 1210}, 150},
+        {{755, 1210}, 150},
+        {{860, 110}, 120},
+        {{984, 114}, 90}},
+       {},
+       {},
+       {{"popup open", [](engine::World&) { return app::Ads::UxAdsPopup::isOpen(); }},
+        {"advert up", [](engine::World& w) { return !w.HasFocus(); }}}}};
   for (SoakScene& row : rows) {
     std::vector<NamedCheck> checks = Common();
     checks.insert(checks.end(), row.checks.begin(), row.checks.end());
