@@ -19,7 +19,7 @@ struct SoundRegistry {
   std::vector<std::unique_ptr<Record>> clips;
 };
 
-std::vector<std::unique_ptr<Record>>& Registry() { return engine::World::Current().Service<SoundRegistry>().clips; }
+std::vector<std::unique_ptr<Record>>& Sources() { return engine::World::Current().Service<SoundRegistry>().clips; }
 
 // The first free id from 1 up to the number of records, or 0 when all of those are taken.
 int NextId(const std::vector<std::unique_ptr<Record>>& clips) {
@@ -43,7 +43,7 @@ Record* AddSound(std::string_view clipName, bool destroy) {
   auto& source = obj.AddComponent<engine::AudioSource>();
   auto& sound = obj.AddComponent<UxSound>();
   source.SetClip(clip);
-  auto& clips = Registry();
+  auto& clips = Sources();
   sound.ID = NextId(clips);
   clips.push_back(std::make_unique<Record>(std::string(clipName), clip, &source, destroy, sound.ID, false, &obj));
   // Muted at once when the switch is off: the switch subscription only starts before the
@@ -54,7 +54,7 @@ Record* AddSound(std::string_view clipName, bool destroy) {
 
 template <class Fn>
 void ForNamed(std::string_view clipName, bool isAll, Fn fn) {
-  for (const auto& r : Registry()) {
+  for (const auto& r : Sources()) {
     if (r->clipName != clipName) continue;
     if (engine::AudioSource* s = r->source.Get()) fn(*s);
     if (!isAll) return;
@@ -69,7 +69,7 @@ UxSound::UxAudioSource::UxAudioSource(std::string name, std::shared_ptr<const en
 
 UxSound::UxAudioSource* UxSound::Play(std::string_view clipName, bool isLoop, bool isUnique, bool destroy) {
   Record* record = nullptr;
-  for (const auto& r : Registry()) {
+  for (const auto& r : Sources()) {
     if (r->clipName != clipName) continue;
     const engine::AudioSource* s = r->source.Get();
     if (isUnique || !s || !s->IsPlaying()) {
@@ -89,7 +89,7 @@ void UxSound::Click() { Play(TAP_CLIP_NAME, false, true, true); }
 void UxSound::ClickBack() { Play(TAP_BACK_CLIP_NAME, false, true, true); }
 
 bool UxSound::IsPlaying(std::string_view clipName) {
-  const auto& clips = Registry();
+  const auto& clips = Sources();
   return std::any_of(clips.begin(), clips.end(), [&](const auto& r) {
     const engine::AudioSource* s = r->source.Get();
     return r->clipName == clipName && s && s->IsPlaying();
@@ -119,19 +119,19 @@ void UxSound::VolumeFade(std::string_view clipName, float time, float start, flo
 }
 
 void UxSound::StopAllSounds() {
-  for (const auto& r : Registry())
+  for (const auto& r : Sources())
     if (r->clipName != TAP_CLIP_NAME)
       if (engine::AudioSource* s = r->source.Get()) s->Stop();
 }
 
 void UxSound::PauseAllSounds() {
-  for (const auto& r : Registry())
+  for (const auto& r : Sources())
     if (r->clipName != TAP_CLIP_NAME)
       if (engine::AudioSource* s = r->source.Get()) s->Pause();
 }
 
 void UxSound::DestroyAllSounds() {
-  auto& clips = Registry();
+  auto& clips = Sources();
   std::vector<std::unique_ptr<Record>> doomed;
   for (auto it = clips.begin(); it != clips.end();) {
     if ((*it)->destroy) {
@@ -146,18 +146,18 @@ void UxSound::DestroyAllSounds() {
 }
 
 UxSound::UxAudioSource* UxSound::FindUxAudioSource(std::string_view clipName) {
-  for (const auto& r : Registry())
+  for (const auto& r : Sources())
     if (r->clipName == clipName) return r.get();
   return nullptr;
 }
 
-const std::vector<std::unique_ptr<UxSound::UxAudioSource>>& UxSound::Clips() { return Registry(); }
+const std::vector<std::unique_ptr<UxSound::UxAudioSource>>& UxSound::Clips() { return Sources(); }
 
 void UxSound::OnStart() {
   GetWorld().MakePersistent(Owner());
   auto apply = [this](bool music) {
     return [this, music](bool on) {
-      for (const auto& r : Registry()) {
+      for (const auto& r : Sources()) {
         if (r->id != ID || r->isMusic != music) continue;
         if (engine::AudioSource* s = r->source.Get()) s->SetMute(!on);
         break;

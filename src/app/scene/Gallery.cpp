@@ -35,8 +35,7 @@ using ui::kMuted;
 using ui::Label;
 using ui::Sliced;
 
-// Canvas points as on a screenshot (y down from the top) to positions from the canvas centre.
-Vec2 At(float x, float yDown) { return {x - 540, 960 - yDown}; }
+using ui::At;
 
 // A tally line in the device's language.
 std::string Tally(const char* en, const char* ru, int count) {

@@ -31,8 +31,7 @@ using ui::kMuted;
 using ui::Label;
 using ui::Sliced;
 
-// Canvas points as on a screenshot (y down from the top) to positions from the canvas centre.
-Vec2 At(float x, float yDown) { return {x - 540, 960 - yDown}; }
+using ui::At;
 
 // Where the content must end: the banner strip takes the bottom of the canvas.
 constexpr float kContentBottom = 1920 - adsdk::kBannerHeight;

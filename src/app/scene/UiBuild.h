@@ -19,6 +19,9 @@ engine::SceneObject& CanvasRoot(engine::World& world, std::string name, int sort
 // placed at `position` from that anchor, `size` big.
 engine::SceneObject& Rect(engine::SceneObject& parent, std::string name, engine::Vec2 position, engine::Vec2 size,
                           engine::Vec2 anchor = {0.5f, 0.5f});
+// Canvas points as on a screenshot (y down from the top) to positions from the canvas centre.
+inline engine::Vec2 At(float x, float yDown) { return {x - 540, 960 - yDown}; }
+
 // A child stretched over its whole parent.
 engine::SceneObject& Fill(engine::SceneObject& parent, std::string name);
 

@@ -20,7 +20,7 @@ struct LockStatics {
   rx::Subject<std::string> buyEvent;
 };
 
-LockStatics& Statics() { return engine::World::Current().Service<LockStatics>(); }
+LockStatics& Locks() { return engine::World::Current().Service<LockStatics>(); }
 
 // The popup modes the lock step opens.
 enum PopupMode { kEarnCoins = 1, kBuy = 2, kOpenByAdvert = 3 };
@@ -33,8 +33,8 @@ int Changed(int balance, long long delta) {
 
 }  // namespace
 
-rx::Subject<UxButtonLock*>& UxButtonLock::onClickLockButton() { return Statics().onClickLockButton; }
-rx::Subject<std::string>& UxButtonLock::buyEvent() { return Statics().buyEvent; }
+rx::Subject<UxButtonLock*>& UxButtonLock::onClickLockButton() { return Locks().onClickLockButton; }
+rx::Subject<std::string>& UxButtonLock::buyEvent() { return Locks().buyEvent; }
 
 rx::Subscription UxButtonLock::AsObservable(std::string name, std::function<void(UxButtonLock*)> action) {
   return onClickLockButton()

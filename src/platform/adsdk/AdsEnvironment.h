@@ -16,6 +16,9 @@ class World;
 
 namespace adsdk {
 
+// An id as the stand-ins write it in the log.
+inline std::string Quoted(const std::string& id) { return "'" + id + "'"; }
+
 class AdsEnvironment {
  public:
   explicit AdsEnvironment(engine::World& world);

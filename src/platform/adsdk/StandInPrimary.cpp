@@ -17,9 +17,7 @@
 namespace adsdk {
 namespace {
 
-constexpr const char* kWho = "primary ads: ";
-
-std::string Quoted(const std::string& id) { return "'" + id + "'"; }
+constexpr const char* kPrimaryWho = "primary ads: ";
 
 // What an ad object shares with the events owed to it. The mutex is held while a handler
 // runs and while one is set or cleared, so a handler cleared (or an object destroyed) on the
@@ -172,7 +170,7 @@ struct StandInPrimary::Network {
     else if (env.Config().offline)
       failure = "Network error";
     else if (!fate.answers)
-      return engine::Log::Info(kWho + s->Describe() + ": loading (this request will never be answered)");
+      return engine::Log::Info(kPrimaryWho + s->Describe() + ": loading (this request will never be answered)");
     else if (!fate.fills)
       failure = "No fill";
     Schedule(failure.empty() ? fate.seconds : kind.loadSeconds, s->id, [this, s, generation, failure] {
@@ -180,10 +178,10 @@ struct StandInPrimary::Network {
       if (s->destroyed || s->loadGeneration != generation) return;
       if (failure.empty()) {
         s->loaded = true;
-        engine::Log::Info(kWho + s->Describe() + " loaded");
+        engine::Log::Info(kPrimaryWho + s->Describe() + " loaded");
         if (s->onLoaded) s->onLoaded();
       } else {
-        engine::Log::Warning(kWho + s->Describe() + " failed to load: " + failure);
+        engine::Log::Warning(kPrimaryWho + s->Describe() + " failed to load: " + failure);
         if (s->onFailedToLoad) s->onFailedToLoad(failure);
       }
       if (s->kind == AdKind::Banner) bannersChanged = true;
@@ -212,11 +210,12 @@ struct StandInPrimary::Network {
   void Show(const std::shared_ptr<AdState>& s, std::weak_ptr<Network> self) {
     if (s->destroyed) return;
     const std::string what = s->Describe();
-    if (!s->loaded) return engine::Log::Warning(kWho + what + " is not loaded; nothing shown");
-    if (overlay.FullScreenBusy()) return engine::Log::Warning(kWho + what + " not shown: another advert is on screen");
+    if (!s->loaded) return engine::Log::Warning(kPrimaryWho + what + " is not loaded; nothing shown");
+    if (overlay.FullScreenBusy())
+      return engine::Log::Warning(kPrimaryWho + what + " not shown: another advert is on screen");
     s->loaded = false;  // an advert shows once per load
     if (env.Chance(env.Config().primary.Of(s->kind).showFailure))
-      return engine::Log::Warning(kWho + what + " failed to show: the advert could not be displayed");
+      return engine::Log::Warning(kPrimaryWho + what + " failed to show: the advert could not be displayed");
 
     auto raise = [self, s](void (*call)(AdState&)) {
       if (auto network = self.lock())
@@ -229,7 +228,7 @@ struct StandInPrimary::Network {
     show.network = adsdk::Network::Primary;
     show.kind = s->kind;
     show.holder = "the primary network's " + what;
-    show.onClicked = [what] { engine::Log::Info(kWho + what + " clicked (a phone would open the store)"); };
+    show.onClicked = [what] { engine::Log::Info(kPrimaryWho + what + " clicked (a phone would open the store)"); };
     if (s->kind == AdKind::Rewarded) {
       const Reward reward = env.Config().reward;
       show.onEarned = [self, s, reward] {
@@ -237,8 +236,8 @@ struct StandInPrimary::Network {
           network->Schedule(0, s->id, [s, reward] {
             std::lock_guard lock(s->mutex);
             if (s->destroyed) return;
-            engine::Log::Info(kWho + s->Describe() + " earned its reward: " + std::to_string(reward.amount) + " " +
-                              reward.type);
+            engine::Log::Info(kPrimaryWho + s->Describe() + " earned its reward: " + std::to_string(reward.amount) +
+                              " " + reward.type);
             if (s->onEarnedReward) s->onEarnedReward(reward);
           });
       };
@@ -254,13 +253,13 @@ struct StandInPrimary::Network {
 
 namespace {
 
-using Network = StandInPrimary::Network;
+using PrimaryNetwork = StandInPrimary::Network;
 
 // The three ad objects: thin handles over their shared state.
 // A late answer finds its object destroyed and is dropped; a call after the network went does nothing.
 class Base {
  public:
-  Base(std::shared_ptr<Network> network, std::shared_ptr<AdState> state)
+  Base(std::shared_ptr<PrimaryNetwork> network, std::shared_ptr<AdState> state)
       : network_(std::move(network)), state_(std::move(state)) {}
   Base(const Base&) = delete;
   Base& operator=(const Base&) = delete;
@@ -279,7 +278,7 @@ class Base {
   void ShowState() {
     if (auto n = network_.lock()) n->Show(state_, network_);
   }
-  std::weak_ptr<Network> network_;
+  std::weak_ptr<PrimaryNetwork> network_;
   std::shared_ptr<AdState> state_;
 };
 
@@ -334,8 +333,8 @@ class Rewarded final : public PrimaryRewarded, Base {
 StandInPrimary::StandInPrimary(engine::World& world) {
   // Handlers hand their work to the main thread's queue: made first, it outlives this network.
   world.Service<rx::MainThreadQueue>();
-  network_ = std::make_shared<Network>(world, AdsEnvironment::Of(world), AdOverlay::Of(world));
-  Network* n = network_.get();
+  network_ = std::make_shared<PrimaryNetwork>(world, AdsEnvironment::Of(world), AdOverlay::Of(world));
+  PrimaryNetwork* n = network_.get();
   n->hook = world.AddFrameHook(engine::FramePhase::Early, [n] { n->EarlyFrame(); });
   n->wake = world.AddWakeSource([n](double& at) { at = std::min(at, n->WakeAt()); });
 }
@@ -352,19 +351,19 @@ std::unique_ptr<PrimaryBanner> StandInPrimary::CreateBanner(const std::string& a
   auto state = std::make_shared<AdState>(AdKind::Banner, adUnitId, ++network_->nextId);
   state->position = position;
   network_->banners.push_back(state);
-  engine::Log::Info(kWho + std::string("banner view created for ad unit ") + Quoted(adUnitId) + " (smart banner, " +
-                    (position == AdPosition::Top ? "top" : "bottom") + ")");
+  engine::Log::Info(kPrimaryWho + std::string("banner view created for ad unit ") + Quoted(adUnitId) +
+                    " (smart banner, " + (position == AdPosition::Top ? "top" : "bottom") + ")");
   return std::make_unique<Banner>(network_, std::move(state));
 }
 
 std::unique_ptr<PrimaryInterstitial> StandInPrimary::CreateInterstitial(const std::string& adUnitId) {
-  engine::Log::Info(kWho + std::string("interstitial created for ad unit ") + Quoted(adUnitId));
+  engine::Log::Info(kPrimaryWho + std::string("interstitial created for ad unit ") + Quoted(adUnitId));
   return std::make_unique<Interstitial>(network_,
                                         std::make_shared<AdState>(AdKind::Interstitial, adUnitId, ++network_->nextId));
 }
 
 std::unique_ptr<PrimaryRewarded> StandInPrimary::CreateRewarded(const std::string& adUnitId) {
-  engine::Log::Info(kWho + std::string("rewarded advert created for ad unit ") + Quoted(adUnitId));
+  engine::Log::Info(kPrimaryWho + std::string("rewarded advert created for ad unit ") + Quoted(adUnitId));
   return std::make_unique<Rewarded>(network_,
                                     std::make_shared<AdState>(AdKind::Rewarded, adUnitId, ++network_->nextId));
 }

@@ -11,9 +11,7 @@
 namespace adsdk {
 namespace {
 
-constexpr const char* kWho = "secondary ads: ";
-
-std::string Quoted(const std::string& id) { return "'" + id + "'"; }
+constexpr const char* kSecondaryWho = "secondary ads: ";
 
 }  // namespace
 
@@ -61,7 +59,7 @@ float StandInSecondary::LoadSeconds(const std::string& placementId) const {
 
 void StandInSecondary::Initialize(const std::string& gameId, bool testMode,
                                   std::weak_ptr<InitializationListener> listener) {
-  engine::Log::Info(std::string(kWho) + "initialising with game id " + Quoted(gameId) + ", test mode " +
+  engine::Log::Info(std::string(kSecondaryWho) + "initialising with game id " + Quoted(gameId) + ", test mode " +
                     (testMode ? "on" : "off"));
   if (init_ == Init::Done) {
     Later(0, [listener] {
@@ -87,7 +85,7 @@ void StandInSecondary::Initialize(const std::string& gameId, bool testMode,
         InitializationAnswered(false, InitializationError::InternalError, "No internet connection");
     });
   } else if (silent) {
-    engine::Log::Info(std::string(kWho) + "(the initialisation will never be answered)");
+    engine::Log::Info(std::string(kSecondaryWho) + "(the initialisation will never be answered)");
   } else {
     Later(c.seconds, [this, generation, fails] {
       if (generation != initGeneration_) return;
@@ -102,9 +100,10 @@ void StandInSecondary::Initialize(const std::string& gameId, bool testMode,
 void StandInSecondary::InitializationAnswered(bool ok, InitializationError error, const std::string& message) {
   init_ = ok ? Init::Done : Init::Failed;
   if (ok)
-    engine::Log::Info(std::string(kWho) + "initialised");
+    engine::Log::Info(std::string(kSecondaryWho) + "initialised");
   else
-    engine::Log::Warning(std::string(kWho) + "initialisation failed: " + std::string(Name(error)) + " - " + message);
+    engine::Log::Warning(std::string(kSecondaryWho) + "initialisation failed: " + std::string(Name(error)) + " - " +
+                         message);
   auto listeners = std::move(initListeners_);
   initListeners_.clear();
   auto waiting = std::move(waitingLoads_);
@@ -131,8 +130,8 @@ void StandInSecondary::InitializationAnswered(bool ok, InitializationError error
 void StandInSecondary::FailLoad(const std::string& placementId, std::weak_ptr<LoadListener> listener, LoadError error,
                                 std::string message) {
   Later(LoadSeconds(placementId), [placementId, listener, error, message] {
-    engine::Log::Warning(std::string(kWho) + Quoted(placementId) + " failed to load: " + std::string(Name(error)) +
-                         " - " + message);
+    engine::Log::Warning(std::string(kSecondaryWho) + Quoted(placementId) +
+                         " failed to load: " + std::string(Name(error)) + " - " + message);
     if (auto l = listener.lock()) l->OnAdFailedToLoad(placementId, error, message);
   });
 }
@@ -162,7 +161,7 @@ void StandInSecondary::StartLoad(const std::string& placementId, std::weak_ptr<L
                     "No fill for placement " + Quoted(placementId));
   Later(fate.seconds, [this, placementId, listener] {
     ready_.insert(placementId);
-    engine::Log::Info(std::string(kWho) + Quoted(placementId) + " loaded");
+    engine::Log::Info(std::string(kSecondaryWho) + Quoted(placementId) + " loaded");
     if (auto l = listener.lock()) l->OnAdLoaded(placementId);
   });
 }
@@ -170,7 +169,7 @@ void StandInSecondary::StartLoad(const std::string& placementId, std::weak_ptr<L
 void StandInSecondary::Show(const std::string& placementId, std::weak_ptr<ShowListener> listener) {
   auto fail = [this, placementId, listener](ShowError error, std::string message) {
     Later(0, [placementId, listener, error, message] {
-      engine::Log::Warning(std::string(kWho) + "showing " + Quoted(placementId) +
+      engine::Log::Warning(std::string(kSecondaryWho) + "showing " + Quoted(placementId) +
                            " failed: " + std::string(Name(error)) + " - " + message);
       if (auto l = listener.lock()) l->OnAdShowFailure(placementId, error, message);
     });
@@ -202,7 +201,7 @@ void StandInSecondary::Show(const std::string& placementId, std::weak_ptr<ShowLi
     });
   };
   show.onClicked = [later, placementId, listener] {
-    engine::Log::Info(std::string(kWho) + Quoted(placementId) + " clicked (a phone would open the store)");
+    engine::Log::Info(std::string(kSecondaryWho) + Quoted(placementId) + " clicked (a phone would open the store)");
     later([placementId, listener] {
       if (auto l = listener.lock()) l->OnAdShowClick(placementId);
     });
@@ -230,7 +229,7 @@ void StandInSecondary::LoadBanner(const std::string& placementId, std::function<
   auto error = [this, generation, seconds, onError](std::string message) {
     Later(seconds, [this, generation, onError, message] {
       if (generation != bannerGeneration_) return;
-      engine::Log::Warning(std::string(kWho) + "banner failed to load: " + message);
+      engine::Log::Warning(std::string(kSecondaryWho) + "banner failed to load: " + message);
       if (onError) onError(message);
     });
   };
@@ -246,14 +245,15 @@ void StandInSecondary::LoadBanner(const std::string& placementId, std::function<
     if (generation != bannerGeneration_) return;
     bannerLoaded_ = true;
     bannerPlacement_ = placementId;
-    engine::Log::Info(std::string(kWho) + "banner " + Quoted(placementId) + " loaded");
+    engine::Log::Info(std::string(kSecondaryWho) + "banner " + Quoted(placementId) + " loaded");
     if (onLoaded) onLoaded();
   });
 }
 
 void StandInSecondary::ShowBanner(const std::string& placementId) {
   if (!bannerLoaded_ || placementId != bannerPlacement_) {
-    engine::Log::Warning(std::string(kWho) + "banner " + Quoted(placementId) + " is not loaded; nothing shown");
+    engine::Log::Warning(std::string(kSecondaryWho) + "banner " + Quoted(placementId) +
+                         " is not loaded; nothing shown");
     return;
   }
   bannerShown_ = true;

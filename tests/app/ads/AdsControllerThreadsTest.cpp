@@ -20,7 +20,7 @@ using adsdk::test::FakePrimaryAd;
 using adsdk::test::FakePrimarySdk;
 using adsdk::test::FakeSecondarySdk;
 
-constexpr float kFrame = 1.f / 60;
+constexpr float kThreadFrame = 1.f / 60;
 
 class AdsControllerThreads : public ::testing::Test {
  protected:
@@ -35,11 +35,11 @@ class AdsControllerThreads : public ::testing::Test {
   // Steps frames while the network's thread works, until `done` or ten seconds of wall time.
   void StepUntil(const std::function<bool()>& done) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!done() && std::chrono::steady_clock::now() < deadline) world.Step(kFrame);
+    while (!done() && std::chrono::steady_clock::now() < deadline) world.Step(kThreadFrame);
   }
   AdsController& Started() {
     AdsController& c = world.CreateObject("ads").AddComponent<AdsController>();
-    world.Step(kFrame);
+    world.Step(kThreadFrame);
     return c;
   }
 };
@@ -70,8 +70,8 @@ TEST_F(AdsControllerThreads, OutcomesFromTheNetworksThreadArriveOnceOnTheMainThr
     });
     StepUntil([&] { return !got.empty(); });
     primary->worker().Flush();
-    world.Step(kFrame);
-    world.Step(kFrame);
+    world.Step(kThreadFrame);
+    world.Step(kThreadFrame);
     ASSERT_EQ(got, std::vector<ShowResult>{round.expected}) << "round " << i;
     ASSERT_FALSE(offMain);
   }
@@ -110,8 +110,8 @@ TEST_F(AdsControllerThreads, AnswersRacingTheControllersDestructionReachNothing)
     }
   });
   world.Destroy(c.Owner());
-  world.Step(kFrame);
-  for (int i = 0; i < 30; ++i) world.Step(kFrame);
+  world.Step(kThreadFrame);
+  for (int i = 0; i < 30; ++i) world.Step(kThreadFrame);
   stop = true;
   network.join();
   EXPECT_EQ(AdsController::instance(), nullptr);

@@ -222,7 +222,7 @@ TEST(SecondaryStandInLifetime, AnswersOwedWhenTheWorldGoesAreDropped) {
 
 // ---- fill, silence and failure, as the config and the modes set them
 
-struct Path {
+struct SecondaryPath {
   std::string name;
   AdKindConfig kind;
   AdsMode mode;
@@ -235,7 +235,7 @@ AdsConfig WithInterstitial(AdKindConfig kind) {
   return c;
 }
 
-class SecondaryPaths : public AdsWorld, public testing::WithParamInterface<Path> {
+class SecondaryPaths : public AdsWorld, public testing::WithParamInterface<SecondaryPath> {
  protected:
   SecondaryPaths() : AdsWorld(Options(WithInterstitial(GetParam().kind), true, GetParam().mode)) {}
 };
@@ -256,40 +256,42 @@ TEST_P(SecondaryPaths, LoadAndShowAnswerAsTheConfigSays) {
 INSTANTIATE_TEST_SUITE_P(
     Table, SecondaryPaths,
     testing::Values(
-        Path{"Fill",
-             {1, 0.5f, 0, 0},
-             AdsMode::Normal,
-             {"initialised", "loaded Android_Interstitial", "show start Android_Interstitial"}},
-        Path{"NoFill",
-             {0, 0.5f, 0, 0},
-             AdsMode::Normal,
-             {"initialised", "failed to load Android_Interstitial: NoFill No fill for placement 'Android_Interstitial'",
-              "show failed Android_Interstitial: NotReady Placement 'Android_Interstitial' is not ready"}},
-        Path{"NeverAnswers",
-             {1, 0.5f, 1, 0},
-             AdsMode::Normal,
-             {"initialised",
-              "show failed Android_Interstitial: NotReady Placement 'Android_Interstitial' is not ready"}},
-        Path{"ShowFailure",
-             {1, 0.5f, 0, 1},
-             AdsMode::Normal,
-             {"initialised", "loaded Android_Interstitial",
-              "show failed Android_Interstitial: VideoPlayerError The video player could not play the advert"}},
-        Path{"OfflineMode",
-             {1, 0.5f, 0, 0},
-             AdsMode::Offline,
-             {"initialisation failed: InternalError No internet connection",
-              "failed to load Android_Interstitial: InitializeFailed Initialization failed",
-              "show failed Android_Interstitial: NotInitialized The SDK is not initialized"}},
-        Path{"NoFillModeLeavesTheSecondaryFilling",
-             {1, 0.5f, 0, 0},
-             AdsMode::NoFill,
-             {"initialised", "loaded Android_Interstitial", "show start Android_Interstitial"}}),
-    [](const testing::TestParamInfo<Path>& p) { return p.param.name; });
+        SecondaryPath{"Fill",
+                      {1, 0.5f, 0, 0},
+                      AdsMode::Normal,
+                      {"initialised", "loaded Android_Interstitial", "show start Android_Interstitial"}},
+        SecondaryPath{
+            "NoFill",
+            {0, 0.5f, 0, 0},
+            AdsMode::Normal,
+            {"initialised", "failed to load Android_Interstitial: NoFill No fill for placement 'Android_Interstitial'",
+             "show failed Android_Interstitial: NotReady Placement 'Android_Interstitial' is not ready"}},
+        SecondaryPath{"NeverAnswers",
+                      {1, 0.5f, 1, 0},
+                      AdsMode::Normal,
+                      {"initialised",
+                       "show failed Android_Interstitial: NotReady Placement 'Android_Interstitial' is not ready"}},
+        SecondaryPath{
+            "ShowFailure",
+            {1, 0.5f, 0, 1},
+            AdsMode::Normal,
+            {"initialised", "loaded Android_Interstitial",
+             "show failed Android_Interstitial: VideoPlayerError The video player could not play the advert"}},
+        SecondaryPath{"OfflineMode",
+                      {1, 0.5f, 0, 0},
+                      AdsMode::Offline,
+                      {"initialisation failed: InternalError No internet connection",
+                       "failed to load Android_Interstitial: InitializeFailed Initialization failed",
+                       "show failed Android_Interstitial: NotInitialized The SDK is not initialized"}},
+        SecondaryPath{"NoFillModeLeavesTheSecondaryFilling",
+                      {1, 0.5f, 0, 0},
+                      AdsMode::NoFill,
+                      {"initialised", "loaded Android_Interstitial", "show start Android_Interstitial"}}),
+    [](const testing::TestParamInfo<SecondaryPath>& p) { return p.param.name; });
 
 // ---- a deterministic run is the same every time
 
-std::vector<Heard> FlakyRun(std::uint32_t seed) {
+std::vector<Heard> SecondaryFlakyRun(std::uint32_t seed) {
   AdsOptions o = Options(AdsConfig{}, true, AdsMode::Flaky);
   o.seed = seed;
   engine::World world(PlatformWith(o));
@@ -305,11 +307,11 @@ std::vector<Heard> FlakyRun(std::uint32_t seed) {
 }
 
 TEST(SecondaryDeterministic, AFlakyRunRepeatsFrameForFrameForItsSeed) {
-  const std::vector<Heard> first = FlakyRun(3);
-  EXPECT_EQ(FlakyRun(3), first);
+  const std::vector<Heard> first = SecondaryFlakyRun(3);
+  EXPECT_EQ(SecondaryFlakyRun(3), first);
   EXPECT_GT(first.size(), 3u);
   bool differs = false;
-  for (std::uint32_t seed = 4; seed < 12 && !differs; ++seed) differs = FlakyRun(seed) != first;
+  for (std::uint32_t seed = 4; seed < 12 && !differs; ++seed) differs = SecondaryFlakyRun(seed) != first;
   EXPECT_TRUE(differs) << "the draws follow the seed";
 }
 

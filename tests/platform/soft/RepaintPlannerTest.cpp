@@ -7,13 +7,12 @@
 namespace soft {
 namespace {
 
-using engine::Color;
 using engine::Vec2;
 
 // A 540x960 window showing the whole canvas at half scale: canvas units are two pixels.
 Letterbox Box() { return Letterbox::Fit({1080, 1920}, {540, 960}, {540, 960}); }
 
-void AddRect(engine::DrawList& list, engine::Rect r, Color c = Color::White(),
+void AddRect(engine::DrawList& list, engine::Rect r, engine::Color c = engine::Color::White(),
              const engine::SceneObject* source = nullptr) {
   const Vec2 corners[4] = {{r.x, r.y}, {r.x + r.w, r.y}, {r.x + r.w, r.y + r.h}, {r.x, r.y + r.h}};
   list.AddQuad(corners, c, {0, 0}, {1, 1}, nullptr, engine::BlendMode::Alpha, source);
@@ -58,8 +57,8 @@ TEST_F(RepaintPlannerTest, TheFirstFrameAndAnInvalidatedOneRepaintEverything) {
 TEST_F(RepaintPlannerTest, AnUnchangedFrameRepaintsNothing) {
   engine::DrawList list;
   AddRect(list, {0, 0, 1080, 1920}, {0.1f, 0.1f, 0.1f, 1}, a);
-  AddRect(list, {100, 100, 200, 200}, Color::White(), b);
-  list.AddText({{{"hi", false}}, 40, Color::White(), {0, 0, 200, 100}});
+  AddRect(list, {100, 100, 200, 200}, engine::Color::White(), b);
+  list.AddText({{{"hi", false}}, 40, engine::Color::White(), {0, 0, 200, 100}});
   Next(list);
   const auto& plan = Next(list);
   EXPECT_FALSE(plan.full);
@@ -72,8 +71,8 @@ TEST_F(RepaintPlannerTest, AnUnchangedFrameRepaintsNothing) {
 TEST_F(RepaintPlannerTest, AMovedItemRepaintsWhereItWasAndWhereItIsOnly) {
   engine::DrawList before, after;
   for (engine::DrawList* l : {&before, &after}) AddRect(*l, {0, 0, 1080, 1920}, {0.1f, 0.1f, 0.1f, 1}, a);
-  AddRect(before, {100, 100, 40, 40}, Color::White(), b);
-  AddRect(after, {700, 1500, 40, 40}, Color::White(), b);
+  AddRect(before, {100, 100, 40, 40}, engine::Color::White(), b);
+  AddRect(after, {700, 1500, 40, 40}, engine::Color::White(), b);
   Next(before);
   const auto& plan = Next(after);
   ASSERT_FALSE(plan.full);
@@ -103,7 +102,7 @@ TEST_F(RepaintPlannerTest, ChangesThatAreNotMovesRepaintTheirPixels) {
     SCOPED_TRACE(c.what);
     planner = RepaintPlanner{};
     engine::DrawList list;
-    list.AddText({{{"hi", false}}, 40, Color::White(), {0, 0, 200, 100}});
+    list.AddText({{{"hi", false}}, 40, engine::Color::White(), {0, 0, 200, 100}});
     AddRect(list, {100, 100, 40, 40});
     Next(list);
     c.change(list);
@@ -115,7 +114,7 @@ TEST_F(RepaintPlannerTest, ChangesThatAreNotMovesRepaintTheirPixels) {
 
 TEST_F(RepaintPlannerTest, ReorderedItemsABigChangeOrANewLookRepaintEverything) {
   engine::DrawList base;
-  AddRect(base, {100, 100, 40, 40}, Color::White(), a);
+  AddRect(base, {100, 100, 40, 40}, engine::Color::White(), a);
   AddRect(base, {110, 110, 40, 40}, {1, 0, 0, 1}, b);
 
   engine::DrawList swapped = base;
