@@ -12,71 +12,22 @@
 #include <string>
 #include <vector>
 
-#include "app/ads/AdsController.h"
-#include "app/lighter/CoverLighter.h"
-#include "app/lighter/Flame.h"
-#include "app/lighter/RoundSpin.h"
-#include "app/scene/LighterScreen.h"
-#include "platform/adsdk/AdsOptions.h"
+#include "LitLighter.h"
 #include "platform/engine/core/Log.h"
 #include "platform/engine/render/Resources.h"
 #include "platform/engine/scene/World.h"
-#include "platform/engine/ui/EventSystem.h"
 #include "platform/engine/ui/SceneRenderer.h"
 #include "platform/sdl/SdlBackend.h"
-#include "platform/sdl/SdlImageDecoder.h"
 
 namespace {
 
-constexpr float kDt = 1.f / 60.f;
+using bench::kDt;
+using bench::LitLighter;
+using bench::OpenHost;
 constexpr int kWidth = 540;
 
-std::unique_ptr<sdl::SdlBackend> OpenHost() {
-  setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  engine::Log::SetQuiet(true);
-  auto host = std::make_unique<sdl::SdlBackend>();
-  if (!host->Open({"bench", kWidth, kWidth * 16 / 9})) return nullptr;
-  host->UpdateLetterbox({1080, 1920});
-  host->Renderer().Text().SetFonts(engine::Resources({LIGHTER_GENERATED_DIR}));
-  return host;
-}
-
-engine::Platform Assets() {
-  engine::Platform platform{.assetRoots = {LIGHTER_ASSETS_DIR, LIGHTER_GENERATED_DIR},
-                            .imageDecoder = std::make_shared<sdl::SdlImageDecoder>()};
-  // Latencies in frames: the banner is up after the same number of frames every run.
-  auto ads = std::make_shared<adsdk::AdsOptions>();
-  ads->deterministic = true;
-  platform.services.Provide(std::move(ads));
-  return platform;
-}
-
-// The lighter open and lit, the wheel struck every frame so sparks keep flying; with the ads
-// controller, whose banner is on screen once the warm-up frames are over.
-struct LitLighter {
-  engine::World world{Assets()};
-  app::RoundSpin* wheel = nullptr;
-  explicit LitLighter(bool banner) {
-    world.Service<engine::EventSystem>();
-    app::BuildLighterScreen(world, {});
-    if (banner) {
-      world.Store().SetInt("first_launch", 1);
-      app::Ads::AddAdsController(world);
-    }
-    world.Step(kDt);
-    world.FindFirst<app::CoverLighter>(false)->openCover.SetValue(1);
-    world.FindFirst<app::Flame>(false)->isOn.SetValue(true);
-    wheel = world.FindFirst<app::RoundSpin>(false);
-    for (int i = 0; i < 240; ++i) Frame();
-  }
-  void Frame() {
-    wheel->WheelStep(-20);
-    world.Step(kDt);
-  }
-};
-
 void BM_LitFrame(benchmark::State& state) {
-  auto host = OpenHost();
+  auto host = OpenHost(kWidth);
   if (!host) return state.SkipWithError("no SDL host");
   LitLighter lit(state.range(0) != 0);
   engine::DrawList list;

@@ -18,56 +18,18 @@
 #include <vector>
 
 #include "BareSdlFrame.h"
-#include "app/lighter/CoverLighter.h"
-#include "app/lighter/Flame.h"
-#include "app/lighter/RoundSpin.h"
-#include "app/scene/LighterScreen.h"
+#include "LitLighter.h"
 #include "platform/engine/core/Log.h"
 #include "platform/engine/render/Resources.h"
 #include "platform/engine/scene/World.h"
-#include "platform/engine/ui/EventSystem.h"
 #include "platform/engine/ui/SceneRenderer.h"
 #include "platform/sdl/SdlBackend.h"
-#include "platform/sdl/SdlImageDecoder.h"
 
 namespace {
 
-constexpr float kDt = 1.f / 60.f;
-
-std::unique_ptr<sdl::SdlBackend> OpenHost(int width = 720) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  engine::Log::SetQuiet(true);
-  auto host = std::make_unique<sdl::SdlBackend>();
-  if (!host->Open({"bench", width, width * 16 / 9})) return nullptr;
-  host->UpdateLetterbox({1080, 1920});
-  host->Renderer().Text().SetFonts(engine::Resources({LIGHTER_GENERATED_DIR}));
-  return host;
-}
-
-engine::Platform Assets() {
-  return engine::Platform{.assetRoots = {LIGHTER_ASSETS_DIR, LIGHTER_GENERATED_DIR},
-                          .imageDecoder = std::make_shared<sdl::SdlImageDecoder>()};
-}
-
-// The lighter open and lit, the wheel struck every frame so sparks keep flying.
-struct LitLighter {
-  engine::World world{Assets()};
-  app::RoundSpin* wheel = nullptr;
-  LitLighter() {
-    world.Service<engine::EventSystem>();
-    app::BuildLighterScreen(world, {});
-    world.Step(kDt);
-    world.FindFirst<app::CoverLighter>(false)->openCover.SetValue(1);
-    world.FindFirst<app::Flame>(false)->isOn.SetValue(true);
-    wheel = world.FindFirst<app::RoundSpin>(false);
-    for (int i = 0; i < 60; ++i) Frame();
-  }
-  void Frame() {
-    wheel->WheelStep(-20);
-    world.Step(kDt);
-  }
-};
-
+using bench::kDt;
+using bench::LitLighter;
+using bench::OpenHost;
 void BM_LitFrame(benchmark::State& state) {
   auto host = OpenHost(static_cast<int>(state.range(1)));
   if (!host) return state.SkipWithError("no SDL host");

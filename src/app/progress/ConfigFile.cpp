@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "platform/engine/core/Log.h"
+#include "platform/engine/core/TextPlace.h"
 #include "platform/engine/render/Resources.h"
 
 namespace app {
@@ -13,18 +14,9 @@ namespace {
 
 using Json = nlohmann::json;
 
-// Line and column (from 1) of byte `offset` (from 1, as the parser counts) of `text`.
 std::string Place(const std::string& text, std::size_t offset) {
-  std::size_t line = 1, column = 1;
-  for (std::size_t i = 0; i + 1 < offset && i < text.size(); ++i) {
-    if (text[i] == '\n') {
-      ++line;
-      column = 1;
-    } else {
-      ++column;
-    }
-  }
-  return "строка " + std::to_string(line) + ", столбец " + std::to_string(column);
+  const engine::TextPlace at = engine::PlaceIn(text, offset);
+  return "строка " + std::to_string(at.line) + ", столбец " + std::to_string(at.column);
 }
 
 // Finds where a parse stopped for a fault the DOM parser reports without a place (a number

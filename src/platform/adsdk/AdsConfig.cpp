@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "platform/engine/core/Log.h"
+#include "platform/engine/core/TextPlace.h"
 #include "platform/engine/render/Resources.h"
 
 namespace adsdk {
@@ -26,18 +27,9 @@ std::string Shown(float v) {
   return out.str();
 }
 
-// Line and column (from 1) of byte `offset` (from 1, as the parser counts) of `text`.
 std::string Place(std::string_view text, std::size_t offset) {
-  std::size_t line = 1, column = 1;
-  for (std::size_t i = 0; i + 1 < offset && i < text.size(); ++i) {
-    if (text[i] == '\n') {
-      ++line;
-      column = 1;
-    } else {
-      ++column;
-    }
-  }
-  return "line " + std::to_string(line) + ", column " + std::to_string(column);
+  const engine::TextPlace at = engine::PlaceIn(text, offset);
+  return "line " + std::to_string(at.line) + ", column " + std::to_string(at.column);
 }
 
 // One object of the file: each getter marks its key as known and logs a fault at its place.
