@@ -22,12 +22,6 @@ std::string Point(engine::Vec2 p) {
   return buffer;
 }
 
-std::string Number(float v) {
-  char buffer[24];
-  std::snprintf(buffer, sizeof buffer, "%g", static_cast<double>(v));
-  return buffer;
-}
-
 }  // namespace
 
 Monkey::Monkey(std::uint32_t seed, std::vector<HotSpot> hotSpots)

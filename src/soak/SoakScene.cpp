@@ -11,13 +11,14 @@
 #include "platform/engine/scene/World.h"
 
 namespace soak {
-namespace {
 
 std::string Number(double v) {
   char buffer[32];
   std::snprintf(buffer, sizeof buffer, "%g", v);
   return buffer;
 }
+
+namespace {
 
 std::optional<std::string> LidWithinRange(const SoakFrame& f) {
   for (const auto& found : f.world.FindAll<app::CoverLighter>(false)) {

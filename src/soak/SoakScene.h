@@ -49,6 +49,9 @@ struct SoakScene {
   std::vector<Tally> tallies;
 };
 
+// A number as the soak's notes and messages write it ("%g").
+std::string Number(double v);
+
 // The row for `scene`, every common check included; none for a scene the table lacks.
 std::optional<SoakScene> FindSoakScene(std::string_view scene);
 // Every scene name in the table.

@@ -19,6 +19,8 @@ namespace {
 
 constexpr const char* kPrimaryWho = "primary ads: ";
 
+}  // namespace
+
 // What an ad object shares with the events owed to it. The mutex is held while a handler
 // runs and while one is set or cleared, so a handler cleared (or an object destroyed) on the
 // main thread is never called once that call has returned.
@@ -44,6 +46,8 @@ struct AdState {
   AdPosition position = AdPosition::Bottom;  // main thread only
   std::string Describe() const { return std::string(Name(kind)) + " " + Quoted(adUnitId); }
 };
+
+namespace {
 
 template <class F>
 void Set(AdState& s, F& slot, F handler) {
