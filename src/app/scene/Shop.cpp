@@ -128,7 +128,12 @@ void Button(SceneObject& parent, const std::shared_ptr<engine::Sprite>& face, co
 
 // A closed lighter of `skin`, `width` wide, centred at `at` of `parent`: the lid over the body.
 void LighterThumb(SceneObject& parent, int skin, Vec2 at, float width) {
-  auto [body, lid] = LoadLighterSkin(engine::Resources::Of(parent.GetWorld()), skin);
+  // Rasterised at the thumbnail's size: the lighter's own size would hold megabytes per finish.
+  engine::Resources& resources = engine::Resources::Of(parent.GetWorld());
+  const LighterSkin& art = LighterSkins()[static_cast<std::size_t>(skin)];
+  const int px = static_cast<int>(width);
+  auto body = resources.LoadSprite(art.bodySprite, {px, px});
+  auto lid = resources.LoadSprite(art.lidSprite, {px, px / 2});
   const float total = width * 1.5f;  // a lid half as tall as the body
   SceneObject& thumb = ui::Rect(parent, "thumb", at, {width, total});
   auto& lidImage = ui::AddImage(ui::Rect(thumb, "lid", {0, total / 2 - width / 4}, {width, width / 2}));

@@ -182,14 +182,17 @@ SceneObject& FullScreenRoot(SceneObject& canvas, std::string name, const Look& l
   SceneObject& blocker = PlaceAt(root, "Blocker", kCanvas * 0.5f, kCanvas * 3.f);
   blocker.AddComponent<Image>().color = Color::Clear();
   SceneObject& backdrop = Fill(root, "Backdrop");
-  Picture(backdrop, look.backdrop, kCanvas * 0.5f);
+  // Soft light and faint rays: a quarter of the canvas's pixels stretched reads the same.
+  Picture(backdrop, look.backdrop, kCanvas * 0.25f);
   return root;
 }
 
 // An additive glow of `diameter` centred on `centre`.
+// A glow is a soft blur, so one raster of a modest size serves every diameter stretched: a
+// full-screen spotlight rasterised at its own size alone would cost megabytes.
 Image& Glow(SceneObject& parent, std::string name, Vec2 centre, float diameter, Color color) {
-  Image& image =
-      Sprite(parent, std::move(name), "sprites/fx/glow", centre - Vec2(diameter) * 0.5f, Vec2(diameter), color);
+  SceneObject& o = Place(parent, std::move(name), centre - Vec2(diameter) * 0.5f, Vec2(diameter));
+  Image& image = Picture(o, "sprites/fx/glow", {256, 256}, color);
   image.blend = engine::BlendMode::Additive;
   return image;
 }
