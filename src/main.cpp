@@ -130,7 +130,8 @@ int main(int argc, char** argv) {
   const std::vector<std::filesystem::path> assetRoots = {
       o.assetsDir.empty() ? std::filesystem::path(LIGHTER_ASSETS_DIR) : std::filesystem::path(o.assetsDir),
       LIGHTER_GENERATED_DIR};
-  const std::filesystem::path cacheDir = o.cacheDir.empty() ? engine::DefaultCacheDir() : std::filesystem::path(o.cacheDir);
+  const std::filesystem::path cacheDir = o.cacheDir.empty() ? engine::DefaultCacheDir()
+                                                            : std::filesystem::path(o.cacheDir);
   // Rasterising the vector art dominates a start; later runs read the rasters back.
   const auto makeDecoder = [&](engine::CachingImageDecoder::PixelForm form) {
     return std::make_shared<engine::CachingImageDecoder>(std::make_shared<sdl::SdlImageDecoder>(), cacheDir,
@@ -144,8 +145,15 @@ int main(int argc, char** argv) {
   std::shared_ptr<host::PrefetchingDecoder> prefetch;
   std::thread listing;
   if (sdl::SdlBackend::SoftwareRendererAhead()) {
-    prefetch = std::make_shared<host::PrefetchingDecoder>(makeDecoder(engine::CachingImageDecoder::PixelForm::Premultiplied));
-    listing = std::thread([&] { prefetch->Prefetch(FirstFrameArt(o.scene, o.skin, assetRoots), PrefetchThreads()); });
+    prefetch =
+        std::make_shared<host::PrefetchingDecoder>(makeDecoder(engine::CachingImageDecoder::PixelForm::Premultiplied));
+    listing = std::thread([&] {
+      try {
+        prefetch->Prefetch(FirstFrameArt(o.scene, o.skin, assetRoots), PrefetchThreads());
+      } catch (...) {
+        engine::Log::Thrown("start-up: prefetching the first frame's art");  // the scene decodes it itself
+      }
+    });
   }
   host::StartupTrace::Mark("prefetch started");
 
@@ -173,7 +181,8 @@ int main(int argc, char** argv) {
                                                  : engine::CachingImageDecoder::PixelForm::Straight);
   // Sound, motion and vibration are opened once the first frame is shown (below); a sound
   // played before then opens the device at once.
-  auto audio = std::make_shared<host::DeferredAudioDevice>([] { return sdl::SdlAudioDevice::Open(); }, sdl::SdlAudioDevice::ReadClip);
+  auto audio = std::make_shared<host::DeferredAudioDevice>([] { return sdl::SdlAudioDevice::Open(); },
+                                                           sdl::SdlAudioDevice::ReadClip);
   platform.audioDevice = audio;
   platform.services.Provide<engine::MotionSource>(backend.Motion());
   // The desktop's links, screen sleep and analytics (beside the settings). Focus and quitting
@@ -227,7 +236,8 @@ int main(int argc, char** argv) {
     audio->Open();
     backend.OpenMotion();
     // Without a rumble device the on-screen shake stays.
-    if (std::shared_ptr<device::Vibration> rumble = sdl::SdlRumble::Open()) device::Devices::Of(world).vibration = rumble;
+    if (std::shared_ptr<device::Vibration> rumble = sdl::SdlRumble::Open())
+      device::Devices::Of(world).vibration = rumble;
     host::StartupTrace::Mark("sound, motion and vibration");
   };
   loop.quitRequested = [&world] { return device::Quit::Of(world).Requested(); };

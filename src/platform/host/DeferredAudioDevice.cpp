@@ -5,7 +5,8 @@
 
 namespace host {
 
-DeferredAudioDevice::DeferredAudioDevice(Opener open, ClipReader read) : open_(std::move(open)), read_(std::move(read)) {}
+DeferredAudioDevice::DeferredAudioDevice(Opener open, ClipReader read)
+    : open_(std::move(open)), read_(std::move(read)) {}
 
 void DeferredAudioDevice::Open() {
   std::lock_guard lock(lock_);

@@ -20,8 +20,7 @@ namespace host {
 class DeferredAudioDevice : public engine::AudioDevice {
  public:
   using Opener = std::function<std::shared_ptr<engine::AudioDevice>()>;
-  using ClipReader =
-      std::function<std::shared_ptr<const engine::AudioClip>(const std::filesystem::path&, std::string)>;
+  using ClipReader = std::function<std::shared_ptr<const engine::AudioClip>(const std::filesystem::path&, std::string)>;
 
   // `read` loads clips until the device is open (the device's own LoadClip after).
   DeferredAudioDevice(Opener open, ClipReader read);
@@ -65,7 +64,7 @@ class DeferredAudioDevice : public engine::AudioDevice {
   std::shared_ptr<engine::AudioDevice> fallback_;
   std::shared_ptr<engine::AudioDevice> device_;
   bool opened_ = false;
-  std::map<engine::VoiceId, Pending> pending_;      // before Open
+  std::map<engine::VoiceId, Pending> pending_;       // before Open
   std::map<engine::VoiceId, engine::VoiceId> real_;  // after: ours to the device's
   engine::VoiceId nextVoice_ = 1;
 };

@@ -1,12 +1,11 @@
 // The sound output opened late, over the headless device as the real one: nothing opens
 // while a scene is built, voices made before the open reach the device with their settings,
 // a Play before the open opens it at once, and without a device the fallback plays.
-#include "platform/host/DeferredAudioDevice.h"
-
 #include <gtest/gtest.h>
 
 #include "platform/engine/audio/HeadlessAudioDevice.h"
 #include "platform/engine/core/Log.h"
+#include "platform/host/DeferredAudioDevice.h"
 
 namespace host {
 namespace {

@@ -2,8 +2,6 @@
 // prefetched image is decoded once and handed out once, an image asked for while its
 // prefetch runs waits for it, one not yet started is decoded by the caller, and what nobody
 // asked for is dropped by Finish.
-#include "platform/host/PrefetchingDecoder.h"
-
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -12,6 +10,8 @@
 #include <mutex>
 #include <string>
 #include <thread>
+
+#include "platform/host/PrefetchingDecoder.h"
 
 namespace host {
 namespace {
