@@ -3,7 +3,8 @@
 // program re-run as a bare SDL window that uploads one full-window texture and presents it.
 // Counters: peak_rss_MiB (the process's maximum resident set), process_ms (fork to exit).
 // Run it under a display (xvfb-run) or it uses the offscreen driver, as the app does. The app's
-// own clock starts in main, the floor's likewise.
+// own clock starts in main, the floor's likewise. With LIGHTER_BENCH_BEFORE naming another
+// build of the app (the one before a change), that build runs too, interleaved with the rest.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -84,8 +85,8 @@ bool Time(benchmark::State& state, const Run& run, std::vector<Run>& runs) {
   return true;
 }
 
-std::vector<std::string> AppArgs(const fs::path& dir) {
-  return {LIGHTER_APP, "--frames", "1", "--data-dir", (dir / "data").string(), "--cache-dir", (dir / "cache").string()};
+std::vector<std::string> AppArgs(const std::string& app, const fs::path& dir) {
+  return {app, "--frames", "1", "--data-dir", (dir / "data").string(), "--cache-dir", (dir / "cache").string()};
 }
 
 fs::path Scratch(const char* name) {
@@ -102,34 +103,44 @@ void BM_BareSdlWindowFloor(benchmark::State& state) {
   Report(state, runs);
 }
 
-void BM_AppFirstFrameColdCache(benchmark::State& state) {
-  const fs::path dir = Scratch("cold");
+void AppFirstFrameColdCache(benchmark::State& state, const std::string& app, const char* name) {
+  const fs::path dir = Scratch(name);
   std::vector<Run> runs;
   for (auto _ : state) {
     state.PauseTiming();
     fs::remove_all(dir / "cache");
     state.ResumeTiming();
-    if (!Time(state, Spawn(AppArgs(dir)), runs)) break;
+    if (!Time(state, Spawn(AppArgs(app, dir)), runs)) break;
   }
   Report(state, runs);
   fs::remove_all(dir);
 }
 
-void BM_AppFirstFrameWarmCache(benchmark::State& state) {
-  const fs::path dir = Scratch("warm");
-  Spawn(AppArgs(dir));  // fills the cache
+void AppFirstFrameWarmCache(benchmark::State& state, const std::string& app, const char* name) {
+  const fs::path dir = Scratch(name);
+  Spawn(AppArgs(app, dir));  // fills the cache
   std::vector<Run> runs;
   for (auto _ : state)
-    if (!Time(state, Spawn(AppArgs(dir)), runs)) break;
+    if (!Time(state, Spawn(AppArgs(app, dir)), runs)) break;
   Report(state, runs);
   fs::remove_all(dir);
 }
 
 // Run with --benchmark_repetitions=N --benchmark_enable_random_interleaving=true so that a
-// change in the machine's load touches all three alike.
-BENCHMARK(BM_BareSdlWindowFloor)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AppFirstFrameColdCache)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AppFirstFrameWarmCache)->UseManualTime()->Unit(benchmark::kMillisecond);
+// change in the machine's load touches all of them alike.
+void Register() {
+  const auto add = [](const char* name, auto fn) {
+    benchmark::RegisterBenchmark(name, fn)->UseManualTime()->Unit(benchmark::kMillisecond);
+  };
+  add("BM_BareSdlWindowFloor", BM_BareSdlWindowFloor);
+  add("BM_AppFirstFrameColdCache", [](benchmark::State& s) { AppFirstFrameColdCache(s, LIGHTER_APP, "cold"); });
+  add("BM_AppFirstFrameWarmCache", [](benchmark::State& s) { AppFirstFrameWarmCache(s, LIGHTER_APP, "warm"); });
+  const char* before = std::getenv("LIGHTER_BENCH_BEFORE");
+  if (!before || !*before) return;
+  static const std::string app = fs::absolute(before).string();
+  add("BM_BeforeFirstFrameColdCache", [](benchmark::State& s) { AppFirstFrameColdCache(s, app, "before-cold"); });
+  add("BM_BeforeFirstFrameWarmCache", [](benchmark::State& s) { AppFirstFrameWarmCache(s, app, "before-warm"); });
+}
 
 // The floor: what any SDL app pays for its first full-window picture.
 int BareFloor() {
@@ -165,6 +176,7 @@ int BareFloor() {
 int main(int argc, char** argv) {
   if (argc > 1 && std::strcmp(argv[1], "--bare-floor") == 0) return BareFloor();
   self = fs::canonical("/proc/self/exe").string();
+  Register();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

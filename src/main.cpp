@@ -5,10 +5,14 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <future>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <thread>
 
 #include "AppOptions.h"
+#include "app/scene/LighterView.h"
 #include "app/scene/Scenes.h"
 #include "platform/adsdk/AdsOptions.h"
 #include "platform/device/Devices.h"
@@ -18,6 +22,7 @@
 #include "platform/device/SystemLanguage.h"
 #include "platform/device/TiltKeys.h"
 #include "platform/engine/audio/AudioOutput.h"
+#include "platform/engine/audio/HeadlessAudioDevice.h"
 #include "platform/engine/core/Log.h"
 #include "platform/engine/input/InputScript.h"
 #include "platform/engine/input/MotionSource.h"
@@ -25,7 +30,10 @@
 #include "platform/engine/render/Resources.h"
 #include "platform/engine/scene/World.h"
 #include "platform/engine/store/SqliteStore.h"
+#include "platform/host/DeferredAudioDevice.h"
 #include "platform/host/HostLoop.h"
+#include "platform/host/PrefetchingDecoder.h"
+#include "platform/host/StartupTrace.h"
 #include "platform/host/StopSignal.h"
 #include "platform/sdl/SdlAudioDevice.h"
 #include "platform/sdl/SdlBackend.h"
@@ -36,8 +44,37 @@
 #include "platform/sdl/SdlUrlOpener.h"
 #include "soak/MonkeyBackend.h"
 
+namespace {
+
+// The art the scene's first frame draws, as files and sizes, listed by loading it through a
+// decoder that only takes note. Empty for scenes that are quick to build anyway.
+std::vector<host::PrefetchingDecoder::Request> FirstFrameArt(const std::string& scene, int skin,
+                                                             const std::vector<std::filesystem::path>& roots) {
+  class Listing : public engine::ImageDecoder {
+   public:
+    std::shared_ptr<engine::Texture> Decode(const std::filesystem::path& file, engine::Vec2Int size) override {
+      std::lock_guard lock(mutex);
+      seen.emplace_back(file, size);
+      return engine::Texture::Solid(1, 1, engine::Color::White());
+    }
+    std::mutex mutex;
+    std::vector<host::PrefetchingDecoder::Request> seen;
+  };
+  if (scene != "main") return {};
+  auto listing = std::make_shared<Listing>();
+  engine::Resources resources(roots);
+  resources.SetImageDecoder(listing);
+  app::LoadLighterSkinSprites(resources, skin);
+  return std::move(listing->seen);
+}
+
+unsigned PrefetchThreads() { return std::max(1u, std::thread::hardware_concurrency()); }
+
+}  // namespace
+
 int main(int argc, char** argv) {
   const auto startedAt = std::chrono::steady_clock::now();
+  host::StartupTrace::Mark("main");
 #ifdef __GLIBC__
   // Rasters are big and short-lived while sprites decode on several threads: a fixed threshold
   // keeps them in their own mappings, returned on free, rather than parked in thread arenas.
@@ -89,27 +126,65 @@ int main(int argc, char** argv) {
     soakLog.emplace();
   }
 
+  const std::filesystem::path dataDir = o.dataDir.empty() ? engine::DefaultDataDir() : std::filesystem::path(o.dataDir);
+  const std::vector<std::filesystem::path> assetRoots = {
+      o.assetsDir.empty() ? std::filesystem::path(LIGHTER_ASSETS_DIR) : std::filesystem::path(o.assetsDir),
+      LIGHTER_GENERATED_DIR};
+  const std::filesystem::path cacheDir = o.cacheDir.empty() ? engine::DefaultCacheDir()
+                                                            : std::filesystem::path(o.cacheDir);
+  // Rasterising the vector art dominates a start; later runs read the rasters back.
+  const auto makeDecoder = [&](engine::CachingImageDecoder::PixelForm form) {
+    return std::make_shared<engine::CachingImageDecoder>(std::make_shared<sdl::SdlImageDecoder>(), cacheDir,
+                                                         engine::CachingImageDecoder::kDefaultSizeCap, form);
+  };
+
+  // Opening the window is mostly waiting on the display: the settings and, where the pixel
+  // form is known beforehand, the first frame's art are made on other threads meanwhile.
+  std::future<std::unique_ptr<engine::SettingsStore>> storeOpening =
+      std::async(std::launch::async, [&dataDir] { return engine::OpenSettingsStore(dataDir); });
+  std::shared_ptr<host::PrefetchingDecoder> prefetch;
+  std::thread listing;
+  if (sdl::SdlBackend::SoftwareRendererAhead()) {
+    prefetch =
+        std::make_shared<host::PrefetchingDecoder>(makeDecoder(engine::CachingImageDecoder::PixelForm::Premultiplied));
+    listing = std::thread([&] {
+      try {
+        prefetch->Prefetch(FirstFrameArt(o.scene, o.skin, assetRoots), PrefetchThreads());
+      } catch (...) {
+        engine::Log::Thrown("start-up: prefetching the first frame's art");  // the scene decodes it itself
+      }
+    });
+  }
+  host::StartupTrace::Mark("prefetch started");
+
   sdl::SdlBackend backend;  // first: the world below must be gone before SDL shuts down
-  if (!backend.Open({"Lighter", o.windowWidth, o.windowHeight})) return 1;
+  const bool opened = backend.Open({"Lighter", o.windowWidth, o.windowHeight});
+  host::StartupTrace::Mark("backend open");
+  if (listing.joinable()) listing.join();
+  if (!opened) return 1;
 
   // Everything the world stands on, filled once.
   engine::Platform platform;
-  const std::filesystem::path dataDir = o.dataDir.empty() ? engine::DefaultDataDir() : std::filesystem::path(o.dataDir);
-  platform.store = engine::OpenSettingsStore(dataDir);
-  platform.assetRoots = {
-      o.assetsDir.empty() ? std::filesystem::path(LIGHTER_ASSETS_DIR) : std::filesystem::path(o.assetsDir),
-      LIGHTER_GENERATED_DIR};
-  // Rasterising the vector art dominates a start; later runs read the rasters back.
-  platform.imageDecoder = std::make_shared<engine::CachingImageDecoder>(
-      std::make_shared<sdl::SdlImageDecoder>(),
-      o.cacheDir.empty() ? engine::DefaultCacheDir() : std::filesystem::path(o.cacheDir),
-      engine::CachingImageDecoder::kDefaultSizeCap,
-      backend.RendererName() == "software" ? engine::CachingImageDecoder::PixelForm::Premultiplied
-                                           : engine::CachingImageDecoder::PixelForm::Straight);
-  platform.audioDevice = sdl::SdlAudioDevice::Open();
+  platform.store = storeOpening.get();
+  host::StartupTrace::Mark("settings store");
+  platform.assetRoots = assetRoots;
+  const bool software = backend.RendererName() == "software";
+  if (prefetch && !software) {
+    // Guessed wrong: those pixels are in a form this renderer does not draw.
+    prefetch->Finish();
+    prefetch.reset();
+  }
+  if (prefetch)
+    platform.imageDecoder = prefetch;
+  else
+    platform.imageDecoder = makeDecoder(software ? engine::CachingImageDecoder::PixelForm::Premultiplied
+                                                 : engine::CachingImageDecoder::PixelForm::Straight);
+  // Sound, motion and vibration are opened once the first frame is shown (below); a sound
+  // played before then opens the device at once.
+  auto audio = std::make_shared<host::DeferredAudioDevice>([] { return sdl::SdlAudioDevice::Open(); },
+                                                           sdl::SdlAudioDevice::ReadClip);
+  platform.audioDevice = audio;
   platform.services.Provide<engine::MotionSource>(backend.Motion());
-  // Without a rumble device the default on-screen shake stays.
-  if (std::shared_ptr<device::Vibration> rumble = sdl::SdlRumble::Open()) platform.services.Provide(rumble);
   // The desktop's links, screen sleep and analytics (beside the settings). Focus and quitting
   // come from the host loop, below.
   platform.services.Provide<device::UrlOpener>(std::make_shared<sdl::SdlUrlOpener>());
@@ -121,11 +196,16 @@ int main(int argc, char** argv) {
   ads->deterministic = !o.script.empty() || o.monkey > 0;
   ads->seed = o.seed;
   platform.services.Provide(ads);
+  host::StartupTrace::Mark("services");
   engine::World world(std::move(platform), o.seed);
+  audio->SetFallback(std::make_shared<engine::HeadlessAudioDevice>(world.GetClock()));
+  host::StartupTrace::Mark("world");
   backend.Renderer().Text().SetFonts(engine::Resources::Of(world));
+  host::StartupTrace::Mark("fonts");
 
   world.Service<device::TiltKeys>();  // the arrow keys tilt the phone while no sensor speaks
   device::SystemLanguage::Of(world).Set(o.lang.empty() ? sdl::PreferredLanguage() : o.lang);
+  host::StartupTrace::Mark("language");
 
   app::SceneOptions scene;
   scene.name = o.scene;
@@ -135,6 +215,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "lighter: --scene: the scene '%s' could not be built\n", o.scene.c_str());
     return 1;
   }
+  if (prefetch) prefetch->Finish();  // what the scene did not ask for is not kept
+  host::StartupTrace::Mark("scene");
 
   host::RunOptions run;
   run.frames = o.frames;
@@ -150,6 +232,14 @@ int main(int argc, char** argv) {
   }
   host::HostLoop loop(monkey ? static_cast<host::HostBackend&>(*monkey) : backend, world, std::move(run));
   loop.onFocusChanged = [&world](bool hasFocus) { device::Focus::Of(world).SetWindowFocus(hasFocus); };
+  loop.afterFirstFrame = [&] {
+    audio->Open();
+    backend.OpenMotion();
+    // Without a rumble device the on-screen shake stays.
+    if (std::shared_ptr<device::Vibration> rumble = sdl::SdlRumble::Open())
+      device::Devices::Of(world).vibration = rumble;
+    host::StartupTrace::Mark("sound, motion and vibration");
+  };
   loop.quitRequested = [&world] { return device::Quit::Of(world).Requested(); };
   // Leaving the loop (device::Quit, SIGTERM and SIGINT included) returns here; the world then
   // closes the store.

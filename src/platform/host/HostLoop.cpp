@@ -15,6 +15,7 @@
 #include "platform/engine/input/Input.h"
 #include "platform/engine/scene/World.h"
 #include "platform/engine/ui/SceneRenderer.h"
+#include "platform/host/StartupTrace.h"
 #include "platform/host/StopSignal.h"
 
 namespace host {
@@ -118,11 +119,14 @@ bool HostLoop::Tick() {
   // A frame that threw may have left the target half drawn: the next one repaints it all.
   const bool whole = Guarded("frame", [&] {
     world_.Step(dt);
+    if (stats_.frames == 0) StartupTrace::Mark("first step");
     engine::BuildDrawList(world_, list_);
+    if (stats_.frames == 0) StartupTrace::Mark("first draw list");
     if (overlay_) engine::DrawInspectorOverlay(world_, list_, engine::Input::Of(world_).PointerPosition());
     // The same picture as on screen: nothing to draw (screenshots read a fresh target).
     if (!stale_ && shots.empty() && !finalShot && list_ == shown_) return;
     backend_.Draw(list_, stale_);
+    if (stats_.frames == 0) StartupTrace::Mark("first draw");
     for (const std::string& shot : shots) SaveShot(shot);
     if (finalShot) SaveShot(options_.screenshot);
     backend_.Present();
@@ -134,9 +138,11 @@ bool HostLoop::Tick() {
   if (!whole) stale_ = true;
   const Clock::time_point frameEnd = backend_.Now();
   workMs_ += Milliseconds(frameEnd - frameStart);
-  if (stats_.frames == 0)
-    engine::Log::Info("first frame after " + Fixed(Milliseconds(frameEnd - options_.startedAt), 1) + " ms");
   ++stats_.frames;
+  if (stats_.frames == 1) {
+    engine::Log::Info("first frame after " + Fixed(Milliseconds(frameEnd - options_.startedAt), 1) + " ms");
+    if (afterFirstFrame) Guarded("after the first frame", afterFirstFrame);
+  }
   bool quit = false;
   if (quitRequested) Guarded("quit", [&] { quit = quitRequested(); });
   if (const int signal = StopSignal::Received()) {

@@ -84,6 +84,9 @@ class HostLoop {
   // change the backend reports, and false as the run ends (quitting counts as losing it). On
   // the loop's thread; whatever it throws is logged. Set before the first frame.
   std::function<void(bool hasFocus)> onFocusChanged;
+  // Once, right after the first frame is shown: for start-up work that frame does not need.
+  // On the loop's thread; whatever it throws is logged.
+  std::function<void()> afterFirstFrame;
   // Asked after each frame: true ends the run after that frame, as a normal end.
   std::function<bool()> quitRequested;
 

@@ -242,6 +242,10 @@ const char* SdlAudioDevice::DriverName() const {
 }
 
 std::shared_ptr<const engine::AudioClip> SdlAudioDevice::LoadClip(const std::filesystem::path& file, std::string name) {
+  return ReadClip(file, std::move(name));
+}
+
+std::shared_ptr<const engine::AudioClip> SdlAudioDevice::ReadClip(const std::filesystem::path& file, std::string name) {
   if (file.extension() != ".wav") {
     engine::Log::Error("sound format not supported: " + file.string());
     return nullptr;

@@ -36,6 +36,10 @@ class SdlAudioDevice : public engine::AudioDevice {
   // plays through its silent device). The mixer closes after `restAfter` with nothing to play.
   static std::shared_ptr<engine::AudioDevice> Open(std::chrono::milliseconds restAfter = std::chrono::seconds(2));
 
+  // A clip from a WAV file, as LoadClip reads it; needs no open device. Null (logged) when
+  // the file is of another format or unreadable.
+  static std::shared_ptr<const engine::AudioClip> ReadClip(const std::filesystem::path& file, std::string name);
+
   ~SdlAudioDevice() override;
   SdlAudioDevice(const SdlAudioDevice&) = delete;
   SdlAudioDevice& operator=(const SdlAudioDevice&) = delete;

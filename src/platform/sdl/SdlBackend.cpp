@@ -21,6 +21,7 @@
 #include "platform/engine/core/Log.h"
 #include "platform/engine/input/Input.h"
 #include "platform/engine/scene/World.h"
+#include "platform/host/StartupTrace.h"
 #include "platform/host/StopSignal.h"
 
 namespace sdl {
@@ -118,14 +119,17 @@ bool SdlBackend::Open(const HostOptions& options) {
     return false;
   }
   sdlStarted_ = true;
+  host::StartupTrace::Mark("SDL_Init video");
   // Offscreen, GL means EGL on a software GL: the plain software renderer is far quicker.
   if (VideoDriver() == "offscreen") SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
   if (TTF_Init() != 0) engine::Log::Error(std::string("text: TTF_Init failed: ") + TTF_GetError());
   if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0)
     engine::Log::Error(std::string("images: PNG support missing: ") + IMG_GetError());
+  host::StartupTrace::Mark("TTF and IMG init");
 
   window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
                              options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  host::StartupTrace::Mark("window");
   if (!window_) {
     engine::Log::Error(std::string("video: cannot open a window: ") + SDL_GetError());
     return false;
@@ -161,11 +165,11 @@ bool SdlBackend::Open(const HostOptions& options) {
   // The software renderer accepts the vsync flag but presents at once.
   vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && (info.flags & SDL_RENDERER_SOFTWARE) == 0;
   renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_);
+  host::StartupTrace::Mark("renderer");
   UpdateLetterbox({1080, 1920});
   engine::Log::Info("video: driver " + VideoDriver() + ", renderer " + RendererName() +
                     (vsync_ ? " with" : " without") + " vsync, window " + std::to_string(options.width) + "x" +
                     std::to_string(options.height));
-  motion_->Open();
   waitsOnEvents_ = VideoDriver() == "x11" || VideoDriver() == "wayland";
   const Uint32 wakeEvent = SDL_RegisterEvents(1);
   if (wakeEvent != static_cast<Uint32>(-1)) wakeEvent_ = wakeEvent;
@@ -179,6 +183,19 @@ bool SdlBackend::Open(const HostOptions& options) {
     });
   }
   return true;
+}
+
+void SdlBackend::OpenMotion() {
+  if (sdlStarted_) motion_->Open();
+}
+
+bool SdlBackend::SoftwareRendererAhead() {
+  const char* renderer = std::getenv("SDL_RENDER_DRIVER");
+  if (renderer && *renderer) return std::string(renderer) == "software";
+  const char* chosen = std::getenv("SDL_VIDEODRIVER");
+  if (!(chosen && *chosen)) return !HasDisplay() || !GpuDevicePresent();
+  const std::string driver = chosen;
+  return driver == "offscreen" || ((driver == "x11" || driver == "wayland") && !GpuDevicePresent());
 }
 
 void SdlBackend::Wake() {

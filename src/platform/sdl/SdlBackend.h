@@ -35,9 +35,15 @@ class SdlBackend : public host::HostBackend {
   SdlBackend(const SdlBackend&) = delete;
   SdlBackend& operator=(const SdlBackend&) = delete;
 
-  // Starts SDL and opens the window, the renderer and the motion sensor; false (logged) when
-  // it cannot.
+  // Starts SDL and opens the window and the renderer; false (logged) when it cannot.
   bool Open(const HostOptions& options);
+  // Opens the motion sensor and gamepads: not needed for the first frame, and SDL's joystick
+  // start (a scan of the input devices) is slow, so the host calls it once that is shown.
+  void OpenMotion();
+  // Whether Open is bound to choose SDL's software renderer, told before SDL starts, so that
+  // pixels in its form can be made while the window opens: false when only the renderer
+  // created will tell (a renderer asked for by name other than software, a GPU device).
+  static bool SoftwareRendererAhead();
 
   host::PollResult Poll(engine::World& world) override;
   void Draw(const engine::DrawList& list, bool afresh) override;
@@ -56,7 +62,7 @@ class SdlBackend : public host::HostBackend {
   std::string VideoDriver() const;
   std::string RendererName() const;
   SDL_Window* Window() const { return window_; }
-  // The accelerometer as SDL reports it; exists from construction, reads once Open has run.
+  // The accelerometer as SDL reports it; exists from construction, reads once OpenMotion has run.
   const std::shared_ptr<SdlMotion>& Motion() const { return motion_; }
 
  private:

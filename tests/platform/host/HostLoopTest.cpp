@@ -341,6 +341,21 @@ TEST_F(HostLoopTest, LogsTheFirstFrameAndTheRunsStatistics) {
   EXPECT_TRUE(log.Has(engine::LogLevel::Info, "frames: 3 in 0.04 s, 3 presented, mean frame work 4.00 ms"));
 }
 
+TEST_F(HostLoopTest, TheAfterFirstFrameHookRunsOnceAfterThatFramesPresentAndWhatItThrowsIsLogged) {
+  ChangeEveryFrame();
+  HostLoop loop(backend, world, Frames(3));
+  std::vector<int> presentsSeen;
+  loop.afterFirstFrame = [&] {
+    presentsSeen.push_back(backend.presents);
+    throw std::runtime_error("late start failed");
+  };
+  engine::LogCapture log;
+  EXPECT_EQ(loop.Run(), 0);
+  EXPECT_EQ(presentsSeen, std::vector<int>{1});
+  EXPECT_EQ(loop.Stats().frames, 3);
+  EXPECT_TRUE(log.Has(engine::LogLevel::Error, "after the first frame: uncaught exception: late start failed"));
+}
+
 TEST_F(HostLoopTest, RunsOneFrameATimeForACallerThatPacesItself) {
   HostLoop loop(backend, world, Frames(3));
   int focusLost = 0;
