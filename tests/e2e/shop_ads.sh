@@ -28,33 +28,52 @@ lock_of() {  # a button's keys come in order: "id", then "nameObject", then "num
 coins_in() { grep -o '"coin": [0-9-]*' "$1" | head -1 | grep -o '[0-9-]*$'; }
 fail() { echo "$*"; exit 1; }
 
-start_app "$out/shop_first.log" --assets "$assets" --scene shop --dump "$out/shop_first.json"
-sleep 3
+# Waits (up to 30 s) until the app's log holds PATTERN at least N times: wait_for N PATTERN.
+wait_for() {
+  local n=$1 pattern=$2
+  for _ in $(seq 300); do
+    [ "$(grep -c -- "$pattern" "$log" || true)" -ge "$n" ] && return 0
+    sleep 0.1
+  done
+  fail "waited in vain for \"$pattern\" ($n times) in $log"
+}
+loaded="rewarded 'fake-rewarded-unit' loaded"
+shown="rewarded 'fake-rewarded-unit' on screen"
+earned="earned its reward"
+
+log="$out/shop_first.log"
+start_app "$log" --assets "$assets" --scene shop --dump "$out/shop_first.json"
+wait_for 1 "banner shows"
+wait_for 1 "$loaded"
 shot 1_start
 click 870 615                          # brass: 100 coins, none held
 shot 2_not_enough
 yes
-sleep 0.8
+wait_for 1 "$shown"
 shot 3_rewarded
-sleep 2.2
-close_rewarded                         # the reward is earned: 50 coins
+wait_for 1 "$earned"
+close_rewarded                         # 50 coins
+wait_for 2 "$loaded"
 click 790 235                          # another advert for coins
 yes
-sleep 3
+wait_for 2 "$earned"
 close_rewarded                         # 100 coins
 click 870 615                          # brass again: now the purchase itself
 shot 4_buy
 yes
 shot 5_bought
+wait_for 3 "$loaded"
 click 210 985                          # engraved: an advert opens it
 yes
-sleep 0.8
+wait_for 3 "$shown"
 close_rewarded                         # skipped at once: nothing
-sleep 0.5
+wait_for 1 "skipped"
+wait_for 4 "$loaded"
 click 210 985
 yes
-sleep 3
+wait_for 3 "$earned"
 close_rewarded                         # watched to its end: open
+sleep 0.5
 shot 6_opened
 stop_app
 dump="$out/shop_first.json"
@@ -66,17 +85,25 @@ echo "bought the brass with advert coins, skipped once, opened the engraved fini
 
 # The primary network failing: the secondary's banner, and its interstitial once the first
 # launch's 20 s without interstitials are over (the first run spent most of them paused).
-start_app "$out/shop_nofill.log" --assets "$assets" --scene shop --ads nofill
-sleep 3
+log="$out/shop_nofill.log"
+start_app "$log" --assets "$assets" --scene shop --ads nofill
+wait_for 1 "secondary network's banner shows"
+wait_for 1 "'Android_Interstitial' loaded"
 shot 7_secondary_banner
 click 540 1680                          # too early: nothing shows
-sleep 19
-click 540 1680 0.8                      # the primary has none, the secondary has
+sleep 1
+[ "$(grep -c "' on screen" "$log" || true)" = 0 ] || fail "an interstitial showed within the first launch's grace"
+sleep 18
+for _ in $(seq 15); do                  # once the grace is over the secondary's shows
+  click 540 1680 1
+  grep -q "'Android_Interstitial' on screen" "$log" && break
+done
+wait_for 1 "'Android_Interstitial' on screen"
+sleep 0.3
 shot 8_secondary_interstitial
 sleep 1.5
 click 984 114                           # its close control
 stop_app
-log="$out/shop_nofill.log"
 grep -q "secondary network's banner shows" "$log" || fail "no secondary banner with the primary failing"
 grep -q "primary network's banner shows" "$log" && fail "the primary banner showed with no fill"
 [ "$(grep -c "Android_Interstitial' on screen" "$log")" = 1 ] || fail "not one secondary interstitial"
