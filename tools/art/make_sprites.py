@@ -670,6 +670,20 @@ def icon():
     svg.save("ui/icon.svg")
 
 
+def ui_bar():
+    # 720 x 36 loading bar, drawn filled from the left: a warm gradient pill with a soft top light.
+    svg = Svg(720, 36)
+    fill = svg.linear(0, 0, 720, 0, [(0, "#d2641a"), (100, ACCENT)])
+    svg.path(rrect(0, 0, 720, 36, 18, 18, 18, 18), fill=fill)
+    svg.path(rrect(10, 4, 700, 12, 6, 6, 6, 6), fill="#ffffff", opacity=0.25)
+    svg.save("ui/bar.svg")
+    # The groove it fills: the panel's dark brown, a shade lighter along the bottom edge.
+    svg = Svg(720, 36)
+    svg.path(rrect(0, 0, 720, 36, 18, 18, 18, 18), fill="#3a2f27")
+    svg.path(rrect(2, 2, 716, 30, 15, 15, 15, 15), fill="#1a1410")
+    svg.save("ui/bar_track.svg")
+
+
 def main():
     for skin in FINISHES:
         case_part(skin, "body")
@@ -677,7 +691,7 @@ def main():
     hinge(); hook(); chimney(); chimney_back(); wick(); wheel()
     flame_outer(); flame_core(); glow(); spark(); flash()
     background(); shadow()
-    ui_panel(); ui_button(); ui_accent(); ui_lock(); ui_coin(); ui_video(); icon()
+    ui_panel(); ui_button(); ui_accent(); ui_lock(); ui_coin(); ui_video(); ui_bar(); icon()
 
 
 if __name__ == "__main__":

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "app/core/UxLab.h"
+#include "app/scene/LoadUi.h"
 #include "app/scene/UiBuild.h"
 #include "app/ui/CustomShapeButton.h"
 #include "app/ui/UxAnimator.h"
@@ -130,6 +131,8 @@ class GalleryWiring : public engine::Component {
       if (UxPad* p = pad.Get()) p->BtnHide(-1);
     } else if (name == "coins") {
       if (UxTextValue* c = coins.Get()) c->value.SetValue(c->value.Value() + 250);
+    } else if (name == "toShop") {
+      ui::SwitchScene("shop");
     } else if (name == "round") {
       ++roundTaps_;
       if (engine::Text* t = roundCount.Get()) t->text = Tally("Taps", "Нажатий", roundTaps_);
@@ -321,6 +324,12 @@ void BuildGallery(engine::World& world) {
   const Skin skin{ui::Rounded(world, "sprites/ui/panel", 40), ui::Rounded(world, "sprites/ui/accent", 20)};
 
   Label(ui::Rect(canvas, "title", At(540, 80), {1000, 100}), "<b>Toolkit gallery</b>", "<b>Галерея виджетов</b>", 64);
+  // Top left, clear of the title and of every card.
+  Button(canvas, skin, "toShop", At(125, 80), {190, 80}, "Shop", "Магазин")
+      .Owner()
+      .Find("label")
+      ->GetComponent<engine::Text>()
+      ->fontSize = 36;
   auto& wiring = canvas.AddComponent<GalleryWiring>();
   BuildHold(canvas, skin, wiring);
   BuildToggle(canvas, skin, wiring);
@@ -331,6 +340,7 @@ void BuildGallery(engine::World& world) {
   BuildSwitches(canvas, skin);
   wiring.pad = &BuildPad(canvas, skin);
   BuildToast(canvas, skin);
+  ui::BuildLoadScreen(world);
 }
 
 }  // namespace app

@@ -39,6 +39,12 @@ bool BuildScene(engine::World& world, const SceneOptions& options) {
   for (const auto& [name, build] : Table()) {
     if (name != options.name) continue;
     world.Service<engine::EventSystem>();
+    // Every scene can be switched to by name, with the options this one was started with.
+    for (const auto& [other, buildOther] : Table()) {
+      SceneOptions otherOptions = options;
+      otherOptions.name = other;
+      world.RegisterScene(other, [otherOptions, &buildOther](engine::World& w) { buildOther(w, otherOptions); });
+    }
     build(world, options);
     return true;
   }

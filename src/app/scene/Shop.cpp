@@ -11,6 +11,7 @@
 #include "app/progress/Stats.h"
 #include "app/scene/AdsUi.h"
 #include "app/scene/LighterView.h"
+#include "app/scene/LoadUi.h"
 #include "app/scene/UiBuild.h"
 #include "app/ui/UxButton.h"
 #include "app/ui/UxButtonLock.h"
@@ -85,6 +86,8 @@ class ShopWiring : public engine::Component {
           .AddTo(Ads::UxAdsPopup::disPopup());
     } else if (b.nameObject == "interstitial") {
       Ads::AdsController::ShowInterstitial();
+    } else if (b.nameObject == "toGallery") {
+      ui::SwitchScene("gallery");
     }
   }
 
@@ -221,6 +224,8 @@ void BuildShop(engine::World& world) {
   const auto accent = ui::Rounded(world, "sprites/ui/accent", 20);
   Label(ui::Rect(canvas, "title", At(540, 80), {1000, 100}), "<b>Lighter shop</b>", "<b>Магазин зажигалок</b>", 64);
 
+  // Top left, clear of the title, the coin card and the adverts' own controls at the top right.
+  Button(canvas, panel, "toGallery", At(125, 80), {190, 80}, "Gallery", "Галерея", false, 36);
   auto& wiring = canvas.AddComponent<ShopWiring>();
   BuildCoins(canvas, panel, accent, setting.db ? setting.db->coinForAds : 0, wiring);
   BuildFinishes(canvas, panel);
@@ -231,6 +236,7 @@ void BuildShop(engine::World& world) {
 
   ui::BuildAdsPopup(world);
   ui::BuildToast(world);
+  ui::BuildLoadScreen(world);
 }
 
 }  // namespace app
