@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "app/ads/AdsController.h"
 #include "app/core/UxLab.h"
 #include "app/scene/LoadUi.h"
 #include "app/scene/UiBuild.h"
@@ -91,6 +92,8 @@ class GalleryWiring : public engine::Component {
 
  protected:
   void OnActivate() override {
+    // The gallery keeps no strip free for a banner: one brought along from the shop goes.
+    if (Ads::AdsController* ads = Ads::AdsController::instance()) ads->RemoveBanner();
     if (UxPad* p = pad.Get()) p->OnEnableInScene();
     UxButton::onClick().Subscribe([this](UxButton* b) { OnClick(b->nameObject); }).AddToDeactivation(*this);
     UxButton::onLongTap()

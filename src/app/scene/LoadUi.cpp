@@ -35,7 +35,7 @@ LoadScreen& BuildLoadScreen(engine::World& world, int sortingOrder) {
   // largest and highest in the centre and shrinks them almost to nothing at the swing's ends.
   animation.unitsPerRadian = 540.f / (2 * std::numbers::pi_v<float>);
   for (std::size_t i = 0; i < std::size(kSparkSpeeds); ++i) {
-    engine::Image& spark = Icon(spinner, "spark" + std::to_string(i), "sprites/fx/spark", {0, 0}, 30);
+    engine::Image& spark = Icon(spinner, "spark" + std::to_string(i), "sprites/fx/spark", {0, 0}, 40);
     animation.images.push_back({&spark, kSparkSpeeds[i]});
   }
 

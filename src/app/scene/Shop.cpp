@@ -216,7 +216,11 @@ void BuildShop(engine::World& world) {
   SceneObject& progress = world.CreateObject("progress");
   auto& setting = progress.AddComponent<Setting>();
   progress.AddComponent<Stats>();
+  // A controller kept from an earlier visit has started once already; the gallery between
+  // took its banner away, so it asks for one again.
+  Ads::AdsController* kept = Ads::AdsController::instance();
   Ads::AddAdsController(world);
+  if (kept) kept->RequestBanner();
 
   SceneObject& canvas = ui::CanvasRoot(world, "shop");
   ui::AddImage(ui::Fill(canvas, "background"), {}, ui::kBackdrop).raycastTarget = false;

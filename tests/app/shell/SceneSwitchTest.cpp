@@ -54,7 +54,17 @@ TEST_F(SceneSwitchTest, GalleryToShopAndBack) {
   ASSERT_TRUE(BuildScene(world, {.name = "gallery"}));
   world.Step(0.016f);
   SwitchThrough("toShop", "main", "shop");
+  ASSERT_TRUE(primary->Banner());
+  primary->Banner()->FinishLoad();
+  world.RunFor(0.1f);
+  EXPECT_TRUE(primary->Banner()->Visible());
   SwitchThrough("toGallery", "shop", "gallery");
+  EXPECT_TRUE(primary->Banner()->Destroyed()) << "a banner over the gallery's last row";
+  SwitchThrough("toShop", "gallery", "shop");
+  ASSERT_FALSE(primary->Banner()->Destroyed()) << "the shop came back without its banner";
+  primary->Banner()->FinishLoad();
+  world.RunFor(0.1f);
+  EXPECT_TRUE(primary->Banner()->Visible());
 }
 
 }  // namespace
