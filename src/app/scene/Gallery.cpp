@@ -326,13 +326,13 @@ void BuildGallery(engine::World& world) {
   ui::AddImage(ui::Fill(canvas, "background"), {}, ui::kBackdrop).raycastTarget = false;
   const Skin skin{ui::Rounded(world, "sprites/ui/panel", 40), ui::Rounded(world, "sprites/ui/accent", 20)};
 
-  Label(ui::Rect(canvas, "title", At(540, 80), {1000, 100}), "<b>Toolkit gallery</b>", "<b>Галерея виджетов</b>", 64);
-  // Top left, clear of the title and of every card.
-  Button(canvas, skin, "toShop", At(125, 80), {190, 80}, "Shop", "Магазин")
+  Label(ui::Rect(canvas, "title", At(635, 80), {790, 100}), "<b>Toolkit gallery</b>", "<b>Галерея виджетов</b>", 64);
+  // Top left, beside the title (moved right to make room for it) and above every card.
+  Button(canvas, skin, "toShop", At(130, 80), {200, 80}, "Shop", "Магазин")
       .Owner()
       .Find("label")
       ->GetComponent<engine::Text>()
-      ->fontSize = 36;
+      ->fontSize = 32;
   auto& wiring = canvas.AddComponent<GalleryWiring>();
   BuildHold(canvas, skin, wiring);
   BuildToggle(canvas, skin, wiring);

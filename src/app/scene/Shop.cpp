@@ -226,10 +226,10 @@ void BuildShop(engine::World& world) {
   ui::AddImage(ui::Fill(canvas, "background"), {}, ui::kBackdrop).raycastTarget = false;
   const auto panel = ui::Rounded(world, "sprites/ui/panel", 40);
   const auto accent = ui::Rounded(world, "sprites/ui/accent", 20);
-  Label(ui::Rect(canvas, "title", At(540, 80), {1000, 100}), "<b>Lighter shop</b>", "<b>Магазин зажигалок</b>", 64);
+  Label(ui::Rect(canvas, "title", At(635, 80), {790, 100}), "<b>Lighter shop</b>", "<b>Магазин зажигалок</b>", 64);
 
   // Top left, clear of the title, the coin card and the adverts' own controls at the top right.
-  Button(canvas, panel, "toGallery", At(125, 80), {190, 80}, "Gallery", "Галерея", false, 36);
+  Button(canvas, panel, "toGallery", At(130, 80), {200, 80}, "Gallery", "Галерея", false, 32);
   auto& wiring = canvas.AddComponent<ShopWiring>();
   BuildCoins(canvas, panel, accent, setting.db ? setting.db->coinForAds : 0, wiring);
   BuildFinishes(canvas, panel);
