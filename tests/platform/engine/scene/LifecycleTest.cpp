@@ -277,6 +277,29 @@ TEST_F(LifecycleTest, AsyncLoadWaitsForActivationAtNinetyPercent) {
   EXPECT_EQ(world.ActiveScene().Roots()[0]->Name(), "slowRoot");
 }
 
+// An allowance given early still waits for the data; one withdrawn at 0.9 holds the scene again.
+TEST_F(LifecycleTest, AsyncLoadComesInAtTheLaterOfItsDataAndItsAllowance) {
+  world.RegisterScene(
+      "slow", [](World& w) { w.CreateObject("slowRoot"); }, 0.5f);
+  auto load = world.LoadSceneAsync("slow");
+  ASSERT_TRUE(load);
+  world.RunFor(0.25f);
+  EXPECT_NEAR(load->progress, 0.45f, 0.02f);
+  EXPECT_FALSE(load->isDone) << "allowed from the start, yet in before its data";
+  world.RunFor(0.3f);
+  EXPECT_TRUE(load->isDone);
+
+  auto held = world.LoadSceneAsync("slow");
+  held->allowSceneActivation = false;
+  world.RunFor(0.6f);
+  held->allowSceneActivation = true;
+  held->allowSceneActivation = false;  // withdrawn before a frame saw it
+  world.RunFor(0.5f);
+  EXPECT_FALSE(held->isDone);
+  EXPECT_FLOAT_EQ(held->progress, 0.9f);
+  EXPECT_EQ(world.LoadSceneAsync("nowhere"), nullptr);
+}
+
 TEST_F(LifecycleTest, ReparentingKeepsWorldPositionAndFindWalksNames) {
   SceneObject& a = world.CreateObject("a");
   a.GetTransform().SetLocalPosition({100, 0, 0});
