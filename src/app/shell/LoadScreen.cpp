@@ -2,7 +2,6 @@
 // until the bar is full.
 #include "app/shell/LoadScreen.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "platform/engine/core/Inspector.h"
