@@ -10,11 +10,11 @@ namespace app {
 namespace {
 
 using engine::Vec2;
-using Type = UxButtonSwitch::ButtonType;
+using SwitchType = UxButtonSwitch::ButtonType;
 
 class UxButtonSwitchTest : public test::UiAppFixture {
  protected:
-  UxButtonSwitch& AddSwitch(Type type, Vec2 at, std::size_t sprites = 0) {
+  UxButtonSwitch& AddSwitch(SwitchType type, Vec2 at, std::size_t sprites = 0) {
     engine::World::BuildScope scope(world);  // fields first, then activation
     engine::Image& image = AddImage("switch", at, {200, 200});
     image.Owner().AddComponent<engine::ButtonWidget>();
@@ -28,7 +28,7 @@ class UxButtonSwitchTest : public test::UiAppFixture {
 };
 
 TEST_F(UxButtonSwitchTest, ASoundSwitchTurnsOffWithBackAndOnWithClickShowingItsSprites) {
-  UxButtonSwitch& s = AddSwitch(Type::sound, {540, 960}, 2);
+  UxButtonSwitch& s = AddSwitch(SwitchType::sound, {540, 960}, 2);
   ASSERT_TRUE(Prefs().soundEnabled.Value());
   EXPECT_EQ(ImageOf(s).sprite, s.spriteList[1]);
 
@@ -49,8 +49,8 @@ TEST_F(UxButtonSwitchTest, ASoundSwitchTurnsOffWithBackAndOnWithClickShowingItsS
 }
 
 TEST_F(UxButtonSwitchTest, FewerThanTwoSpritesDimTheImageAndTwoButtonsOfATypeStayInStep) {
-  UxButtonSwitch& a = AddSwitch(Type::vibro, {540, 960}, 1);
-  UxButtonSwitch& b = AddSwitch(Type::vibro, {540, 400});
+  UxButtonSwitch& a = AddSwitch(SwitchType::vibro, {540, 960}, 1);
+  UxButtonSwitch& b = AddSwitch(SwitchType::vibro, {540, 400});
   const engine::Color grey{0.5f, 0.5f, 0.5f, 1};
   EXPECT_EQ(ImageOf(a).color, engine::Color::White());
   Tap({540, 400});
@@ -64,14 +64,14 @@ TEST_F(UxButtonSwitchTest, FewerThanTwoSpritesDimTheImageAndTwoButtonsOfATypeSta
 
 TEST_F(UxButtonSwitchTest, EachTypeFlipsItsOwnSwitch) {
   struct Case {
-    Type type;
+    SwitchType type;
     rx::ReactiveProperty<bool> UxPreferences::*sw;
   };
-  const Case cases[] = {{Type::sound, &UxPreferences::soundEnabled},
-                        {Type::camera, &UxPreferences::cameraEnabled},
-                        {Type::vibro, &UxPreferences::vibrationEnabled},
-                        {Type::light, &UxPreferences::lightEnabled},
-                        {Type::music, &UxPreferences::musicEnabled}};
+  const Case cases[] = {{SwitchType::sound, &UxPreferences::soundEnabled},
+                        {SwitchType::camera, &UxPreferences::cameraEnabled},
+                        {SwitchType::vibro, &UxPreferences::vibrationEnabled},
+                        {SwitchType::light, &UxPreferences::lightEnabled},
+                        {SwitchType::music, &UxPreferences::musicEnabled}};
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.type));
     UxButtonSwitch& s = AddSwitch(c.type, {540, 960});
@@ -85,7 +85,7 @@ TEST_F(UxButtonSwitchTest, EachTypeFlipsItsOwnSwitch) {
 }
 
 TEST_F(UxButtonSwitchTest, ATypeOutsideTheTableBindsNothing) {
-  UxButtonSwitch& s = AddSwitch(static_cast<Type>(9), {540, 960});
+  UxButtonSwitch& s = AddSwitch(static_cast<SwitchType>(9), {540, 960});
   Tap({540, 960});
   EXPECT_TRUE(UxSound::Clips().empty());
   EXPECT_EQ(ImageOf(s).color, engine::Color::White());
