@@ -69,7 +69,7 @@ SceneObject& BuildRateUsDialog(SceneObject& parent) {
         "Оцените приложение звёздами", 44, kMuted)
       .wrap = false;
 
-  SceneObject& stars = Rect(panel, "stars", {0, 40}, {kRateUsStars * kRateUsStarStep, kRateUsStarSize});
+  SceneObject& stars = Rect(panel, "stars", {0, 10}, {kRateUsStars * kRateUsStarStep, kRateUsStarSize});
   for (int i = 0; i < kRateUsStars; ++i) {
     const float x = (static_cast<float>(i) - (kRateUsStars - 1) * 0.5f) * kRateUsStarStep;
     auto& star = AddImage(Rect(stars, "star" + std::to_string(i + 1), {x, 0}, {kRateUsStarSize, kRateUsStarSize}),
@@ -107,6 +107,7 @@ SceneObject& BuildRateUsDialog(SceneObject& parent) {
   dialog.sendBtn = &RateUsButton(form, "send", {220, -320}, true, "Send", "Отправить");
   dialog.feedbackObj = &form;
   form.SetActive(false);
+  badge.SetAsLastSibling();  // stands on the top edge over the form too
   dialog.yesBtn->Owner().SetActive(false);
   dialog.sendBtn->Owner().SetActive(false);
   return root;
