@@ -115,7 +115,9 @@ void AdWorker::Run() {
       return a.due != b.due ? a.due < b.due : a.order < b.order;
     });
     if (first->due > Clock::now()) {
-      wake_.wait_until(lock, first->due);
+      // A copy: the wait reads its deadline again after waking, when a post may have moved the list.
+      const Clock::time_point due = first->due;
+      wake_.wait_until(lock, due);
       continue;
     }
     Job job = std::move(first->job);
