@@ -651,6 +651,35 @@ def ui_video():
     svg.save("ui/video.svg")
 
 
+def ui_plain():
+    # A white rounded swatch, for faces that take their colour from a tint.
+    svg = Svg(64, 64)
+    svg.add('<rect width="64" height="64" rx="12" fill="#ffffff"/>')
+    svg.save("ui/plain.svg")
+
+
+def ui_star():
+    # 120 x 120 rounded five-point star in light greys, so its tint (grey or the accent) is its colour.
+    svg = Svg(120, 120)
+    pts = []
+    for k in range(10):
+        r = 54 if k % 2 == 0 else 23
+        a = math.radians(-90 + 36 * k)
+        pts.append((60 + r * math.cos(a), 64 + r * math.sin(a)))
+    d = "M" + " L".join("%s %s" % (f(x), f(y)) for x, y in pts) + " Z"
+    svg.path(d, fill="#8c8c8c", extra=' stroke="#8c8c8c" stroke-width="10" stroke-linejoin="round"')
+    svg.path(d, fill=svg.linear(0, 10, 0, 112, [(0, "#ffffff"), (60, "#f0f0f0"), (100, "#c8c8c8")]),
+             extra=' stroke="%s" stroke-width="5" stroke-linejoin="round"' % "#f4f4f4")
+    inner = []
+    for k in range(10):
+        r = 30 if k % 2 == 0 else 13
+        a = math.radians(-90 + 36 * k)
+        inner.append((60 + r * math.cos(a), 58 + r * math.sin(a)))
+    svg.path("M" + " L".join("%s %s" % (f(x), f(y)) for x, y in inner) + " Z", fill="#ffffff", opacity=0.45,
+             extra=' stroke="#ffffff" stroke-opacity="0.45" stroke-width="4" stroke-linejoin="round"')
+    svg.save("ui/star.svg")
+
+
 def icon():
     s = 512
     svg = Svg(s, s)
@@ -691,7 +720,7 @@ def main():
     hinge(); hook(); chimney(); chimney_back(); wick(); wheel()
     flame_outer(); flame_core(); glow(); spark(); flash()
     background(); shadow()
-    ui_panel(); ui_button(); ui_accent(); ui_lock(); ui_coin(); ui_video(); ui_bar(); icon()
+    ui_panel(); ui_button(); ui_accent(); ui_lock(); ui_coin(); ui_video(); ui_bar(); ui_plain(); ui_star(); icon()
 
 
 if __name__ == "__main__":

@@ -13,6 +13,7 @@ BuildSettings BuildSettings::Load(const engine::Resources& resources) {
   root.String("interstitialAdUnitId", s.interstitialAdUnitId);
   root.String("rewardedAdUnitId", s.rewardedAdUnitId);
   root.String("secondaryGameId", s.secondaryGameId);
+  root.String("packageName", s.packageName);
   root.String("storePublisherSearchUrl", s.storePublisherSearchUrl);
   root.String("storeAppDetailsUrl", s.storeAppDetailsUrl);
   root.RejectUnknown();

@@ -1,6 +1,6 @@
 // The implementer's build values: the primary network's three ad unit ids, the secondary
-// network's game id and the store's two link bases. Read from config/build.json; the shipped
-// values are placeholders, to be replaced for a release.
+// network's game id, the app's package name and the store's two link bases. Read from
+// config/build.json; the shipped values are placeholders, to be replaced for a release.
 #pragma once
 
 #include <string>
@@ -16,9 +16,12 @@ struct BuildSettings {
   std::string interstitialAdUnitId = "fake-interstitial-unit";
   std::string rewardedAdUnitId = "fake-rewarded-unit";
   std::string secondaryGameId = "0000000";
+  // The app's id in the store: the query value of its app-details page.
+  std::string packageName = "com.kelpmor.lighter";
   // Followed by the query value: "pub:" and the publisher's name, or the package name.
   std::string storePublisherSearchUrl = "market://search?q=";
-  std::string storeAppDetailsUrl = "market://details?id=";
+  // An https: page, since the link opener refuses other schemes.
+  std::string storeAppDetailsUrl = "https://store.example/apps/details?id=";
 
   // config/build.json; faults are logged and answered by the defaults.
   static BuildSettings Load(const engine::Resources& resources);
