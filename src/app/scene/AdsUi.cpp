@@ -19,20 +19,6 @@ using engine::Color;
 using engine::SceneObject;
 using engine::Vec2;
 
-// A wide rounded button: `accent` is the filled accent face, otherwise a light-rimmed dark one.
-engine::ButtonWidget& PopupButton(SceneObject& parent, const std::string& name, Vec2 at, bool accent, std::string en,
-                                  std::string ru) {
-  engine::World& world = parent.GetWorld();
-  SceneObject& o = Rect(parent, name, at, {380, 170});
-  auto& face = Sliced(o, accent ? Rounded(world, "sprites/ui/accent", 20) : Rounded(world, "sprites/ui/panel", 40),
-                      accent ? Color::White() : Color::Hex(0xD8CFC4), true);
-  auto& widget = o.AddComponent<engine::ButtonWidget>();
-  widget.targetGraphic = &face;
-  widget.pressedColor = Color::Hex(0x9A8F84);
-  Label(Fill(o, "label"), std::move(en), std::move(ru), 60, accent ? kDarkInk : kInk, true);
-  return widget;
-}
-
 }  // namespace
 
 Ads::UxAdsPopup& BuildAdsPopup(engine::World& world, int sortingOrder) {
@@ -61,8 +47,8 @@ Ads::UxAdsPopup& BuildAdsPopup(engine::World& world, int sortingOrder) {
   text.wrap = true;
   text.richText = true;
 
-  engine::ButtonWidget& no = PopupButton(panel, "no", {-215, -270}, false, "No", "Нет");
-  engine::ButtonWidget& yes = PopupButton(panel, "yes", {215, -270}, true, "Yes", "Да");
+  engine::ButtonWidget& no = LabelButton(panel, "no", {-215, -270}, {380, 170}, {}, "No", "Нет", 60);
+  engine::ButtonWidget& yes = LabelButton(panel, "yes", {215, -270}, {380, 170}, "sprites/ui/accent", "Yes", "Да", 60);
 
   auto& popup = root.AddComponent<Ads::UxAdsPopup>();
   popup.messageText = &text;

@@ -100,12 +100,7 @@ SceneObject& BuildPanel(engine::World& world, SceneObject* parent) {
   // While the switch is off the button is hidden and a hint stands in its place.
   SceneObject& hint = Rect(card, "hint", {0, -420}, {820, 150});
   Label(hint, "Turn the switch on to continue", "Примите политику, чтобы начать", 40, kMuted);
-  SceneObject& yes = Rect(card, "yes", {0, -420}, {600, 170});
-  auto& face = Sliced(yes, Rounded(world, "sprites/ui/accent", 20), Color::White(), true);
-  auto& button = yes.AddComponent<engine::ButtonWidget>();
-  button.targetGraphic = &face;
-  button.pressedColor = Color::Hex(0x9A8F84);
-  Label(Fill(yes, "label"), "Continue", "Продолжить", 60, kDarkInk, true);
+  LabelButton(card, "yes", {0, -420}, {600, 170}, "sprites/ui/accent", "Continue", "Продолжить", 60);
 
   auto& look = root.AddComponent<PolicySwitchLook>();
   look.toggle = &toggle;

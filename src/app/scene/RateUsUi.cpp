@@ -23,20 +23,6 @@ constexpr int kRateUsStars = 5;
 constexpr float kRateUsStarSize = 150;  // a touch target each
 constexpr float kRateUsStarStep = 168;
 
-// A wide rounded button; `tinted` has a white face for the dialog to colour, with dark text.
-engine::ButtonWidget& RateUsButton(SceneObject& parent, const std::string& name, Vec2 at, bool tinted, std::string en,
-                                   std::string ru) {
-  engine::World& world = parent.GetWorld();
-  SceneObject& o = Rect(parent, name, at, {400, 160});
-  auto& face = Sliced(o, tinted ? Rounded(world, "sprites/ui/plain", 20) : Rounded(world, "sprites/ui/panel", 40),
-                      tinted ? Color::White() : Color::Hex(0xD8CFC4), true);
-  auto& widget = o.AddComponent<engine::ButtonWidget>();
-  widget.targetGraphic = &face;
-  widget.pressedColor = Color::Hex(0x9A8F84);
-  Label(Fill(o, "label"), std::move(en), std::move(ru), 56, tinted ? kDarkInk : kInk, true).wrap = false;
-  return widget;
-}
-
 // A layer of panel art that takes the taps on it, so they never reach the backdrop.
 void RateUsPanelFace(SceneObject& o) {
   auto sprite = Rounded(o.GetWorld(), "sprites/ui/panel", 48);
@@ -78,8 +64,8 @@ SceneObject& BuildRateUsDialog(SceneObject& parent) {
     dialog.starsImages.emplace_back(&star);
   }
 
-  dialog.noBtn = &RateUsButton(panel, "no", {-220, -320}, false, "Not now", "Не сейчас");
-  dialog.yesBtn = &RateUsButton(panel, "yes", {220, -320}, true, "Rate", "Оценить");
+  dialog.noBtn = &LabelButton(panel, "no", {-220, -320}, {400, 160}, {}, "Not now", "Не сейчас", 56);
+  dialog.yesBtn = &LabelButton(panel, "yes", {220, -320}, {400, 160}, "sprites/ui/plain", "Rate", "Оценить", 56);
 
   // The feedback form lies over the stars and takes every tap on the panel while it is open.
   SceneObject& form = Fill(panel, "feedback");
@@ -103,8 +89,8 @@ SceneObject& BuildRateUsDialog(SceneObject& parent) {
   // Read once, when the dialog is made, as the labels' texts are.
   input.placeholder = UxLab::IsRu() ? "Ваш отзыв" : "Your feedback";
   dialog.inputField = &input;
-  dialog.backBtn = &RateUsButton(form, "back", {-220, -320}, false, "Back", "Назад");
-  dialog.sendBtn = &RateUsButton(form, "send", {220, -320}, true, "Send", "Отправить");
+  dialog.backBtn = &LabelButton(form, "back", {-220, -320}, {400, 160}, {}, "Back", "Назад", 56);
+  dialog.sendBtn = &LabelButton(form, "send", {220, -320}, {400, 160}, "sprites/ui/plain", "Send", "Отправить", 56);
   dialog.feedbackObj = &form;
   form.SetActive(false);
   badge.SetAsLastSibling();  // stands on the top edge over the form too

@@ -72,6 +72,21 @@ engine::Image& Icon(engine::SceneObject& parent, const std::string& name, const 
   return image;
 }
 
+engine::ButtonWidget& LabelButton(engine::SceneObject& parent, const std::string& name, engine::Vec2 at,
+                                  engine::Vec2 size, const std::string& filled, std::string en, std::string ru,
+                                  float fontSize) {
+  engine::World& world = parent.GetWorld();
+  engine::SceneObject& o = Rect(parent, name, at, size);
+  const bool isFilled = !filled.empty();
+  auto& face = Sliced(o, isFilled ? Rounded(world, filled, 20) : Rounded(world, "sprites/ui/panel", 40),
+                      isFilled ? engine::Color::White() : engine::Color::Hex(0xD8CFC4), true);
+  auto& widget = o.AddComponent<engine::ButtonWidget>();
+  widget.targetGraphic = &face;
+  widget.pressedColor = engine::Color::Hex(0x9A8F84);
+  Label(Fill(o, "label"), std::move(en), std::move(ru), fontSize, isFilled ? kDarkInk : kInk, true).wrap = false;
+  return widget;
+}
+
 engine::Text& Label(engine::SceneObject& o, std::string en, std::string ru, float size, engine::Color color,
                     bool bold) {
   auto& text = AddText(o, std::move(en), size, color, bold);

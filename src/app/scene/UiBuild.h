@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/engine/scene/World.h"
+#include "platform/engine/ui/ButtonWidget.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/Text.h"
@@ -45,6 +46,11 @@ engine::Image& Sliced(engine::SceneObject& o, std::shared_ptr<engine::Sprite> sp
 // A child `size` square showing `sprite` whole, taking no taps.
 engine::Image& Icon(engine::SceneObject& parent, const std::string& name, const std::string& sprite, engine::Vec2 at,
                     float size, engine::Vec2 anchor = {0.5f, 0.5f});
+// A rounded button `size` big at `at` with a one-line label: on `filled` (a sprite drawn in its
+// own colours, with dark text) or, when it is empty, on the light-rimmed dark panel.
+engine::ButtonWidget& LabelButton(engine::SceneObject& parent, const std::string& name, engine::Vec2 at,
+                                  engine::Vec2 size, const std::string& filled, std::string en, std::string ru,
+                                  float fontSize);
 // A label in English with its Russian text for Russian devices.
 engine::Text& Label(engine::SceneObject& o, std::string en, std::string ru, float size, engine::Color color = kInk,
                     bool bold = false);
