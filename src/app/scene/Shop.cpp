@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/ads/AdsController.h"
-#include "app/ads/UxAdsPopup.h"
+#include "app/ads/OfferCoinsForAdvert.h"
 #include "app/core/UxLab.h"
 #include "app/progress/Setting.h"
 #include "app/progress/Stats.h"
@@ -74,16 +74,7 @@ class ShopWiring : public engine::Component {
  private:
   static void OnClick(const UxButton& b) {
     if (b.nameObject == "coinsForAd") {
-      Setting* setting = Setting::Inst();
-      if (!setting) return;
-      const int reward = setting->db ? setting->db->coinForAds : 0;
-      Ads::UxAdsPopup::Init(0, reward, 0, 0);
-      Ads::UxAdsPopup::eventOk()
-          .First()
-          .Subscribe([reward](bool) {
-            if (Setting* s = Setting::Inst()) s->coin.SetValue(s->coin.Value() + reward);
-          })
-          .AddTo(Ads::UxAdsPopup::disPopup());
+      Ads::OfferCoinsForAdvert();
     } else if (b.nameObject == "interstitial") {
       Ads::AdsController::ShowInterstitial();
     } else if (b.nameObject == "toGallery") {
