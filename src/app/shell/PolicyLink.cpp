@@ -9,12 +9,14 @@
 
 namespace app {
 
-std::string PolicyLink::Url() const {
-  const AccountBase::Accounts row = ProgressAssets::Of(GetWorld()).accounts->GetAccounts();
+std::string PolicyUrl(const AccountBase& accounts, std::string_view who) {
+  const AccountBase::Accounts row = accounts.GetAccounts();
   if (row.value.size() > AccountBase::kPolicyPosition) return row.value[AccountBase::kPolicyPosition];
-  engine::Log::Error("У аккаунта нет адреса политики для ссылки <b>" + Owner().Name() + "</b>");
+  engine::Log::Error("У аккаунта нет адреса политики для ссылки <b>" + std::string(who) + "</b>");
   return {};
 }
+
+std::string PolicyLink::Url() const { return PolicyUrl(*ProgressAssets::Of(GetWorld()).accounts, Owner().Name()); }
 
 bool PolicyLink::Open() const {
   const std::string url = Url();

@@ -4,11 +4,16 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
+#include "app/progress/AccountBase.h"
 #include "platform/engine/scene/Component.h"
 #include "platform/engine/ui/PointerHandlers.h"
 
 namespace app {
+
+// The active row's policy address in `accounts`; empty, logged naming `who`, when it has none.
+std::string PolicyUrl(const AccountBase& accounts, std::string_view who);
 
 class PolicyLink : public engine::Component, public engine::PointerClickHandler {
  public:
