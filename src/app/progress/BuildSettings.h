@@ -18,9 +18,10 @@ struct BuildSettings {
   std::string secondaryGameId = "0000000";
   // The app's id in the store: the query value of its app-details page.
   std::string packageName = "com.kelpmor.lighter";
-  // Followed by the query value: "pub:" and the publisher's name, or the package name.
-  std::string storePublisherSearchUrl = "market://search?q=";
-  // An https: page, since the link opener refuses other schemes.
+  // The store's search page: its query `q` ("pub:" and the publisher's name) is added, encoded.
+  // Both are https: pages, since the link opener refuses other schemes.
+  std::string storePublisherSearchUrl = "https://store.example/apps/search";
+  // Followed by the package name.
   std::string storeAppDetailsUrl = "https://store.example/apps/details?id=";
 
   // config/build.json; faults are logged and answered by the defaults.
