@@ -240,7 +240,8 @@ void StartScreen::ChangeScreen(engine::CanvasGroup* show, engine::CanvasGroup* h
   }
 
   // The animators' cue outlives the hub: it only resets widgets by name.
-  const char* animator = show == Group(0) ? "start" : show == Group(1) ? "choose" : nullptr;
+  const int shown = IndexOf(show);
+  const char* animator = shown == 0 ? "start" : shown == 1 ? "choose" : nullptr;
   if (animator) {
     UxUIAnimator::SetDefault(animator);
     tween::ManagerOf(*this).DelayedCall(kTimeChange,

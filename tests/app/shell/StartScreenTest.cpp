@@ -26,6 +26,7 @@
 #include "platform/device/Quit.h"
 #include "platform/device/ScreenSleep.h"
 #include "platform/device/UrlOpener.h"
+#include "platform/engine/core/Log.h"
 #include "platform/engine/input/Input.h"
 #include "platform/engine/ui/CanvasGroup.h"
 #include "platform/rx/MessageBroker.h"
@@ -156,39 +157,14 @@ struct StartScreenTransition {
   float hideAlphaEnd;
 };
 
+// W is the canvas width, the slide distance.
+constexpr float kStartW = kStartScreenWidth;
 const StartScreenTransition kStartScreenTransitions[] = {
     {"FadeLighterToChooser", 1, 2, 1, 0, {0, 0}, {0, 0}, {0.01f, 0.99f}, {0.01f, 0.99f}, 0},
-    {"PushStartToChooserFromTheRight",
-     1,
-     0,
-     2,
-     kStartScreenWidth,
-     {1, kStartScreenWidth - 1},
-     {-kStartScreenWidth + 1, -1},
-     {1, 1},
-     {1, 1},
-     1},
-    {"PushChooserToStartFromTheLeft",
-     0,
-     1,
-     2,
-     -kStartScreenWidth,
-     {-kStartScreenWidth + 1, -1},
-     {1, kStartScreenWidth - 1},
-     {1, 1},
-     {1, 1},
-     1},
-    {"CoverLighterSlidesInOverTheChooser",
-     2,
-     1,
-     3,
-     kStartScreenWidth,
-     {1, kStartScreenWidth - 1},
-     {0, 0},
-     {1, 1},
-     {1, 1},
-     1},
-    {"CoverChooserSlidesOutOverTheStart", 0, 1, 3, 0, {0, 0}, {1, kStartScreenWidth - 1}, {1, 1}, {1, 1}, 1},
+    {"PushStartToChooserFromTheRight", 1, 0, 2, kStartW, {1, kStartW - 1}, {-kStartW + 1, -1}, {1, 1}, {1, 1}, 1},
+    {"PushChooserToStartFromTheLeft", 0, 1, 2, -kStartW, {-kStartW + 1, -1}, {1, kStartW - 1}, {1, 1}, {1, 1}, 1},
+    {"CoverLighterSlidesInOverTheChooser", 2, 1, 3, kStartW, {1, kStartW - 1}, {0, 0}, {1, 1}, {1, 1}, 1},
+    {"CoverChooserSlidesOutOverTheStart", 0, 1, 3, 0, {0, 0}, {1, kStartW - 1}, {1, 1}, {1, 1}, 1},
 };
 
 void StartScreenExpectIn(float v, StartScreenRange r, const char* what) {
@@ -249,7 +225,7 @@ TEST_F(StartScreenTest, TheAfterStepDiesWithTheStartScreenButTheMoveEnds) {
   EXPECT_TRUE(Active(0)) << "never deactivated";
   EXPECT_FALSE(G(0).interactable || G(1).interactable);
   EXPECT_FLOAT_EQ(X(1), 0);
-  EXPECT_FLOAT_EQ(X(0), -kStartScreenWidth);
+  EXPECT_FLOAT_EQ(X(0), -kStartW);
 }
 
 TEST_F(StartScreenTest, EveryMoveAsksForAnInterstitialFirst) {
@@ -286,12 +262,15 @@ TEST_F(StartScreenTest, TheShownScreensAnimatorsRestartAndReachStateOneEvenIfThe
 
 TEST_F(StartScreenTest, AMissingGroupIsLoggedAndMovesNothing) {
   Build();
+  engine::LogCapture log;
   hub->ChangeScreen(nullptr, &G(0), 2);
   hub->screenCanvasGroup.resize(1);
   Click("play");
   world.RunFor(0.5f, 0.01f);
   EXPECT_TRUE(Active(0) && G(0).interactable);
   EXPECT_FALSE(Active(1));
+  EXPECT_TRUE(log.Has(engine::LogLevel::Error, "Нет группы экрана для перехода у <b>startScreen</b>"));
+  EXPECT_TRUE(log.Has(engine::LogLevel::Error, "Группы экрана <b>1</b> нет у <b>startScreen</b>"));
 }
 
 // ---- buttons and the back key
