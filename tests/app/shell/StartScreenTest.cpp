@@ -34,7 +34,7 @@
 namespace app {
 namespace {
 
-constexpr float kStartScreenWidth = 1080;
+constexpr float kStartScreenWidth = 1080;  // the reference canvas's width
 constexpr engine::Vec2 kStartScreenCheatAt{100, 100};
 
 struct StartScreenBuild {
@@ -67,7 +67,7 @@ class StartScreenTest : public test::AdsUiFixture {
     {
       engine::World::BuildScope scope(world);
       main = &world.CreateObject("main", canvas);
-      main->AddComponent<engine::RectTransform>().sizeDelta = {kStartScreenWidth, 1920};
+      main->AddComponent<engine::RectTransform>().Stretch();  // as a scene fills its canvas
       const char* names[] = {"start", "chooser", "lighter"};
       for (int i = 0; i < 3; ++i) {
         engine::SceneObject& g = world.CreateObject(names[i], main);
