@@ -42,6 +42,8 @@ void GameMode::OnActivate() {
   }
 }
 
+void GameMode::OnDeactivate() { engine::Input::Of(GetWorld()).SetMultiTouchEnabled(true); }
+
 void GameMode::OnDestroy() { subscriptions_.Clear(); }
 
 void GameMode::CloseLighter() {

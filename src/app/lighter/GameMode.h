@@ -50,7 +50,8 @@ class GameMode : public engine::Component {
   void CloseLighter();
   // The lighter screen's back button and the back key.
   void Back();
-  // Only one finger drives the lid and the wheel.
+  // Only one finger drives the lid and the wheel, while the controller is active; leaving
+  // hands the other screens their multi-touch back.
   void SetStart();
   // Puts skin `index`'s sprites on the two images; out of range is logged and ignored.
   void ApplySkin(int index);
@@ -58,6 +59,7 @@ class GameMode : public engine::Component {
  protected:
   void Describe(engine::Inspector& out) const override;
   void OnActivate() override;
+  void OnDeactivate() override;
   void OnDestroy() override;
 
  private:

@@ -31,6 +31,9 @@ void Setting::OnDestroy() { savers_.clear(); }
 void Setting::Init() {
   LoadProgress();
   engine::World* world = &GetWorld();
+  // One saver however often Init runs (the lighter screen runs it at every visit): each
+  // further one would write every change once more.
+  savers_.clear();
   coin.SetValue(world->Store().GetInt("coin", 0));
   savers_.push_back(coin.Subscribe([world](int value) { world->Store().SetInt("coin", value); }));
 }

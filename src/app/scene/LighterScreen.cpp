@@ -111,10 +111,9 @@ UxDrager& AddDrager(engine::SceneObject& space, engine::SceneObject& area, engin
 
 }  // namespace
 
-void BuildLighterScreen(engine::World& world, const LighterScreenOptions& options) {
+GameMode& BuildLighterGroup(engine::SceneObject& canvas, const LighterScreenOptions& options) {
+  engine::World& world = canvas.GetWorld();
   world.Service<device::TiltKeys>();
-  engine::World::BuildScope scope(world);
-  engine::SceneObject& canvas = ui::CanvasRoot(world, "lighterScreen");
   // First: the shown skin and the view's art decode in parallel, and the view finds them ready.
   const LighterSkinSprites skins = LoadLighterSkinSprites(engine::Resources::Of(world), options.skin);
   const LighterView view = BuildLighterView(canvas, options.skin);
@@ -145,11 +144,6 @@ void BuildLighterScreen(engine::World& world, const LighterScreenOptions& option
   flame.ikMainTrans = view.ikMainTrans;
   flame.ikDopTrans = view.ikDopTrans;
 
-  // The coins and the items' locks, and the authors' tuning: kept across scene loads.
-  engine::SceneObject& progress = world.CreateObject("progress");
-  progress.AddComponent<Setting>();
-  progress.AddComponent<Stats>();
-
   auto& mode = canvas.AddComponent<GameMode>();
   mode.initProgress = [] {
     if (Setting* setting = Setting::Inst()) setting->Init();
@@ -167,7 +161,6 @@ void BuildLighterScreen(engine::World& world, const LighterScreenOptions& option
   };
   mode.chooseLighterSkin.SetValue(options.skin);
   mode.ApplySkin(options.skin);
-  canvas.AddComponent<BackKey>().mode = &mode;
 
   auto& veilImage = ui::AddImage(ui::Fill(canvas, "torchLight"), {}, {1, 0.98f, 0.92f, 0});
   veilImage.raycastTarget = false;
@@ -189,6 +182,18 @@ void BuildLighterScreen(engine::World& world, const LighterScreenOptions& option
   torchSwitch.torch = &canvas.AddComponent<FlashLight>();
   torchSwitch.toggle = &torchToggle;
   torchSwitch.veil = &veilImage;
+  return mode;
+}
+
+void BuildLighterScreen(engine::World& world, const LighterScreenOptions& options) {
+  engine::World::BuildScope scope(world);
+  engine::SceneObject& canvas = ui::CanvasRoot(world, "lighterScreen");
+  // The coins and the items' locks, and the authors' tuning: kept across scene loads.
+  engine::SceneObject& progress = world.CreateObject("progress");
+  progress.AddComponent<Setting>();
+  progress.AddComponent<Stats>();
+  GameMode& mode = BuildLighterGroup(canvas, options);
+  canvas.AddComponent<BackKey>().mode = &mode;
 }
 
 }  // namespace app

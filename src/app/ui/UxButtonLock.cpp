@@ -44,16 +44,26 @@ rx::Subscription UxButtonLock::AsObservable(std::string name, std::function<void
 
 void UxButtonLock::OnActivate() {
   SetOnEnable();
-  Setting* setting = Setting::Inst();
-  if (!setting) engine::Log::Error("Нет Setting: кнопка <b>" + nameObject + "</b> открыта");
-  chooseNum = typeButton == TypeButtonLock::openOne && setting ? setting->choose : 0;
-  cost = !setting ? 0 : idText.empty() ? setting->GetCostItem(chooseNum, typeNum, id) : setting->GetCostItem(idText);
+  if (!Setting::Inst()) engine::Log::Error("Нет Setting: кнопка <b>" + nameObject + "</b> открыта");
   numLock.Subscribe([this](int) { SetView(); }).AddToDeactivation(*this);
-  numLock.SetValue(!IsLocked() ? 0 : cost > 0 ? 2 : 1);
+  ReadLock();
   UxButton::onClick()
       .Where([this](UxButton* b) { return b->nameObject == nameObject && b->id == id; })
       .Subscribe([this](UxButton*) { LockStep(); })
       .AddToDeactivation(*this);
+}
+
+void UxButtonLock::ReadLock() {
+  Setting* setting = Setting::Inst();
+  chooseNum = typeButton == TypeButtonLock::openOne && setting ? setting->choose : 0;
+  cost = !setting ? 0 : idText.empty() ? setting->GetCostItem(chooseNum, typeNum, id) : setting->GetCostItem(idText);
+  numLock.SetValue(!IsLocked() ? 0 : cost > 0 ? 2 : 1);
+}
+
+void UxButtonLock::SetItem(int newId) {
+  id = newId;
+  ReadLock();
+  SetView();  // the cost may change with the lock state unchanged
 }
 
 bool UxButtonLock::IsLocked() const {

@@ -56,6 +56,9 @@ class UxButtonLock : public UxButton {
 
   // Redraws the lock and price marks from numLock.
   void SetView();
+  // Points the button at item `newId` (or the same one afresh, after a purchase made through
+  // another button): its price and lock are read again, as at activation.
+  void SetItem(int newId);
 
   void Describe(engine::Inspector& out) const override;
 
@@ -63,6 +66,8 @@ class UxButtonLock : public UxButton {
   void OnActivate() override;
 
  private:
+  // Reads the price and the lock of the current item.
+  void ReadLock();
   // Locked now, by the store (god mode opens everything); a free item never is.
   bool IsLocked() const;
   void LockStep();

@@ -63,6 +63,24 @@ TEST_F(GameModeTest, TheLidAtHalfOrLessPutsTheFlameOutAndLocksTheWheel) {
   EXPECT_FALSE(wheelArea->raycastTarget);
 }
 
+TEST_F(GameModeTest, ASecondFingerIsIgnoredOnlyWhileTheLighterIsActive) {
+  world.Step(0.016f);
+  engine::Input& input = engine::Input::Of(world);
+  input.PointerDown({540, 900}, 1);
+  input.PointerMove({540, 1000}, 1);
+  EXPECT_TRUE(input.PointerEvents().empty()) << "a second finger neither taps nor drags";
+  input.PointerDown({540, 900}, 0);
+  EXPECT_EQ(input.PointerEvents().size(), 1u) << "the first finger still works";
+  input.PointerUp({540, 900}, 0);
+  world.Step(0.016f);
+
+  mode->Owner().SetActive(false);
+  input.PointerDown({540, 900}, 1);
+  EXPECT_EQ(input.PointerEvents().size(), 1u) << "other screens get their multi-touch back";
+  mode->Owner().SetActive(true);
+  EXPECT_FALSE(input.MultiTouchEnabled());
+}
+
 TEST_F(GameModeTest, CloseLighterPutsTheFlameOutAndClosesTheLidWithItsSoundOnlyOnce) {
   world.Step(0.016f);
   lid->openCover.SetValue(1.f);

@@ -55,8 +55,11 @@ TEST_F(SettingTest, ALaterInitWritesNoLockAndReloadsTheStoredBalance) {
   setting->Init();
   EXPECT_EQ(setting->coin.Value(), 90);
   EXPECT_EQ(store->GetInt("0_0_1", -1), 0) << "an opened item stays open";
-  // The old saver writes the reloaded value, the new one writes it once at subscription.
-  EXPECT_EQ(store->keys, (std::vector<std::string>{"coin", "coin"}));
+  EXPECT_EQ(store->keys, std::vector<std::string>{"coin"}) << "the new saver's write at subscription";
+  for (int i = 0; i < 5; ++i) setting->Init();
+  store->writes = 0;
+  setting->coin.SetValue(91);
+  EXPECT_EQ(store->writes, 1) << "one saver however often Init runs";
 }
 
 TEST_F(SettingTest, ClearingTheStoreRunsTheFirstRunAgainAtTheNextInit) {

@@ -74,6 +74,26 @@ TEST_F(UxButtonLockTest, AnItemBoughtForCoinsOpensAndPassesOnlyTheNextTap) {
   EXPECT_EQ(passed, std::vector<std::string>{"skin#1"});
 }
 
+TEST_F(UxButtonLockTest, PointedAtAnotherItemTheButtonReadsThatItemsLockAndPrice) {
+  setting->coin.SetValue(150);
+  UxButtonLock& b = Add("choose", 9, Type::openAllChoose, 0);
+  EXPECT_EQ(b.numLock.Value(), 0) << "a free item";
+
+  b.SetItem(1);
+  EXPECT_EQ(b.cost, 100);
+  EXPECT_TRUE(PriceMark(b));
+  EXPECT_EQ(b.costText->text, "100");
+  TapOn(b);
+  EXPECT_EQ(popup->typePopup, 2) << "the tap offers the item it now stands for";
+  TapYes();
+  EXPECT_EQ(Stored("0_0_1"), 0);
+  EXPECT_TRUE(passed.empty());
+
+  b.SetItem(9);
+  TapOn(b);
+  EXPECT_EQ(passed, std::vector<std::string>{"choose#9"});
+}
+
 TEST_F(UxButtonLockTest, ShortOfCoinsTheAdvertEarnsCoinsAndTheItemStaysLocked) {
   setting->coin.SetValue(30);
   UxButtonLock& b = Add("skin", 1, Type::openAllChoose, 0);
