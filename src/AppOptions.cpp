@@ -75,8 +75,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         return Fail("--ads must be one of normal, nofill, slow, offline or flaky, not '" + value + "'");
       o.ads = value;
     } else if (flag == "--skin") {
-      auto n = value == "0" ? std::optional<long long>(0) : PositiveNumber(value, 5);
-      if (!n) return Fail("--skin needs a skin number from 0 to 5, not '" + value + "'");
+      auto n = value == "0" ? std::optional<long long>(0) : PositiveNumber(value, kSkinCount - 1);
+      if (!n)
+        return Fail("--skin needs a skin number from 0 to " + std::to_string(kSkinCount - 1) + ", not '" + value + "'");
       o.skin = static_cast<int>(*n);
     } else if (flag == "--size") {
       const auto x = value.find('x');
@@ -115,7 +116,8 @@ std::string UsageText(const std::string& program) {
          "  --size WxH         window size in pixels (default 540x960)\n"
          "  --script FILE      play timed input from FILE (see the README); ends after it\n"
          "  --monkey N         N frames of random input, checking invariants each frame (with --seed)\n"
-         "  --skin N           the lighter's skin: 0 chrome, 1 black, 2 brass, 3 engraved, 4 enamel, 5 carbon\n"
+         "  --skin N           the lighter's skin: 0 chrome, 1 black, 2 brass, 3 engraved, 4 enamel, 5 carbon,\n"
+         "                     6 copper, 7 turquoise\n"
          "  --ads MODE         the ad networks: normal, nofill, slow, offline or flaky (default normal)\n"
          "  --help             this text\n";
 }

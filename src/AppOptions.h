@@ -9,6 +9,9 @@
 
 namespace options {
 
+// How many lighter skins --skin may pick from; main.cpp checks it against the app's table.
+inline constexpr int kSkinCount = 8;
+
 struct AppOptions {
   std::string dataDir;    // empty: the platform's default data folder
   std::string cacheDir;   // empty: the platform's default cache folder

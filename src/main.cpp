@@ -44,6 +44,8 @@
 #include "platform/sdl/SdlUrlOpener.h"
 #include "soak/MonkeyBackend.h"
 
+static_assert(options::kSkinCount == static_cast<int>(app::kLighterSkinCount), "--skin must reach every skin");
+
 namespace {
 
 // The art the scene's first frame draws, as files and sizes, listed by loading it through a

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -216,14 +217,15 @@ int ComposeLighter(const Options& o) {
 
 // Every skin side by side, closed, on the dark backdrop: one cell of 520 x 800 canvas units each.
 int SkinStrip(const Options& o) {
-  const char* skins[] = {"chrome", "black", "brass", "engraved", "enamel", "carbon"};
+  const char* skins[] = {"chrome", "black", "brass", "engraved", "enamel", "carbon", "copper", "turquoise"};
+  const int count = static_cast<int>(std::size(skins));
   const float cellW = 520, cellH = 800, left = 130, top = 720;
-  Canvas c(static_cast<int>(std::lround(6 * cellW * o.scale)), static_cast<int>(std::lround(cellH * o.scale)));
+  Canvas c(static_cast<int>(std::lround(count * cellW * o.scale)), static_cast<int>(std::lround(cellH * o.scale)));
   if (!c.Ok()) return 1;
   SDL_SetRenderDrawColor(c.renderer, 22, 15, 11, 255);
   SDL_RenderClear(c.renderer);
   bool ok = true;
-  for (int i = 0; i < 6; ++i) {
+  for (int i = 0; i < count; ++i) {
     Options skinned = o;
     skinned.skin = skins[i];
     const float dx = static_cast<float>(i) * cellW - left;

@@ -115,6 +115,16 @@ FINISHES = {
     "carbon": dict(sheen=[(0, "#2b2d31"), (8, "#5d6168"), (19, "#a9aeb5"), (28, "#7d828a"), (42, "#45484e"),
                           (56, "#5a5e65"), (69, "#9da2a9"), (78, "#c4c8ce"), (88, "#62666d"), (100, "#2a2c30")],
                    dark="#111214", light="#d8dce2", brush=0.05),
+    # Rose-orange rather than brass's yellow: the highlights go pink-white, the shadows to
+    # chocolate.
+    "copper": dict(sheen=[(0, "#3f1a0c"), (8, "#8e4424"), (18, "#e59670"), (26, "#f6c2a2"), (34, "#c46f45"),
+                          (46, "#7a3519"), (58, "#9c4b29"), (70, "#e18e64"), (79, "#ffd9c4"), (89, "#b2603a"),
+                          (100, "#43200f")],
+                   dark="#2a1007", light="#ffe0cf", brush=0.07),
+    # A steel frame round a guilloche panel under a sea-green glaze.
+    "turquoise": dict(sheen=[(0, "#474d55"), (7, "#98a0aa"), (18, "#f1f5f9"), (27, "#c0c7cf"), (40, "#6b717a"),
+                             (55, "#8b929b"), (68, "#dde3e9"), (78, "#ffffff"), (88, "#a0a7b0"), (100, "#4e535b")],
+                      dark="#282b31", light="#ffffff", brush=0.05),
 }
 
 
@@ -278,6 +288,42 @@ def carbon_panel(svg, x0, y0, w, h, cell=16):
     svg.path(d, stroke="#c9cdd3", sw=2, extra=' stroke-opacity="0.6"')
 
 
+def guilloche_panel(svg, x0, y0, w, h, seed):
+    """Turquoise enamel over an engine-turned ground: hairline waves, each a little out of phase
+    with the one above, so they ripple into a moire, seen through a translucent glaze."""
+    rnd = random.Random(seed)
+    d = rrect(x0, y0, w, h, 20, 20, 20, 20)
+    svg.path(d, fill="#032a2a")
+    di = rrect(x0 + 4, y0 + 4, w - 8, h - 8, 16, 16, 16, 16)
+    svg.path(di, fill=svg.linear(x0, 0, x0 + w, 0, [(0, "#0b4f4e"), (20, "#17a39a"), (45, "#0f7f79"),
+                                                    (75, "#1fb5aa"), (100, "#0a4a48")]))
+    lines = []
+    step, lam, amp = 5.0, 56.0, 7.0
+    y = y0 + 8
+    k = 0
+    while y < y0 + h - 8:
+        pts = []
+        x = x0 + 8
+        phase = k * 0.42
+        while x <= x0 + w - 8:
+            pts.append("%s %s" % (f(x), f(y + amp * math.sin(2 * math.pi * (x - x0) / lam + phase))))
+            x += 3
+        lines.append('<path d="M%s" fill="none" stroke="#d8fff8" stroke-width="0.9" stroke-opacity="%s"/>'
+                     % (" L".join(pts), f(0.26 + rnd.random() * 0.08)))
+        y += step
+        k += 1
+    svg.add("\n".join(lines))
+    # The glaze: a translucent sea-green layer that softens the hairlines, deepest at the foot.
+    svg.path(di, fill=svg.linear(x0, 0, x0 + w, 0, [(0, "#0c5c59", 0.55), (30, "#14958d", 0.25),
+                                                    (70, "#14958d", 0.2), (100, "#0c5c59", 0.55)]))
+    svg.path(di, fill=svg.linear(0, y0, 0, y0 + h, [(0, "#000000", 0), (60, "#000000", 0.06), (100, "#000000", 0.45)]))
+    gl = "M%s %s H%s Q%s %s %s %s Q%s %s %s %s Z" % (
+        f(x0 + 18), f(y0 + 10), f(x0 + w - 18), f(x0 + w - 8), f(y0 + 12), f(x0 + w - 10), f(y0 + h * 0.35),
+        f(x0 + w * 0.45), f(y0 + h * 0.18), f(x0 + 10), f(y0 + h * 0.42))
+    svg.path(gl, fill=svg.linear(0, y0, 0, y0 + h * 0.42, [(0, "#ffffff", 0.32), (100, "#ffffff", 0)]))
+    svg.path(d, stroke="#d9dde3", sw=2, extra=' stroke-opacity="0.7"')
+
+
 def matte_grain(svg, w, h, rt, rb, seed):
     rnd = random.Random(seed)
     dots = []
@@ -319,6 +365,11 @@ def case_part(skin, part):
             enamel_panel(svg, 40, 34, w - 80, h - 100)
         else:
             enamel_panel(svg, 40, 40, w - 80, h - 74)
+    if skin == "turquoise":
+        if part == "body":
+            guilloche_panel(svg, 40, 34, w - 80, h - 100, 3)
+        else:
+            guilloche_panel(svg, 40, 40, w - 80, h - 74, 4)
     if skin == "carbon":
         if part == "body":
             carbon_panel(svg, 38, 32, w - 76, h - 96)

@@ -191,14 +191,16 @@ std::vector<std::pair<std::string, engine::Vec2Int>> LighterViewArt() {
   return art;
 }
 
-const std::array<LighterSkin, 6>& LighterSkins() {
-  static const std::array<LighterSkin, 6> skins{{
-      {"chrome", "sprites/lighter/body_chrome", "sprites/lighter/lid_chrome"},
-      {"black", "sprites/lighter/body_black", "sprites/lighter/lid_black"},
-      {"brass", "sprites/lighter/body_brass", "sprites/lighter/lid_brass"},
-      {"engraved", "sprites/lighter/body_engraved", "sprites/lighter/lid_engraved"},
-      {"enamel", "sprites/lighter/body_enamel", "sprites/lighter/lid_enamel"},
-      {"carbon", "sprites/lighter/body_carbon", "sprites/lighter/lid_carbon"},
+const std::array<LighterSkin, kLighterSkinCount>& LighterSkins() {
+  static const std::array<LighterSkin, kLighterSkinCount> skins{{
+      {"chrome", "sprites/lighter/body_chrome", "sprites/lighter/lid_chrome", "Chrome", "Хром"},
+      {"black", "sprites/lighter/body_black", "sprites/lighter/lid_black", "Black", "Чёрная"},
+      {"brass", "sprites/lighter/body_brass", "sprites/lighter/lid_brass", "Brass", "Латунь"},
+      {"engraved", "sprites/lighter/body_engraved", "sprites/lighter/lid_engraved", "Engraved", "Гравировка"},
+      {"enamel", "sprites/lighter/body_enamel", "sprites/lighter/lid_enamel", "Enamel", "Эмаль"},
+      {"carbon", "sprites/lighter/body_carbon", "sprites/lighter/lid_carbon", "Carbon", "Карбон"},
+      {"copper", "sprites/lighter/body_copper", "sprites/lighter/lid_copper", "Copper", "Медь"},
+      {"turquoise", "sprites/lighter/body_turquoise", "sprites/lighter/lid_turquoise", "Turquoise", "Бирюза"},
   }};
   return skins;
 }

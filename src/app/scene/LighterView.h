@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -76,10 +77,14 @@ struct LighterSkin {
   const char* name;
   const char* bodySprite;  // resource paths, drawn 480 x 480 and 480 x 240
   const char* lidSprite;
+  const char* titleEn;  // what the user reads: the shop's and the chooser's captions
+  const char* titleRu;
 };
 
-// The six skins in order: chrome, black, brass, engraved, enamel, carbon.
-const std::array<LighterSkin, 6>& LighterSkins();
+inline constexpr std::size_t kLighterSkinCount = 8;
+
+// The skins in order: chrome, black, brass, engraved, enamel, carbon, copper, turquoise.
+const std::array<LighterSkin, kLighterSkinCount>& LighterSkins();
 
 // Skins' sprites at their drawn size, in skin order: the lists the controller keeps. With
 // `only`, just that skin's entries are filled (the rest are null, for LoadLighterSkin to fetch

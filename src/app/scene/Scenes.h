@@ -15,7 +15,7 @@ namespace app {
 struct SceneOptions {
   std::string name = "main";
   bool testMode = false;
-  int skin = 0;  // the lighter's skin, 0 to 5
+  int skin = 0;  // the lighter's skin, an index of LighterSkins()
 };
 
 // Builds the named scene into `world`; false (and nothing built) for an unknown name.

@@ -37,12 +37,10 @@ using ui::At;
 // Where the content must end: the banner strip takes the bottom of the canvas.
 constexpr float kContentBottom = 1920 - adsdk::kBannerHeight;
 
-struct Finish {
-  const char* en;
-  const char* ru;
-};
-constexpr Finish kFinishNames[] = {{"Chrome", "Хром"},         {"Black", "Чёрная"}, {"Brass", "Латунь"},
-                                   {"Engraved", "Гравировка"}, {"Enamel", "Эмаль"}, {"Carbon", "Карбон"}};
+// The first six finishes, two rows of three: a row of four would squeeze the price tags. The
+// three ways to open an item are all among them.
+constexpr int kShopFinishCount = 6;
+static_assert(kShopFinishCount <= static_cast<int>(kLighterSkinCount));
 
 std::string CoinsText(int coins) { return std::to_string(coins); }
 
@@ -86,9 +84,9 @@ class ShopWiring : public engine::Component {
     const bool ru = UxLab::IsRu();
     if (b.nameObject == "boost") {
       UxToast::Show(ru ? "Золотые искры — на один раз!" : "Golden sparks, for one go!");
-    } else if (b.nameObject == "finish" && b.id >= 0 && b.id < 6) {
-      const Finish& f = kFinishNames[b.id];
-      UxToast::Show(std::string(ru ? "Выбрано: " : "Chosen: ") + (ru ? f.ru : f.en));
+    } else if (b.nameObject == "finish" && b.id >= 0 && b.id < kShopFinishCount) {
+      const LighterSkin& f = LighterSkins()[static_cast<std::size_t>(b.id)];
+      UxToast::Show(std::string(ru ? "Выбрано: " : "Chosen: ") + (ru ? f.titleRu : f.titleEn));
     }
   }
 };
@@ -154,7 +152,7 @@ void BuildCoins(SceneObject& canvas, const std::shared_ptr<engine::Sprite>& pane
 
 void BuildFinishes(SceneObject& canvas, const std::shared_ptr<engine::Sprite>& panel) {
   SceneObject& card = Card(canvas, panel, "finishCard", 755, 820, "Finishes", "Отделки");
-  for (int i = 0; i < 6; ++i) {
+  for (int i = 0; i < kShopFinishCount; ++i) {
     const float x = -330.f + 330.f * static_cast<float>(i % 3);
     const float y = 140.f - 370.f * static_cast<float>(i / 3);
     ui::LockButtonLayout layout;
@@ -168,7 +166,8 @@ void BuildFinishes(SceneObject& canvas, const std::shared_ptr<engine::Sprite>& p
     if (!content) continue;
     // The name sits between the picture and the price tag or advert badge along the bottom.
     LighterThumb(*content, i, {0, 55}, 120);
-    Label(ui::Rect(*content, "name", {0, -62}, {280, 46}), kFinishNames[i].en, kFinishNames[i].ru, 34, kInk, true);
+    const LighterSkin& skin = LighterSkins()[static_cast<std::size_t>(i)];
+    Label(ui::Rect(*content, "name", {0, -62}, {280, 46}), skin.titleEn, skin.titleRu, 34, kInk, true);
   }
 }
 

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "app/progress/ProgressAssets.h"
+#include "app/scene/LighterView.h"
 #include "common/TempDir.h"
 #include "platform/engine/core/Log.h"
 #include "platform/engine/render/Resources.h"
@@ -41,22 +42,23 @@ class ConfigAssetsTest : public ::testing::Test {
   std::string ShippedPolicyUrl() const { return "file://" + (dir.Path() / "policy/privacy.html").generic_string(); }
 };
 
-TEST_F(ConfigAssetsTest, TheShippedFilesLoadWithoutALineAndHoldTheSixSkinsAndTheShopsBoost) {
+TEST_F(ConfigAssetsTest, TheShippedFilesLoadWithoutALineAndHoldEverySkinAndTheShopsBoost) {
   engine::LogCapture log;
   ProgressAssets assets = Load(fs::path(LIGHTER_ASSETS_DIR));
   EXPECT_TRUE(Problems(log).empty()) << Problems(log).front();
 
   const auto& rows = assets.catalogue->lockIdList;
-  ASSERT_EQ(rows.size(), 7u);
+  const std::size_t skins = LighterSkins().size();
+  ASSERT_EQ(rows.size(), skins + 1);
   std::set<std::string> ids;
   std::set<int> kinds;
-  for (std::size_t i = 0; i < 6; ++i) {
+  for (std::size_t i = 0; i < skins; ++i) {
     EXPECT_EQ(rows[i].idLockItem, "0_0_" + std::to_string(i));
     kinds.insert(rows[i].cost > 0 ? 1 : rows[i].cost);
   }
   for (const auto& row : rows) ids.insert(row.idLockItem);
-  EXPECT_EQ(rows[6].idLockItem, "0_1_0") << "the shop's boost, an advert at every use";
-  EXPECT_EQ(rows[6].cost, -1);
+  EXPECT_EQ(rows[skins].idLockItem, "0_1_0") << "the shop's boost, an advert at every use";
+  EXPECT_EQ(rows[skins].cost, -1);
   EXPECT_EQ(ids.size(), rows.size()) << "no id may repeat";
   EXPECT_EQ(kinds, (std::set<int>{-1, 0, 1})) << "free, coin and advert items";
   EXPECT_EQ(assets.catalogue->coinForAds, 50);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/progress/Setting.h"
+#include "app/scene/LighterView.h"
 #include "common/CountingStore.h"
 #include "platform/engine/core/Log.h"
 #include "platform/engine/render/Resources.h"
@@ -158,7 +159,7 @@ TEST_F(SettingTest, TheFirstKeeperInASceneIsLiveSurvivesALoadAndACopyDestroysIts
 TEST_F(SettingTest, TheKeeperTakesTheShippedAssetsWhenAdded) {
   Setting& fresh = world.CreateObject("other").AddComponent<Setting>();
   ASSERT_TRUE(fresh.db && fresh.ab);
-  EXPECT_EQ(fresh.db->lockIdList.size(), 7u);
+  EXPECT_EQ(fresh.db->lockIdList.size(), kLighterSkinCount + 1) << "every skin and the shop's boost";
   EXPECT_EQ(fresh.ab->GetAccounts().value[1], "Kelpmor");
 }
 

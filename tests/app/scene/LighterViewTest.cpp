@@ -268,20 +268,21 @@ TEST_F(LighterViewTest, TheDragAreasTakeThePointerOverTheLidAndTheWheel) {
 }
 
 TEST_F(LighterViewTest, SkinsPutTheirPicturesOnLidAndBodyAndABadIndexChangesNothing) {
-  ASSERT_EQ(LighterSkins().size(), 6u);
+  ASSERT_EQ(LighterSkins().size(), 8u);
   EXPECT_STREQ(LighterSkins()[2].name, "brass");
+  EXPECT_STREQ(LighterSkins()[7].name, "turquoise");
   ASSERT_TRUE(ApplyLighterSkin(view, 2));
   EXPECT_EQ(view.lighterDownImage->sprite->name, "sprites/lighter/body_brass");
   EXPECT_EQ(view.lighterUpImage->sprite->name, "sprites/lighter/lid_brass");
-  for (int bad : {-1, 6}) {
+  for (int bad : {-1, 8}) {
     EXPECT_FALSE(ApplyLighterSkin(view, bad));
     EXPECT_EQ(view.lighterUpImage->sprite->name, "sprites/lighter/lid_brass");
   }
 
   const LighterSkinSprites sprites = LoadLighterSkinSprites(engine::Resources::Of(world));
-  ASSERT_EQ(sprites.down.size(), 6u);
-  ASSERT_EQ(sprites.up.size(), 6u);
-  for (std::size_t i = 0; i < 6; ++i) {
+  ASSERT_EQ(sprites.down.size(), 8u);
+  ASSERT_EQ(sprites.up.size(), 8u);
+  for (std::size_t i = 0; i < 8; ++i) {
     SCOPED_TRACE(LighterSkins()[i].name);
     EXPECT_FALSE(IsPlaceholder(sprites.down[i]));
     EXPECT_FALSE(IsPlaceholder(sprites.up[i]));
