@@ -33,6 +33,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       o.testMode = true;
       continue;
     }
+    if (flag == "--no-links") {
+      o.noLinks = true;
+      continue;
+    }
     const bool takesValue = flag == "--data-dir" || flag == "--cache-dir" || flag == "--assets" || flag == "--lang" ||
                             flag == "--frames" || flag == "--screenshot" || flag == "--dump" || flag == "--seed" ||
                             flag == "--scene" || flag == "--size" || flag == "--script" || flag == "--skin" ||
@@ -108,6 +112,7 @@ std::string UsageText(const std::string& program) {
          "  --assets DIR       assets folder (default: the build tree's assets)\n"
          "  --lang en|ru       language of the texts (default: the system's)\n"
          "  --test-mode        short splash and test tuning\n"
+         "  --no-links         log links instead of opening them (scripted and monkey runs never open them)\n"
          "  --frames N         quit after N frames\n"
          "  --screenshot FILE  save the last frame as PNG\n"
          "  --dump FILE        write the scene tree (objects, rects, component state) as JSON at exit\n"

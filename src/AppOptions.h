@@ -18,6 +18,7 @@ struct AppOptions {
   std::string assetsDir;  // empty: the build tree's assets
   std::string lang;       // "en", "ru" or empty (the system's language)
   bool testMode = false;
+  bool noLinks = false;    // links are logged, not handed to the desktop
   int frames = 0;          // 0: run until the window closes
   std::string screenshot;  // PNG of the last frame; empty: none
   std::string dump;        // the scene tree as JSON at exit; empty: none

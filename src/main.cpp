@@ -62,7 +62,7 @@ std::vector<host::PrefetchingDecoder::Request> FirstFrameArt(const std::string& 
     std::mutex mutex;
     std::vector<host::PrefetchingDecoder::Request> seen;
   };
-  if (scene != "main") return {};
+  if (scene != "lighter") return {};
   auto listing = std::make_shared<Listing>();
   engine::Resources resources(roots);
   resources.SetImageDecoder(listing);
@@ -189,7 +189,11 @@ int main(int argc, char** argv) {
   platform.services.Provide<engine::MotionSource>(backend.Motion());
   // The desktop's links, screen sleep and analytics (beside the settings). Focus and quitting
   // come from the host loop, below.
-  platform.services.Provide<device::UrlOpener>(std::make_shared<sdl::SdlUrlOpener>());
+  // A scripted, monkey or --no-links run only logs its links: nothing opens on the desktop.
+  if (o.noLinks || !o.script.empty() || o.monkey > 0)
+    platform.services.Provide<device::UrlOpener>(std::make_shared<device::RecordingUrlOpener>());
+  else
+    platform.services.Provide<device::UrlOpener>(std::make_shared<sdl::SdlUrlOpener>());
   platform.services.Provide<device::ScreenSleep>(std::make_shared<sdl::SdlScreenSleep>());
   platform.services.Provide<device::Analytics>(std::make_shared<device::FileAnalytics>(dataDir));
   // The ad stand-ins' mode; a scripted or monkey run is reproducible, ads included.
@@ -242,7 +246,16 @@ int main(int argc, char** argv) {
       device::Devices::Of(world).vibration = rumble;
     host::StartupTrace::Mark("sound, motion and vibration");
   };
-  loop.quitRequested = [&world] { return device::Quit::Of(world).Requested(); };
+  loop.quitRequested = [&world, &monkey, &o] {
+    device::Quit& quit = device::Quit::Of(world);
+    if (!quit.Requested() || !monkey) return quit.Requested();
+    // The soak plays on: the app asked to quit (the back key on the start screen), so it starts
+    // afresh, as a player would open it again.
+    quit.Withdraw();
+    std::fprintf(stderr, "soak: the app quit; its scene starts again\n");
+    world.LoadScene(o.scene);
+    return false;
+  };
   // Leaving the loop (device::Quit, SIGTERM and SIGINT included) returns here; the world then
   // closes the store.
   const int result = loop.Run();

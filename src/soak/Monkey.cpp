@@ -130,6 +130,7 @@ void Monkey::SetAcceleration(engine::World& world) {
 void Monkey::SetTimeScale(engine::World& world) {
   static constexpr std::array kScales = {0.f, 0.001f, 0.25f, 1.f, 1.f, 10.f, 100.f};
   timeScale_ = kScales[static_cast<std::size_t>(random_.Range(0, static_cast<int>(kScales.size())))];
+  ++timeScaleSettings_;
   world.GetClock().timeScale = timeScale_;
   Note("timescale " + Number(timeScale_));
 }
@@ -167,6 +168,7 @@ void Monkey::Release(engine::World& world) {
   heldKeys_.clear();
   world.Service<engine::AccelerometerFeed>().SetScripted(engine::Vec3{0, -1, 0});
   timeScale_ = 1;
+  ++timeScaleSettings_;
   world.GetClock().timeScale = 1;
   Note("released everything, timescale 1");
 }

@@ -42,6 +42,8 @@ class Monkey {
   std::uint32_t Seed() const { return seed_; }
   // The time scale the monkey last set; 1 before it set any.
   float TimeScaleSet() const { return timeScale_; }
+  // How often it has set the time scale, so a check can tell a new setting from an equal one.
+  int TimeScaleSettings() const { return timeScaleSettings_; }
   // The latest actions, oldest first, each "frame N: what".
   std::vector<std::string> LastActions() const { return {history_.begin(), history_.end()}; }
 
@@ -71,6 +73,7 @@ class Monkey {
   std::vector<std::pair<engine::Key, int>> heldKeys_;  // key, frames left
   std::deque<std::string> history_;
   float timeScale_ = 1;
+  int timeScaleSettings_ = 0;
   int frame_ = 0;
 };
 

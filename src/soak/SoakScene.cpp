@@ -8,7 +8,11 @@
 #include "app/lighter/CoverLighter.h"
 #include "app/lighter/Flame.h"
 #include "app/lighter/GameMode.h"
+#include "app/shell/LoadScreen.h"
+#include "app/shell/PolicyAccept.h"
+#include "app/shell/StartScreen.h"
 #include "platform/engine/scene/World.h"
+#include "platform/engine/ui/CanvasGroup.h"
 
 namespace soak {
 
@@ -39,13 +43,23 @@ std::optional<std::string> NoFlameWithLidShut(const SoakFrame& f) {
   return std::nullopt;
 }
 
-// No popup or advert up: the time scale is the one the player (the monkey) had.
+// No popup or advert up: the time scale is the one the player (the monkey) had. A start
+// screen brought in by a scene switch sets it to 1, as every start of the app does; that is
+// the scale to keep until the monkey sets another.
 std::optional<std::string> TimeScaleRestored(const SoakFrame& f) {
+  static std::uint64_t startSeen = 0;
+  static std::optional<int> resetAfter;  // the monkey's settings count when a start screen reset it
+  if (const app::StartScreen* start = app::StartScreen::Inst(); start && start->CreationOrder() != startSeen) {
+    startSeen = start->CreationOrder();
+    // Unless the monkey has set its own since, in the same frame.
+    if (f.world.GetClock().timeScale == 1.f) resetAfter = f.monkey.TimeScaleSettings();
+  }
+  if (resetAfter && *resetAfter != f.monkey.TimeScaleSettings()) resetAfter.reset();
   if (PopupOpen(f.world)) return std::nullopt;
   const float now = f.world.GetClock().timeScale;
-  if (now != f.monkey.TimeScaleSet())
-    return "no popup is open, yet the time scale is " + Number(now) + " where the monkey left " +
-           Number(f.monkey.TimeScaleSet());
+  const float expected = resetAfter ? 1.f : f.monkey.TimeScaleSet();
+  if (now != expected)
+    return "no popup is open, yet the time scale is " + Number(now) + " where " + Number(expected) + " was left";
   return std::nullopt;
 }
 
@@ -69,9 +83,45 @@ bool AnyFlameLit(engine::World& world) {
 
 std::vector<Tally> LighterTallies() { return {{"lid open", AnyLidOpen}, {"flame lit", AnyFlameLit}}; }
 
+// Screen `index` of the start screen's groups is showing.
+bool OnScreen(std::size_t index) {
+  const app::StartScreen* start = app::StartScreen::Inst();
+  if (!start || start->screenCanvasGroup.size() <= index) return false;
+  const engine::CanvasGroup* group = start->screenCanvasGroup[index].Get();
+  return group && group->Owner().ActiveInHierarchy();
+}
+
+std::vector<Tally> MainTallies() {
+  std::vector<Tally> tallies = {{"policy open",
+                                 [](engine::World& w) {
+                                   for (const auto& found : w.FindAll<app::PolicyAccept>(false))
+                                     if (found.component->Panel()) return true;
+                                   return false;
+                                 }},
+                                {"on the start screen", [](engine::World&) { return OnScreen(0); }},
+                                {"on the chooser", [](engine::World&) { return OnScreen(1); }},
+                                {"on the lighter", [](engine::World&) { return OnScreen(2); }}};
+  for (Tally& t : LighterTallies()) tallies.push_back(std::move(t));
+  return tallies;
+}
+
 std::vector<SoakScene> Table() {
   std::vector<SoakScene> rows = {
       {"main",
+       // The policy's switch and button; the start screen's play, coins, more, privacy and
+       // about; the info panel's close; the chooser's back, eight finishes, three switches
+       // and "choose"; the lighter's lid, wheel and torch; the popups' No and Yes.
+       {{{234, 1110}, 90},  {{540, 1380}, 200},          {{540, 1350}, 300},        {{880, 110}, 140},
+        {{215, 1560}, 130}, {{540, 1560}, 130},          {{865, 1560}, 130},        {{540, 1250}, 200},
+        {{110, 110}, 90},   {{157, 415}, 110},           {{412, 415}, 110},         {{667, 415}, 110},
+        {{922, 415}, 110},  {{157, 805}, 110},           {{412, 805}, 110},         {{667, 805}, 110},
+        {{922, 805}, 110},  {{220, 1240}, 90},           {{540, 1240}, 90},         {{860, 1240}, 90},
+        {{540, 1520}, 250}, {{320, 870}, 140, {-14, 0}}, {{545, 820}, 70, {0, 25}}, {{910, 110}, 120},
+        {{325, 1210}, 150}, {{755, 1210}, 150}},
+       {},
+       Lighter(),
+       MainTallies()},
+      {"lighter",
        // The lid (dragged left), the flint wheel (stroked down), the back button, the torch.
        {{{320, 870}, 140, {-14, 0}},
         {{100, 870}, 80},
@@ -140,6 +190,12 @@ std::vector<std::string> SoakSceneNames() {
   return names;
 }
 
-bool PopupOpen(engine::World& world) { return app::Ads::UxAdsPopup::isOpen() || !world.HasFocus(); }
+bool PopupOpen(engine::World& world) {
+  if (app::Ads::UxAdsPopup::isOpen() || !world.HasFocus()) return true;
+  for (const auto& found : world.FindAll<app::PolicyAccept>(false))
+    if (found.component->Panel()) return true;
+  const app::LoadScreen* loading = app::LoadScreen::Inst();
+  return loading && loading->Owner().ActiveInHierarchy();
+}
 
 }  // namespace soak

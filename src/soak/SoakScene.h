@@ -58,7 +58,8 @@ std::optional<SoakScene> FindSoakScene(std::string_view scene);
 std::vector<std::string> SoakSceneNames();
 
 // Whether something that holds the time scale away from the monkey's is up: the rewarded-ad
-// popup, or a full-screen advert that has taken the app's focus.
+// popup, a full-screen advert that has taken the app's focus, the policy panel, or the
+// loading panel (a splash the clock holds, or a scene switch).
 bool PopupOpen(engine::World& world);
 
 }  // namespace soak

@@ -6,7 +6,7 @@ app=$1
 out=$2
 mkdir -p "$out"
 source "$(dirname "$0")/common.sh"
-start_app "$out/lighter.log" --dump "$out/lighter_dump.json"
+start_app "$out/lighter.log" --scene lighter --dump "$out/lighter_dump.json"
 sleep 1
 
 # Slowly left over the lid, holding at the end before the release.

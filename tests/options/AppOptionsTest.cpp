@@ -17,15 +17,16 @@ TEST(CommandLine, DefaultsWithNoArguments) {
   EXPECT_EQ(r.options->windowWidth, 540);
   EXPECT_EQ(r.options->windowHeight, 960);
   EXPECT_FALSE(r.options->testMode);
+  EXPECT_FALSE(r.options->noLinks);
   EXPECT_FALSE(r.options->help);
   EXPECT_EQ(r.options->ads, "normal");
 }
 
 TEST(CommandLine, ReadsEveryFlag) {
-  const ParseResult r = ParseCommandLine({"--data-dir", "/tmp/d",      "--assets",       "/a",        "--lang",
-                                          "ru",         "--test-mode", "--frames",       "120",       "--screenshot",
-                                          "out/s.png",  "--dump",      "out/scene.json", "--seed",    "42",
-                                          "--scene",    "gallery",     "--size",         "1080x1920", "--help"});
+  const ParseResult r = ParseCommandLine(
+      {"--data-dir", "/tmp/d",       "--assets",  "/a",     "--lang",         "ru",     "--test-mode", "--frames",
+       "120",        "--screenshot", "out/s.png", "--dump", "out/scene.json", "--seed", "42",          "--scene",
+       "gallery",    "--size",       "1080x1920", "--help", "--no-links"});
   ASSERT_TRUE(r.options) << r.error;
   const AppOptions& o = *r.options;
   EXPECT_EQ(o.dataDir, "/tmp/d");
@@ -40,6 +41,7 @@ TEST(CommandLine, ReadsEveryFlag) {
   EXPECT_EQ(o.windowWidth, 1080);
   EXPECT_EQ(o.windowHeight, 1920);
   EXPECT_TRUE(o.help);
+  EXPECT_TRUE(o.noLinks);
 }
 
 TEST(CommandLine, AdsTakesEachOfItsModes) {

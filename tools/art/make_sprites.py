@@ -764,6 +764,13 @@ def ui_bar():
     svg.save("ui/bar_track.svg")
 
 
+def ui_select_ring():
+    # 192 x 192 white rounded outline, nine-sliced like the panel; its tint is its colour.
+    svg = Svg(192, 192)
+    svg.path(rrect(4, 4, 184, 184, 40, 40, 40, 40), stroke="#ffffff", sw=8)
+    svg.save("ui/select_ring.svg")
+
+
 def main():
     for skin in FINISHES:
         case_part(skin, "body")
@@ -771,7 +778,7 @@ def main():
     hinge(); hook(); chimney(); chimney_back(); wick(); wheel()
     flame_outer(); flame_core(); glow(); spark(); flash()
     background(); shadow()
-    ui_panel(); ui_button(); ui_accent(); ui_lock(); ui_coin(); ui_video(); ui_bar(); ui_plain(); ui_star(); icon()
+    ui_panel(); ui_button(); ui_accent(); ui_lock(); ui_coin(); ui_video(); ui_bar(); ui_plain(); ui_star(); ui_select_ring(); icon()
 
 
 if __name__ == "__main__":

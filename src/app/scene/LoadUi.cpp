@@ -4,10 +4,13 @@
 #include <numbers>
 #include <string>
 
+#include "app/ads/UxAdsPopup.h"
 #include "app/scene/UiBuild.h"
 #include "app/shell/AnimationLoading.h"
 #include "app/shell/LoadScreen.h"
 #include "platform/engine/core/Log.h"
+#include "platform/engine/input/Input.h"
+#include "platform/engine/scene/World.h"
 
 namespace app::ui {
 
@@ -51,6 +54,30 @@ LoadScreen& BuildLoadScreen(engine::World& world, int sortingOrder) {
   screen.loadProgressImage = &bar;
   root.SetActive(false);
   return screen;
+}
+
+namespace {
+
+class BackKeySwitch : public engine::Component {
+ public:
+  std::string scene;
+  bool NeedsFrames() const override { return false; }  // woken by the key
+
+ protected:
+  void OnUpdate() override {
+    if (switched_ || !engine::Input::Of(GetWorld()).BackPressedThisFrame() || Ads::UxAdsPopup::TookBackKey()) return;
+    switched_ = true;
+    SwitchScene(scene);
+  }
+
+ private:
+  bool switched_ = false;
+};
+
+}  // namespace
+
+void BackKeySwitchesTo(engine::World& world, std::string scene) {
+  world.CreateObject("backKey").AddComponent<BackKeySwitch>().scene = std::move(scene);
 }
 
 void SwitchScene(std::string_view scene) {

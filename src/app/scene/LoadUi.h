@@ -26,4 +26,8 @@ LoadScreen& BuildLoadScreen(engine::World& world, int sortingOrder = 200);
 // no panel.
 void SwitchScene(std::string_view scene);
 
+// The back key of a demonstration scene switches to `scene` (once; the advert popup keeps the
+// key while it is open).
+void BackKeySwitchesTo(engine::World& world, std::string scene);
+
 }  // namespace app::ui

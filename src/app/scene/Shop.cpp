@@ -146,8 +146,10 @@ void BuildCoins(SceneObject& canvas, const std::shared_ptr<engine::Sprite>& pane
   value.timeChange = 0.6f;
   value.format = FormatValue::i;
   wiring.coins = &value;
-  Button(card, accent, "coinsForAd", {250, -18}, {440, 130}, "+" + CoinsText(reward) + " for an advert",
-         "+" + CoinsText(reward) + " за рекламу", true, 40);
+  std::string amount = CoinsText(reward);
+  amount.insert(0, 1, '+');
+  Button(card, accent, "coinsForAd", {250, -18}, {440, 130}, amount + " for an advert", amount + " за рекламу", true,
+         40);
 }
 
 void BuildFinishes(SceneObject& canvas, const std::shared_ptr<engine::Sprite>& panel) {

@@ -128,7 +128,12 @@ void StartScreen::RxButtons() {
   };
   for (const auto& [name, action] : table) {
     UxButton::onClick()
-        .Where([name = std::string(name)](UxButton* b) { return b->nameObject == name; })
+        // A lock button's click reaches the screens through its own stream, and only once its
+        // item is open: taken here too, a tap on a locked "choose" would both offer the item and
+        // move on without it.
+        .Where([name = std::string(name)](UxButton* b) {
+          return b->nameObject == name && !dynamic_cast<UxButtonLock*>(b);
+        })
         .Subscribe([action = action](UxButton*) { action(); })
         .AddTo(*this);
   }

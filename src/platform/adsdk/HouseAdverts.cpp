@@ -62,7 +62,7 @@ constexpr Words kPlayNow{"Play now", "Играть"};
 constexpr Words kRewardEarned{"Reward earned", "Награда получена"};
 constexpr Words kSkip{"Skip", "Пропустить"};
 constexpr Words kClose{"Close", "Закрыть"};
-constexpr Words kPrimaryTitle{"Six lighter finishes", "Шесть отделок зажигалки"};
+constexpr Words kPrimaryTitle{"Eight lighter finishes", "Восемь отделок зажигалки"};
 constexpr Words kPrimaryLine{"Chrome, brass, enamel and more", "Хром, латунь, эмаль и другие"};
 constexpr Words kOpen{"Open", "Открыть"};
 constexpr Words kSecondaryTitle{"A torch in one tap", "Фонарик в одно касание"};

@@ -14,8 +14,9 @@ class Quit {
   explicit Quit(engine::World&) {}
   static Quit& Of(engine::World& world);
 
-  // Asking again changes nothing; there is no taking it back.
+  // Asking again changes nothing; only the soak takes it back, starting the app afresh.
   void Request();
+  void Withdraw() { requested_ = false; }
   bool Requested() const { return requested_; }
 
  private:

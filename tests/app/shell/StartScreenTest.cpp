@@ -305,6 +305,22 @@ TEST_F(StartScreenTest, TheButtonTableDrivesTheTransitionsAndTheLockButtonChoose
   EXPECT_EQ(rateUs, 0);
 }
 
+TEST_F(StartScreenTest, ALockButtonsPlainClickNeverMovesOnOnlyItsOpenClickDoes) {
+  Build();
+  ShowOnly(1);
+  engine::SceneObject& o = world.CreateObject("lock");
+  o.SetActive(false);
+  auto& lock = o.AddComponent<UxButtonLock>();
+  lock.nameObject = "choose";
+  lock.id = 2;
+  UxButton::onClick().OnNext(&lock);  // what every tap publishes, locked item or not
+  world.RunFor(0.35f, 0.01f);
+  EXPECT_TRUE(Active(1) && !Active(2)) << "a locked item is offered, not taken to the lighter";
+  UxButtonLock::onClickLockButton().OnNext(&lock);  // the item is open
+  world.RunFor(0.35f, 0.01f);
+  EXPECT_TRUE(Active(2) && !Active(1));
+}
+
 TEST_F(StartScreenTest, BackPlayIsAnsweredByBothHandlersAndEndsOnAUsableChooser) {
   Build();
   ShowOnly(2);
