@@ -9,16 +9,14 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "BareSdlFrame.h"
 #include "LitLighter.h"
+#include "MedianReporter.h"
 #include "platform/engine/core/Log.h"
 #include "platform/engine/render/Resources.h"
 #include "platform/engine/scene/World.h"
@@ -81,59 +79,27 @@ void BM_LitLogicOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_LitLogicOnly)->Unit(benchmark::kMicrosecond);
 
-// The console report, and after it the lit frame's time over the floor's, each the median of
-// its runs (--benchmark_repetitions gives more of them).
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  explicit RatioReporter(OutputOptions options) : ConsoleReporter(options) {}
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      if (run.error_occurred) continue;
-      // Runs one by one, or only their aggregates when the report asks for those alone.
-      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-      if (run.run_type != Run::RT_Iteration && !median) continue;
-      const std::string name = run.run_name.str();
-      const std::string lit = "BM_LitFrame/repaint_all:0/width:", floor = "BM_FloorFrame/width:";
-      if (name.rfind(lit, 0) == 0)
-        Times(median, lit_[std::stoi(name.substr(lit.size()))]).push_back(run.GetAdjustedRealTime());
-      if (name.rfind(floor, 0) == 0)
-        Times(median, floor_[std::stoi(name.substr(floor.size()))]).push_back(run.GetAdjustedRealTime());
-    }
+// After the console report, the lit frame's time over the floor's, each the median of its
+// runs (--benchmark_repetitions gives more of them).
+void PrintRatio(const bench::MedianReporter& reporter) {
+  for (int width : {360, 540, 720, 1080, 1440}) {
+    const double lit = reporter.Median("BM_LitFrame/repaint_all:0/width:" + std::to_string(width));
+    const double floor = reporter.Median("BM_FloorFrame/width:" + std::to_string(width));
+    if (lit > 0 && floor > 0)
+      std::printf("lit frame / floor frame at width %d: %.2f (medians %.3f ms / %.3f ms; goal at most 1.0)\n", width,
+                  lit / floor, lit, floor);
   }
-  void PrintRatio() const {
-    for (const auto& [width, samples] : lit_) {
-      const auto f = floor_.find(width);
-      const double lit = Median(samples), floor = f == floor_.end() ? 0 : Median(f->second);
-      if (lit > 0 && floor > 0)
-        std::printf("lit frame / floor frame at width %d: %.2f (medians %.3f ms / %.3f ms; goal at most 1.0)\n", width,
-                    lit / floor, lit, floor);
-    }
-  }
-
- private:
-  struct Samples {
-    std::vector<double> runs, medians;
-  };
-  static std::vector<double>& Times(bool median, Samples& s) { return median ? s.medians : s.runs; }
-  static double Median(const Samples& s) {
-    std::vector<double> v = s.medians.empty() ? s.runs : s.medians;
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-  }
-  std::map<int, Samples> lit_, floor_;  // by window width
-};
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter(isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_Defaults
-                                               : benchmark::ConsoleReporter::OO_Tabular);
+  bench::MedianReporter reporter(isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_Defaults
+                                                       : benchmark::ConsoleReporter::OO_Tabular);
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatio();
+  PrintRatio(reporter);
   benchmark::Shutdown();
   return 0;
 }
