@@ -5,6 +5,9 @@
 // Run it under a display (xvfb-run) or it uses the offscreen driver, as the app does. The app's
 // own clock starts in main, the floor's likewise. With LIGHTER_BENCH_BEFORE naming another
 // build of the app (the one before a change), that build runs too, interleaved with the rest.
+// BM_AppAllScreens plays bench/all_screens.txt, one run of the app through every screen of the
+// main scene from a fresh store (policy panel, splash, start screen, chooser, lit lighter, back
+// twice) with a filled raster cache: its peak_rss_MiB is the app's peak with all screens loaded.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -126,6 +129,23 @@ void AppFirstFrameWarmCache(benchmark::State& state, const std::string& app, con
   fs::remove_all(dir);
 }
 
+void AppAllScreens(benchmark::State& state, const std::string& app, const char* name) {
+  const fs::path dir = Scratch(name);
+  Spawn(AppArgs(app, dir));  // fills the cache
+  std::vector<Run> runs;
+  for (auto _ : state) {
+    state.PauseTiming();
+    fs::remove_all(dir / "data");  // a first launch: the policy panel and the splash
+    state.ResumeTiming();
+    std::vector<std::string> args = AppArgs(app, dir);
+    args.erase(args.begin() + 1, args.begin() + 3);  // no --frames: the script's end ends the run
+    args.insert(args.end(), {"--script", LIGHTER_ALL_SCREENS_SCRIPT});
+    if (!Time(state, Spawn(args), runs)) break;
+  }
+  Report(state, runs);
+  fs::remove_all(dir);
+}
+
 // Run with --benchmark_repetitions=N --benchmark_enable_random_interleaving=true so that a
 // change in the machine's load touches all of them alike.
 void Register() {
@@ -135,6 +155,11 @@ void Register() {
   add("BM_BareSdlWindowFloor", BM_BareSdlWindowFloor);
   add("BM_AppFirstFrameColdCache", [](benchmark::State& s) { AppFirstFrameColdCache(s, LIGHTER_APP, "cold"); });
   add("BM_AppFirstFrameWarmCache", [](benchmark::State& s) { AppFirstFrameWarmCache(s, LIGHTER_APP, "warm"); });
+  // About ten seconds a run, paced as the script is.
+  benchmark::RegisterBenchmark("BM_AppAllScreens", [](benchmark::State& s) { AppAllScreens(s, LIGHTER_APP, "all"); })
+      ->UseManualTime()
+      ->Iterations(1)
+      ->Unit(benchmark::kMillisecond);
   const char* before = std::getenv("LIGHTER_BENCH_BEFORE");
   if (!before || !*before) return;
   static const std::string app = fs::absolute(before).string();
