@@ -7,7 +7,8 @@
 // open, lit and sparking).
 // BM_Transition: the frames of one transition, from the one whose input starts it to the one
 // that settles it (both screens take input again), reached by the same taps and back keys as
-// a player's: play, "Light it", back, back. Its time is the mean frame; counters:
+// a player's: play, "Light it", back, back. Its time is the whole transition's work; counters:
+//   mean_ms        the mean frame
 //   worst_ms       the slowest frame of the transition (each frame's median over the iterations)
 //   max_ms         the slowest frame seen at all (noise included)
 //   first_worst_ms the slowest frame the first time the world ever made that transition
@@ -190,7 +191,7 @@ void BM_Transition(benchmark::State& state, int leg) {
   if (!app.GoTo(leg)) return state.SkipWithError("a transition never settled");
   const std::vector<double> first = app.NextLeg();
   std::vector<std::vector<double>> byFrame;  // each frame index's times over the iterations
-  double max = 0, frames = 0;
+  double max = 0, frames = 0, total = 0;
   for (auto _ : state) {
     if (!app.GoTo(leg)) return state.SkipWithError("a transition never settled");
     const std::vector<double> times = app.NextLeg();
@@ -203,13 +204,15 @@ void BM_Transition(benchmark::State& state, int leg) {
       max = std::max(max, times[i]);
     }
     frames += static_cast<double>(times.size());
-    state.SetIterationTime(sum / static_cast<double>(times.size()) / 1000.0);
+    total += sum;
+    state.SetIterationTime(sum / 1000.0);
   }
   double worst = 0;
   for (std::vector<double>& v : byFrame) {
     std::sort(v.begin(), v.end());
     worst = std::max(worst, v[v.size() / 2]);
   }
+  state.counters["mean_ms"] = frames > 0 ? total / frames : 0;
   state.counters["worst_ms"] = worst;
   state.counters["max_ms"] = max;
   state.counters["first_worst_ms"] = first.empty() ? 0 : *std::max_element(first.begin(), first.end());
@@ -242,7 +245,6 @@ void Register() {
   for (int i = 0; i < kLegCount; ++i)
     benchmark::RegisterBenchmark((std::string("BM_Transition/") + kLegs[i].name).c_str(), BM_Transition, i)
         ->UseManualTime()
-        ->Iterations(10)
         ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("BM_FloorFrame", BM_FloorFrame)->Unit(benchmark::kMillisecond);
 }
@@ -259,7 +261,7 @@ void PrintSummary(const bench::MedianReporter& r) {
   double worstOfAll = 0;
   for (const Leg& leg : kLegs) {
     const std::string name = std::string("BM_Transition/") + leg.name;
-    const double mean = r.Median(name);
+    const double mean = r.Median(name, "mean_ms");
     if (mean <= 0) continue;
     const double worst = r.Median(name, "worst_ms"), first = r.Median(name, "first_worst_ms");
     std::printf("  %-42s mean %7.3f ms (%5.2f x floor), worst %7.3f ms (%5.2f x), first time worst %7.3f ms, %.0f frames\n",
