@@ -344,6 +344,8 @@ void BuildGallery(engine::World& world) {
   wiring.pad = &BuildPad(canvas, skin);
   BuildToast(canvas, skin);
   ui::BuildLoadScreen(world);
+  // The phone's back key leads back to the app.
+  ui::BackKeySwitchesTo(world, "main");
 }
 
 }  // namespace app

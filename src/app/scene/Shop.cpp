@@ -233,6 +233,8 @@ void BuildShop(engine::World& world) {
   ui::BuildAdsPopup(world);
   ui::BuildToast(world);
   ui::BuildLoadScreen(world);
+  // The phone's back key leads back to the app.
+  ui::BackKeySwitchesTo(world, "main");
 }
 
 }  // namespace app
