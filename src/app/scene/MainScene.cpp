@@ -197,7 +197,7 @@ UxTextValue& BuildStartGroup(SceneObject& group) {
     float x;
   };
   for (const Small& s : {Small{"more", "More apps", "Ещё игры", 215}, Small{"policy", "Privacy", "Политика", 540},
-                         Small{"info", "About", "О приложении", 865}}) {
+                         Small{"info", "About", "Об игре", 865}}) {
     NamedButton(group, s.name, At(s.x, 1560), {300, 120}, {}, s.en, s.ru, 38);
   }
   return coins;
