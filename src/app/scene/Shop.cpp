@@ -13,6 +13,7 @@
 #include "app/scene/LighterView.h"
 #include "app/scene/LoadUi.h"
 #include "app/scene/UiBuild.h"
+#include "app/shell/LanguageController.h"
 #include "app/ui/UxButton.h"
 #include "app/ui/UxButtonLock.h"
 #include "app/ui/UxTextValue.h"
@@ -63,7 +64,7 @@ class ShopWiring : public engine::Component {
     UxButton::onClick().Subscribe([](UxButton* b) { OnClick(*b); }).AddToDeactivation(*this);
     UxButtonLock::onClickLockButton().Subscribe([](UxButtonLock* b) { OnUse(*b); }).AddToDeactivation(*this);
     UxButtonLock::buyEvent()
-        .Subscribe([](const std::string&) { UxToast::Show(UxLab::IsRu() ? "Куплено!" : "Bought!"); })
+        .Subscribe([](const std::string&) { UxToast::Show(LanguageController::GetString("shop_bought")); })
         .AddToDeactivation(*this);
   }
 
@@ -81,12 +82,11 @@ class ShopWiring : public engine::Component {
   }
 
   static void OnUse(const UxButtonLock& b) {
-    const bool ru = UxLab::IsRu();
     if (b.nameObject == "boost") {
-      UxToast::Show(ru ? "Золотые искры — на один раз!" : "Golden sparks, for one go!");
+      UxToast::Show(LanguageController::GetString("shop_boost"));
     } else if (b.nameObject == "finish" && b.id >= 0 && b.id < kShopFinishCount) {
       const LighterSkin& f = LighterSkins()[static_cast<std::size_t>(b.id)];
-      UxToast::Show(std::string(ru ? "Выбрано: " : "Chosen: ") + (ru ? f.titleRu : f.titleEn));
+      UxToast::Show(LanguageController::Format("shop_chosen", {LanguageController::Pick(f.titleRu, f.titleEn)}));
     }
   }
 };
