@@ -264,8 +264,9 @@ void PrintSummary(const bench::MedianReporter& r) {
     const double mean = r.Median(name, "mean_ms");
     if (mean <= 0) continue;
     const double worst = r.Median(name, "worst_ms"), first = r.Median(name, "first_worst_ms");
-    std::printf("  %-42s mean %7.3f ms (%5.2f x floor), worst %7.3f ms (%5.2f x), first time worst %7.3f ms, %.0f frames\n",
-                leg.what, mean, mean / floor, worst, worst / floor, first, r.Median(name, "frames"));
+    std::printf(
+        "  %-42s mean %7.3f ms (%5.2f x floor), worst %7.3f ms (%5.2f x), first time worst %7.3f ms, %.0f frames\n",
+        leg.what, mean, mean / floor, worst, worst / floor, first, r.Median(name, "frames"));
     measured = true;
     worstOfAll = std::max({worstOfAll, worst, first});
     fits = fits && worst <= kFrameBudgetMs && first <= kFrameBudgetMs;
