@@ -70,7 +70,7 @@ tour=$(dirname "$0")/../../docs/scripts/tour.txt
   echo "at 2.0 key t"
   echo "at 600 key home"
 } >"$out/signal_lit.txt"
-start_app "$out/signal_lit.log" --script "$out/signal_lit.txt" --dump "$out/signal_lit.json"
+start_app "$out/signal_lit.log" --scene lighter --script "$out/signal_lit.txt" --dump "$out/signal_lit.json"
 sleep 3
 import -window "$wid" "$out/signal_lit.png"
 stop_with TERM

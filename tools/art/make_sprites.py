@@ -771,6 +771,22 @@ def ui_select_ring():
     svg.save("ui/select_ring.svg")
 
 
+def ui_torch():
+    # 120 x 120 torch pointing up, in light greys so a tint is its colour: a flared head with a
+    # lens, a ribbed grip and a switch, three short rays above.
+    svg = Svg(120, 120)
+    metal = svg.linear(38, 0, 82, 0, [(0, "#8c8c8c"), (40, "#f4f4f4"), (100, "#9a9a9a")])
+    svg.path("M34 34 H86 L76 58 H44 Z", fill=metal)
+    svg.path(rrect(36, 30, 48, 8, 4, 4, 4, 4), fill="#ffffff")
+    svg.path(rrect(46, 58, 28, 52, 5, 5, 8, 8), fill=metal)
+    for y in (72, 80, 88, 96):
+        svg.path(rrect(46, y, 28, 3, 1, 1, 1, 1), fill="#707070", opacity=0.5)
+    svg.path(rrect(55, 62, 10, 7, 3, 3, 3, 3), fill="#5a5a5a")
+    for x1, y1, x2, y2 in ((60, 22, 60, 6), (44, 24, 34, 11), (76, 24, 86, 11)):
+        svg.add('<path d="M%d %d L%d %d" stroke="#ffffff" stroke-width="5" stroke-linecap="round"/>' % (x1, y1, x2, y2))
+    svg.save("ui/torch.svg")
+
+
 def main():
     for skin in FINISHES:
         case_part(skin, "body")
@@ -778,7 +794,7 @@ def main():
     hinge(); hook(); chimney(); chimney_back(); wick(); wheel()
     flame_outer(); flame_core(); glow(); spark(); flash()
     background(); shadow()
-    ui_panel(); ui_button(); ui_accent(); ui_lock(); ui_coin(); ui_video(); ui_bar(); ui_plain(); ui_star(); ui_select_ring(); icon()
+    ui_panel(); ui_button(); ui_accent(); ui_lock(); ui_coin(); ui_video(); ui_bar(); ui_plain(); ui_star(); ui_select_ring(); ui_torch(); icon()
 
 
 if __name__ == "__main__":

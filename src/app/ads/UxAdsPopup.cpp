@@ -90,26 +90,16 @@ void UxAdsPopup::init(int num, int reward, int cost, int coin) {
       })
       .AddTo(statics.disPopup);
 
-  const bool ru = UxLab::IsRu();
   std::string message;
   switch (num) {
-    case 0:
-      message = ru ? "Посмотреть рекламу и получить <b>" + Number(reward) + "</b> монет?"
-                   : "View ads and get <b>" + Number(reward) + "</b> coins?";
-      break;
+    case 0: message = LanguageController::Format("ads_offer_coins", {Number(reward)}); break;
     case 1: {
       const long long shortBy = static_cast<long long>(cost) - coin;
-      message = ru ? "Не хватает <b>" + Number(shortBy) + "</b> монет.\nПосмотреть рекламу и получить <b>" +
-                         Number(reward) + "</b> монет?"
-                   : "Not enough <b>" + Number(shortBy) + "</b> coins.\nView ads and get <b>" + Number(reward) +
-                         "</b> coins?";
+      message = LanguageController::Format("ads_short_of_coins", {Number(shortBy), Number(reward)});
       break;
     }
-    case 2:
-      message = ru ? "Купить выбранный элемент за <b>" + Number(cost) + "</b> монет?"
-                   : "Buy the selected item for <b>" + Number(cost) + "</b> coins?";
-      break;
-    case 3: message = ru ? "Продолжить игру за просмотр рекламы?" : "Continue the game for viewing ads?"; break;
+    case 2: message = LanguageController::Format("ads_buy_item", {Number(cost)}); break;
+    case 3: message = LanguageController::GetString("ads_continue"); break;
     default: return;  // the message stays as it was
   }
   if (engine::Text* label = messageText.Get()) {
@@ -173,7 +163,7 @@ void UxAdsPopup::BtnYes() {
     UxToast::Show(LanguageController::GetString("video_failed"));
     return;
   }
-  UxToast::Show("Награда за рекламу.\nВ тестовом режиме");
+  UxToast::Show(LanguageController::GetString("ads_test_reward"));
   statics.eventOk.OnNext(true);
 }
 

@@ -18,7 +18,6 @@
 #include "app/ui/UxTextValue.h"
 #include "app/ui/UxToogle.h"
 #include "app/ui/UxUIAnimator.h"
-#include "platform/engine/render/Resources.h"
 #include "platform/engine/scene/World.h"
 #include "platform/engine/ui/ButtonWidget.h"
 #include "platform/engine/ui/CanvasGroup.h"
@@ -88,23 +87,6 @@ class ChooserWiring : public engine::Component {
   }
 };
 
-// A closed lighter of `skin`, rasterised at the thumbnail's size: the lid over the body, as
-// images the chooser repaints (lid object 1, body object 2 of the card's item).
-std::pair<engine::Image*, engine::Image*> ChooserThumb(SceneObject& parent, int skin, Vec2 at, float width) {
-  engine::Resources& resources = engine::Resources::Of(parent.GetWorld());
-  const LighterSkin& art = LighterSkins()[static_cast<std::size_t>(skin)];
-  const int px = static_cast<int>(width);
-  const float total = width * 1.5f;
-  SceneObject& thumb = Rect(parent, "thumb", at, {width, total});
-  auto& lid = AddImage(Rect(thumb, "lid", {0, total / 2 - width / 4}, {width, width / 2}));
-  lid.sprite = resources.LoadSprite(art.lidSprite, {px, px / 2});
-  lid.raycastTarget = false;
-  auto& body = AddImage(Rect(thumb, "body", {0, -total / 2 + width / 2}, {width, width}));
-  body.sprite = resources.LoadSprite(art.bodySprite, {px, px});
-  body.raycastTarget = false;
-  return {&lid, &body};
-}
-
 struct ChooserCard {
   UxButtonLock* button;
   SceneObject* mark;
@@ -130,7 +112,8 @@ ChooserCard SkinCard(SceneObject& parent, int skin, Vec2 at) {
   SceneObject& holder = content ? *content : card;
   auto& glow = AddImage(Rect(holder, "glow", {0, 68}, {300, 300}), "sprites/fx/glow");
   glow.raycastTarget = false;
-  auto [lid, body] = ChooserThumb(holder, skin, {0, 68}, kChooserThumbWidth);
+  // The chooser repaints these: lid object 1, body object 2 of the card's item.
+  const auto [lid, body] = BuildLighterThumb(holder, skin, {0, 68}, kChooserThumbWidth);
   const LighterSkin& art = LighterSkins()[static_cast<std::size_t>(skin)];
   // Between the picture and the price tag along the bottom.
   Label(Rect(holder, "name", {0, -56}, {220, 44}), art.titleEn, art.titleRu, 32, kInk, true).wrap = false;

@@ -6,9 +6,9 @@
 #include <utility>
 
 #include "app/ads/AdsController.h"
-#include "app/core/UxLab.h"
 #include "app/scene/LoadUi.h"
 #include "app/scene/UiBuild.h"
+#include "app/shell/LanguageController.h"
 #include "app/ui/CustomShapeButton.h"
 #include "app/ui/UxAnimator.h"
 #include "app/ui/UxButton.h"
@@ -40,9 +40,7 @@ using ui::Sliced;
 using ui::At;
 
 // A tally line in the device's language.
-std::string Tally(const char* en, const char* ru, int count) {
-  return std::string(UxLab::IsRu() ? ru : en) + ": " + std::to_string(count);
-}
+std::string Tally(const char* key, int count) { return LanguageController::Format(key, {std::to_string(count)}); }
 
 struct Skin {
   std::shared_ptr<engine::Sprite> panel;   // dark, rounded
@@ -100,8 +98,8 @@ class GalleryWiring : public engine::Component {
         .Subscribe([this](UxButton* b) {
           if (b->nameObject != "hold") return;
           ++longTaps_;
-          if (engine::Text* t = holdCount.Get()) t->text = Tally("Long taps", "Долгих", longTaps_);
-          UxToast::Show(UxLab::IsRu() ? "Долгое нажатие!" : "Long tap!");
+          if (engine::Text* t = holdCount.Get()) t->text = Tally("gallery_long_taps", longTaps_);
+          UxToast::Show(LanguageController::GetString("gallery_long_tap"));
         })
         .AddToDeactivation(*this);
     if (UxButton* h = hold.Get())
@@ -127,7 +125,7 @@ class GalleryWiring : public engine::Component {
  private:
   void OnClick(const std::string& name) {
     if (name == "toast") {
-      UxToast::Show(UxLab::IsRu() ? "Привет из галереи!" : "Hello from the gallery!");
+      UxToast::Show(LanguageController::GetString("gallery_hello"));
     } else if (name == "pad") {
       if (UxPad* p = pad.Get()) p->BtnShow(-1);
     } else if (name == "padClose") {
@@ -138,7 +136,7 @@ class GalleryWiring : public engine::Component {
       ui::SwitchScene("shop");
     } else if (name == "round") {
       ++roundTaps_;
-      if (engine::Text* t = roundCount.Get()) t->text = Tally("Taps", "Нажатий", roundTaps_);
+      if (engine::Text* t = roundCount.Get()) t->text = Tally("gallery_taps", roundTaps_);
     }
   }
 
@@ -159,7 +157,7 @@ void BuildHold(SceneObject& canvas, const Skin& skin, GalleryWiring& wiring) {
   fill.fillAmount = 0;
   fillObj.SetAsFirstSibling();
   auto& count =
-      ui::AddText(ui::Rect(card, "holdCount", {290, -25}, {360, 100}), Tally("Long taps", "Долгих", 0), 40, kInk);
+      ui::AddText(ui::Rect(card, "holdCount", {290, -25}, {360, 100}), Tally("gallery_long_taps", 0), 40, kInk);
   wiring.hold = &hold;
   wiring.holdFill = &fill;
   wiring.holdCount = &count;
@@ -262,8 +260,7 @@ void BuildAnimationAndShape(SceneObject& canvas, const Skin& skin, GalleryWiring
   auto& button = round.AddComponent<UxButton>();
   button.nameObject = "round";
   button.btn = &widget;
-  auto& count =
-      ui::AddText(ui::Rect(card, "roundCount", {340, -20}, {280, 100}), Tally("Taps", "Нажатий", 0), 44, kInk);
+  auto& count = ui::AddText(ui::Rect(card, "roundCount", {340, -20}, {280, 100}), Tally("gallery_taps", 0), 44, kInk);
   wiring.roundCount = &count;
 }
 
@@ -344,6 +341,8 @@ void BuildGallery(engine::World& world) {
   wiring.pad = &BuildPad(canvas, skin);
   BuildToast(canvas, skin);
   ui::BuildLoadScreen(world);
+  // The phone's back key leads back to the app.
+  ui::BackKeySwitchesTo(world, "main");
 }
 
 }  // namespace app

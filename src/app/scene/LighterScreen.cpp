@@ -34,12 +34,15 @@ class TorchSwitch : public engine::Component {
   engine::Ref<FlashLight> torch;
   engine::Ref<engine::ToggleWidget> toggle;
   engine::Ref<engine::Image> veil;
+  // The torch on the button: the accent while it burns.
+  engine::Ref<engine::Image> icon;
 
  protected:
   void OnStart() override {
     if (engine::ToggleWidget* t = toggle.Get())
       onToggled_ = t->OnValueChanged().Connect([this](bool on) {
         if (FlashLight* f = torch.Get()) f->FlashToggle(on);
+        if (engine::Image* i = icon.Get()) i->color = on ? ui::kAccent : ui::kInk;
       });
   }
   void OnUpdate() override {
@@ -51,6 +54,7 @@ class TorchSwitch : public engine::Component {
   void OnDeactivate() override {
     if (FlashLight* f = torch.Get()) f->FlashDestroy();
     if (engine::ToggleWidget* t = toggle.Get()) t->SetIsOnWithoutNotify(false);
+    if (engine::Image* i = icon.Get()) i->color = ui::kInk;
   }
 
  private:
@@ -171,16 +175,22 @@ GameMode& BuildLighterGroup(engine::SceneObject& canvas, const LighterScreenOpti
   backButton.AddComponent<UxButton>().nameObject = "back_play";
   ui::AddText(ui::Fill(backButton, "arrow"), "<b>‹</b>", 96, engine::Color::Hex(0xf4e6c8));
 
-  engine::SceneObject& torchArea = ui::Rect(canvas, "torch", {-170, -110}, {220, 120}, {1, 1});
+  // The torch: a round button with a torch on it, warm and glowing while it burns.
+  engine::SceneObject& torchArea = ui::Rect(canvas, "torch", {-110, -110}, {160, 160}, {1, 1});
   auto& torchToggle = torchArea.AddComponent<engine::ToggleWidget>();
-  torchToggle.color = engine::Color::Hex(0x2a2320);
-  torchToggle.markColor = engine::Color::Hex(0xff9d2e);
-  ui::Label(ui::Rect(canvas, "torchLabel", {-170, -210}, {300, 60}, {1, 1}), "Torch", "Фонарь", 36,
-            engine::Color::Hex(0xb8a88a))
-      .wrap = false;
+  torchToggle.sprite = engine::Resources::Of(world).LoadSprite("sprites/ui/button_round", {160, 160});
+  torchToggle.color = engine::Color::White();
+  auto& torchGlow = ui::AddImage(ui::Rect(torchArea, "lit", {0, 0}, {300, 300}), "sprites/fx/glow");
+  torchGlow.raycastTarget = false;
+  torchToggle.graphic = &torchGlow;
+  auto& torchIcon = ui::Icon(torchArea, "icon", "sprites/ui/torch", {0, 0}, 96);
+  torchIcon.color = ui::kInk;
+  ui::Label(ui::Rect(canvas, "torchLabel", {-110, -215}, {260, 50}, {1, 1}), "Torch", "Фонарь", 34, ui::kMuted).wrap =
+      false;
   auto& torchSwitch = canvas.AddComponent<TorchSwitch>();
   torchSwitch.torch = &canvas.AddComponent<FlashLight>();
   torchSwitch.toggle = &torchToggle;
+  torchSwitch.icon = &torchIcon;
   torchSwitch.veil = &veilImage;
   return mode;
 }

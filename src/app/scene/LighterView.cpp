@@ -237,6 +237,23 @@ std::pair<std::shared_ptr<engine::Sprite>, std::shared_ptr<engine::Sprite>> Load
           resources.LoadSprite(skin.bodySprite, Pixels(kBodySize))};
 }
 
+LighterThumb BuildLighterThumb(engine::SceneObject& parent, int skin, engine::Vec2 at, float width) {
+  engine::Resources& resources = engine::Resources::Of(parent.GetWorld());
+  const auto& skins = LighterSkins();
+  const LighterSkin& art =
+      skins[skin >= 0 && skin < static_cast<int>(skins.size()) ? static_cast<std::size_t>(skin) : 0];
+  const int px = static_cast<int>(width);
+  const float total = width * 1.5f;
+  engine::SceneObject& thumb = ui::Rect(parent, "thumb", at, {width, total});
+  auto& lid = ui::AddImage(ui::Rect(thumb, "lid", {0, total / 2 - width / 4}, {width, width / 2}));
+  lid.sprite = resources.LoadSprite(art.lidSprite, {px, px / 2});
+  lid.raycastTarget = false;
+  auto& body = ui::AddImage(ui::Rect(thumb, "body", {0, -total / 2 + width / 2}, {width, width}));
+  body.sprite = resources.LoadSprite(art.bodySprite, {px, px});
+  body.raycastTarget = false;
+  return {&lid, &body};
+}
+
 bool ApplyLighterSkin(const LighterView& view, int index) {
   const auto& skins = LighterSkins();
   if (index < 0 || index >= static_cast<int>(skins.size())) {

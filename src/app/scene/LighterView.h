@@ -99,6 +99,15 @@ LighterSkinSprites LoadLighterSkinSprites(engine::Resources& resources, std::opt
 std::pair<std::shared_ptr<engine::Sprite>, std::shared_ptr<engine::Sprite>> LoadLighterSkin(
     engine::Resources& resources, int index);
 
+// A closed lighter of `skin` (skin 0 when out of range), `width` wide and half as tall again,
+// centred at `at` of `parent` (a rect-transformed object): the lid over the body, rasterised at
+// that size, since the lighter's own size would hold megabytes per finish. Taking no taps.
+struct LighterThumb {
+  engine::Image* lid;
+  engine::Image* body;
+};
+LighterThumb BuildLighterThumb(engine::SceneObject& parent, int skin, engine::Vec2 at, float width);
+
 // Every picture BuildLighterView draws, with the size it is rasterised at, besides the skins.
 std::vector<std::pair<std::string, engine::Vec2Int>> LighterViewArt();
 

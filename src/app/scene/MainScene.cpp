@@ -23,7 +23,6 @@
 #include "app/ui/UxTextValue.h"
 #include "app/ui/UxUIAnimator.h"
 #include "platform/engine/core/Log.h"
-#include "platform/engine/render/Resources.h"
 #include "platform/engine/scene/World.h"
 #include "platform/engine/ui/ButtonWidget.h"
 #include "platform/engine/ui/CanvasGroup.h"
@@ -161,14 +160,7 @@ UxTextValue& BuildStartGroup(SceneObject& group) {
   // The hero: a closed lighter in a warm pool of light.
   SceneObject& hero = ui::Rect(group, "hero", At(540, 880), {760, 760});
   ui::AddImage(hero, "sprites/fx/glow").raycastTarget = false;
-  const LighterSkin& chrome = LighterSkins()[0];
-  engine::Resources& resources = engine::Resources::Of(world);
-  auto& lid = ui::AddImage(ui::Rect(hero, "lid", {0, 150}, {300, 150}));
-  lid.sprite = resources.LoadSprite(chrome.lidSprite, {300, 150});
-  lid.raycastTarget = false;
-  auto& body = ui::AddImage(ui::Rect(hero, "body", {0, -75}, {300, 300}));
-  body.sprite = resources.LoadSprite(chrome.bodySprite, {300, 300});
-  body.raycastTarget = false;
+  BuildLighterThumb(hero, 0, {0, 0}, 300);
 
   // Coins: the balance, and a tap offers more for an advert.
   SceneObject& coinsButton = ui::Rect(group, "coins", At(880, 110), {320, 120});
@@ -197,7 +189,7 @@ UxTextValue& BuildStartGroup(SceneObject& group) {
     float x;
   };
   for (const Small& s : {Small{"more", "More apps", "Ещё игры", 215}, Small{"policy", "Privacy", "Политика", 540},
-                         Small{"info", "About", "О приложении", 865}}) {
+                         Small{"info", "About", "Об игре", 865}}) {
     NamedButton(group, s.name, At(s.x, 1560), {300, 120}, {}, s.en, s.ru, 38);
   }
   return coins;

@@ -5,9 +5,9 @@
 #include <string>
 #include <utility>
 
-#include "app/core/UxLab.h"
 #include "app/progress/ProgressAssets.h"
 #include "app/scene/UiBuild.h"
+#include "app/shell/LanguageController.h"
 #include "app/shell/UxRateUs.h"
 #include "platform/engine/ui/ButtonWidget.h"
 #include "platform/engine/ui/TextInputWidget.h"
@@ -87,7 +87,7 @@ SceneObject& BuildRateUsDialog(SceneObject& parent) {
   // One line: the limit keeps the text inside the box.
   input.characterLimit = 32;
   // Read once, when the dialog is made, as the labels' texts are.
-  input.placeholder = UxLab::IsRu() ? "Ваш отзыв" : "Your feedback";
+  input.placeholder = LanguageController::GetString("rate_us_placeholder");
   dialog.inputField = &input;
   dialog.backBtn = &LabelButton(form, "back", {-220, -320}, {400, 160}, {}, "Back", "Назад", 56);
   dialog.sendBtn = &LabelButton(form, "send", {220, -320}, {400, 160}, "sprites/ui/plain", "Send", "Отправить", 56);

@@ -13,12 +13,12 @@
 #include "app/scene/LighterView.h"
 #include "app/scene/LoadUi.h"
 #include "app/scene/UiBuild.h"
+#include "app/shell/LanguageController.h"
 #include "app/ui/UxButton.h"
 #include "app/ui/UxButtonLock.h"
 #include "app/ui/UxTextValue.h"
 #include "app/ui/UxToast.h"
 #include "platform/adsdk/AdLayout.h"
-#include "platform/engine/render/Resources.h"
 #include "platform/engine/ui/ButtonWidget.h"
 
 namespace app {
@@ -63,7 +63,7 @@ class ShopWiring : public engine::Component {
     UxButton::onClick().Subscribe([](UxButton* b) { OnClick(*b); }).AddToDeactivation(*this);
     UxButtonLock::onClickLockButton().Subscribe([](UxButtonLock* b) { OnUse(*b); }).AddToDeactivation(*this);
     UxButtonLock::buyEvent()
-        .Subscribe([](const std::string&) { UxToast::Show(UxLab::IsRu() ? "Куплено!" : "Bought!"); })
+        .Subscribe([](const std::string&) { UxToast::Show(LanguageController::GetString("shop_bought")); })
         .AddToDeactivation(*this);
   }
 
@@ -81,12 +81,11 @@ class ShopWiring : public engine::Component {
   }
 
   static void OnUse(const UxButtonLock& b) {
-    const bool ru = UxLab::IsRu();
     if (b.nameObject == "boost") {
-      UxToast::Show(ru ? "Золотые искры — на один раз!" : "Golden sparks, for one go!");
+      UxToast::Show(LanguageController::GetString("shop_boost"));
     } else if (b.nameObject == "finish" && b.id >= 0 && b.id < kShopFinishCount) {
       const LighterSkin& f = LighterSkins()[static_cast<std::size_t>(b.id)];
-      UxToast::Show(std::string(ru ? "Выбрано: " : "Chosen: ") + (ru ? f.titleRu : f.titleEn));
+      UxToast::Show(LanguageController::Format("shop_chosen", {LanguageController::Pick(f.titleRu, f.titleEn)}));
     }
   }
 };
@@ -115,24 +114,6 @@ void Button(SceneObject& parent, const std::shared_ptr<engine::Sprite>& face, co
   auto& button = o.AddComponent<UxButton>();
   button.nameObject = name;
   button.btn = &widget;
-}
-
-// A closed lighter of `skin`, `width` wide, centred at `at` of `parent`: the lid over the body.
-void LighterThumb(SceneObject& parent, int skin, Vec2 at, float width) {
-  // Rasterised at the thumbnail's size: the lighter's own size would hold megabytes per finish.
-  engine::Resources& resources = engine::Resources::Of(parent.GetWorld());
-  const LighterSkin& art = LighterSkins()[static_cast<std::size_t>(skin)];
-  const int px = static_cast<int>(width);
-  auto body = resources.LoadSprite(art.bodySprite, {px, px});
-  auto lid = resources.LoadSprite(art.lidSprite, {px, px / 2});
-  const float total = width * 1.5f;  // a lid half as tall as the body
-  SceneObject& thumb = ui::Rect(parent, "thumb", at, {width, total});
-  auto& lidImage = ui::AddImage(ui::Rect(thumb, "lid", {0, total / 2 - width / 4}, {width, width / 2}));
-  lidImage.sprite = lid;
-  lidImage.raycastTarget = false;
-  auto& bodyImage = ui::AddImage(ui::Rect(thumb, "body", {0, -total / 2 + width / 2}, {width, width}));
-  bodyImage.sprite = body;
-  bodyImage.raycastTarget = false;
 }
 
 void BuildCoins(SceneObject& canvas, const std::shared_ptr<engine::Sprite>& panel,
@@ -167,7 +148,7 @@ void BuildFinishes(SceneObject& canvas, const std::shared_ptr<engine::Sprite>& p
     SceneObject* content = UxLab::FindChildObj(button.GetTransform(), "content");
     if (!content) continue;
     // The name sits between the picture and the price tag or advert badge along the bottom.
-    LighterThumb(*content, i, {0, 55}, 120);
+    BuildLighterThumb(*content, i, {0, 55}, 120);
     const LighterSkin& skin = LighterSkins()[static_cast<std::size_t>(i)];
     Label(ui::Rect(*content, "name", {0, -62}, {280, 46}), skin.titleEn, skin.titleRu, 34, kInk, true);
   }
@@ -195,7 +176,7 @@ void BuildBoost(SceneObject& canvas, const std::shared_ptr<engine::Sprite>& pane
 void BuildSecret(SceneObject& canvas, const std::shared_ptr<engine::Sprite>& panel) {
   SceneObject& card = Card(canvas, panel, "secretCard", 1490, 210, "Ad lock", "Замок за рекламу");
   SceneObject& secret = ui::Rect(card, "secret", {0, -20}, {940, 140});
-  LighterThumb(secret, 2, {-390, 0}, 80);
+  BuildLighterThumb(secret, 2, {-390, 0}, 80);
   Label(ui::Rect(secret, "label", {60, 0}, {760, 120}), "Lucky flint: every strike lights",
         "Счастливый кремень: искра всегда зажигает", 40, ui::kAccent, true);
   ui::BuildAdLockCover(card, "shop_secret", {0, -20}, {940, 140});
@@ -233,6 +214,8 @@ void BuildShop(engine::World& world) {
   ui::BuildAdsPopup(world);
   ui::BuildToast(world);
   ui::BuildLoadScreen(world);
+  // The phone's back key leads back to the app.
+  ui::BackKeySwitchesTo(world, "main");
 }
 
 }  // namespace app

@@ -187,6 +187,8 @@ void StartScreen::ChangeScreen(engine::CanvasGroup* show, engine::CanvasGroup* h
     engine::Log::Error("Перехода <b>" + std::to_string(mode) + "</b> не существует, экран сменится сразу");
     mode = 0;
   }
+  static constexpr const char* kModes[] = {"cut", "cross-fade", "push", "cover"};
+  engine::Log::Info("screen: " + hide->Owner().Name() + " -> " + show->Owner().Name() + " (" + kModes[mode] + ")");
   Ads::AdsController::ShowInterstitial();
   hide->interactable = false;
   show->interactable = false;

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <string>
 
 #include "app/scene/Shop.h"
 #include "app/ui/UxButtonLock.h"
 #include "app/ui/UxTextValue.h"
+#include "app/ui/UxToast.h"
 #include "common/AdsUiFixture.h"
 
 namespace app {
@@ -54,6 +56,10 @@ class ShopTest : protected test::AdsNetworks, public test::UiAppFixture {
     world.RunFor(0.1f);
   }
   int Coins() const { return Setting::Inst()->coin.Value(); }
+  std::string Toast() const {
+    const engine::Text* text = world.FindFirst<UxToast>(false)->Owner().GetComponentInChildren<engine::Text>(true);
+    return text ? text->text : "(no label)";
+  }
 
   std::array<UxButtonLock*, 6> finishes{};
   UxButtonLock* boost = nullptr;
@@ -94,6 +100,9 @@ TEST_F(ShopTest, CoinsFromAnAdvertBuyTheBrassFinish) {
   EXPECT_EQ(Coins(), 0);
   EXPECT_EQ(finishes[2]->numLock.Value(), 0);
   EXPECT_EQ(world.Store().GetInt("0_0_2", -7), 0) << "bought for good";
+  EXPECT_EQ(Toast(), "Bought!");
+  TapObject(finishes[2]->Owner());
+  EXPECT_EQ(Toast(), "Chosen: Brass");
 }
 
 TEST_F(ShopTest, AnAdvertOpensAFinishForGoodButTheBoostAtEveryUse) {
@@ -111,6 +120,7 @@ TEST_F(ShopTest, AnAdvertOpensAFinishForGoodButTheBoostAtEveryUse) {
     WatchRewarded();
   }
   EXPECT_EQ(boosts, 2);
+  EXPECT_EQ(Toast(), "Golden sparks, for one go!");
   EXPECT_NE(world.Store().GetInt("0_1_0", 0), 0) << "the boost never opens";
 }
 

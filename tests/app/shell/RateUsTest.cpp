@@ -283,6 +283,8 @@ TEST(RateUsFeedbackFile, TheTypedTextIsTheAnalyticsLineWrittenToTheDataFolder) {
   world.Step(0.016f);
   UxRateUs* dialog = world.FindFirst<UxRateUs>(false);
   ASSERT_NE(dialog, nullptr);
+  ASSERT_NE(dialog->inputField.Get(), nullptr);
+  EXPECT_EQ(dialog->inputField->placeholder, "Ваш отзыв");
   const auto tap = [&](std::string_view name) {
     const engine::Vec3 p = UxLab::FindChildObj(dialog->Owner().GetTransform(), name)->GetTransform().Position();
     engine::Input::Of(world).PointerDown({p.x, p.y}, 0);

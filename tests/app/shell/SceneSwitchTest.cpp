@@ -9,6 +9,7 @@
 #include "app/scene/Scenes.h"
 #include "app/shell/LoadScreen.h"
 #include "common/AdsUiFixture.h"
+#include "platform/engine/input/Input.h"
 
 namespace app {
 namespace {
@@ -65,6 +66,24 @@ TEST_F(SceneSwitchTest, GalleryToShopAndBack) {
   primary->Banner()->FinishLoad();
   world.RunFor(0.1f);
   EXPECT_TRUE(primary->Banner()->Visible());
+}
+
+TEST_F(SceneSwitchTest, TheAppsInfoPanelLeadsToTheGalleryAndTheBackKeyBackWithoutASecondSplash) {
+  world.Store().SetInt("policy_accept", 1);
+  ASSERT_TRUE(BuildScene(world, {.name = "main", .testMode = true}));
+  world.RunFor(0.6f, 0.016f);
+  EXPECT_FALSE(LoadScreen::Inst()->Owner().ActiveInHierarchy()) << "the splash is over";
+  TapButton("info");
+  world.RunFor(0.1f, 0.016f);
+  SwitchThrough("toGallery", "main", "gallery");
+
+  Frame([&] { engine::Input::Of(world).KeyDown(engine::Key::Escape); });
+  Frame([&] { engine::Input::Of(world).KeyUp(engine::Key::Escape); });
+  world.RunFor(ui::kSceneSwitchSeconds + 0.1f, 0.016f);
+  EXPECT_EQ(world.ActiveScene().Name(), "main");
+  world.Step(0.016f);
+  EXPECT_FALSE(LoadScreen::Inst()->Owner().ActiveInHierarchy()) << "seen once per run";
+  EXPECT_TRUE(Button("play"));
 }
 
 }  // namespace
