@@ -4,8 +4,9 @@
 # goes back (no rate-us dialog on a first run) and quits from the start screen with Escape.
 # The second launch on the same data folder earns 100 coins with two rewarded adverts, buys
 # the brass finish, lights it, and on the way back rates the app five stars, which opens the
-# store page. Interstitials may show on any move once the first launch's grace is over: each
-# move waits for one and closes it. Adverts run shorter than shipped (a copy of the assets).
+# store page. Each move between screens must show in the log as that one move; interstitials
+# may show on any move once the first launch's grace is over, and are closed as they come.
+# Adverts run shorter than shipped (a copy of the assets), so the run is quick.
 # Usage: app_flow.sh LIGHTER OUTDIR
 app=$1
 out=$2/app_flow
@@ -35,13 +36,24 @@ wait_for() {
   fail "waited in vain for \"$pattern\" ($n times) in $log"
 }
 
-# After a move between screens: lets the transition end and closes an interstitial if one
-# came up. Escape is the advert's while it is on screen, and closes it once it may be closed.
+# After a tap or key that moves between screens: waits for the move in the log, which must be
+# the one move FROM -> TO, lets the transition end and closes an interstitial if one came up.
+# Escape is the advert's while it is on screen, and closes it once it may be closed.
+move='screen: [A-Za-z]* -> '
 interstitial='ads: the .*[Ii]nterstitial.* on screen'
 dismissed='ads: the .*[Ii]nterstitial.* \(closed at its end\|skipped\)'
+moves=0
 closed_interstitials=0
-settle() {
+moved() {  # moved FROM TO
+  moves=$((moves + 1))
+  for _ in $(seq 50); do
+    [ "$(count "$move")" -ge "$moves" ] && break
+    sleep 0.1
+  done
   sleep 0.45
+  local seen
+  seen=$(grep -o -- "${move}[A-Za-z]*" "$log" | tail -n +"$moves" | paste -sd, || true)
+  [ "$seen" = "screen: $1 -> $2" ] || fail "one move from $1 to $2 expected; the log has \"${seen:-none}\""
   [ "$(count "$interstitial")" -gt "$closed_interstitials" ] || return 0
   closed_interstitials=$((closed_interstitials + 1))
   for _ in $(seq 40); do
@@ -74,8 +86,8 @@ expect_dimmed() {  # expect_dimmed X Y WHAT
   [ "$r" -lt 120 ] || fail "$3: the pixel at ($1,$2) is ($r,$g,$b), not dimmed"
 }
 # The player's back: the round button or the Escape key.
-back_button() { click 110 110 0; settle; }
-back() { back_key; settle; }
+back_button() { click 110 110 0; moved "$1" "$2"; }
+back() { back_key; moved "$1" "$2"; }
 
 # Escape on the start screen: the app must end by itself, with exit code 0.
 quit_from_start() {
@@ -136,21 +148,21 @@ shot 1_02_splash
 wait_accent 540 1350 "the start screen's play button, once the splash lifts"
 shot 1_03_start
 click 540 1350 0
-settle
+moved startScreen chooseScreen
 wait_accent 540 1520 "the chooser's Light it button"
 click 412 415                          # black, free
 shot 1_04_chooser_black
 click 540 1520 0
-settle
+moved chooseScreen lighterScreen
 shot 1_05_lighter
 open_and_light
 shot 1_06_lit
 read -r r g b <<<"$(pixel 320 640)"
-[ "$r" -gt 230 ] && [ "$g" -gt 200 ] || fail "no flame over the open lighter: the pixel at (320,640) is ($r,$g,$b)"
-back_button
+if [ "$r" -le 230 ] || [ "$g" -le 200 ]; then fail "no flame over the open lighter: the pixel at (320,640) is ($r,$g,$b)"; fi
+back lighterScreen chooseScreen
 shot 1_07_back_no_rate_us
 wait_accent 540 1520 "the chooser after the first run's lighter (a rate-us dialog over it?)"
-back_button
+back_button chooseScreen startScreen
 wait_accent 540 1350 "the start screen, back from the chooser"
 quit_from_start
 [ "$(skin_in "$out/first.json")" = 1 ] || fail "the black finish was not the chosen one at exit"
@@ -161,20 +173,21 @@ echo "first launch: policy accepted, black finish lit, no rate-us dialog, Escape
 # ---- second launch on the same data folder
 log="$out/second.log"
 closed_interstitials=0
+moves=0
 start_app "$log" --assets "$assets" --no-links --dump "$out/second.json"
 wait_accent 540 1350 "the start screen on the second launch (no policy panel before it)"
 shot 2_00_start
 earn_coins_twice
 click 540 1350 0
-settle
+moved startScreen chooseScreen
 wait_accent 540 1520 "the chooser's Light it button"
 click 667 415                          # brass: 100 coins, bought through the popup
 shot 2_02_buy_brass
 click 755 1210                         # Yes
 click 540 1520 0
-settle
+moved chooseScreen lighterScreen
 shot 2_03_lighter_brass
-back
+back lighterScreen chooseScreen
 shot 2_04_rate_us
 expect_dimmed 540 1520 "the chooser under the rate-us dialog"
 click 876 930                          # the fifth star brings the Rate button
@@ -184,7 +197,7 @@ wait_for 1 "url: opened https://store.example/apps/details?id=com.kelpmor.lighte
 grep -q '"rate_us".*"confirm".*5' "$data/analytics.jsonl" ||
   fail "no rate_us confirm event with 5 stars in analytics.jsonl: $(cat "$data/analytics.jsonl" 2>&1)"
 wait_accent 540 1520 "the chooser once the rate-us dialog closed"
-back
+back chooseScreen startScreen
 wait_accent 540 1350 "the start screen, back from the chooser"
 quit_from_start
 dump="$out/second.json"
