@@ -43,6 +43,8 @@ class StartScreen : public engine::Component {
   void btnShowAds();
 
   void Describe(engine::Inspector& out) const override;
+  // The back key is input, which wakes the loop; the transitions run on tweens and timers.
+  bool NeedsFrames() const override { return false; }
 
  protected:
   void OnCreate() override;
