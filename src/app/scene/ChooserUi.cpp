@@ -210,7 +210,7 @@ ChooseScreen& BuildChooser(SceneObject& group) {
   layout.name = "choose";
   layout.type = UxButtonLock::TypeButtonLock::openAllChoose;
   layout.position = At(540, 1520);
-  layout.size = {640, 170};
+  layout.size = {700, 170};
   UxButtonLock& choose = BuildLockButton(group, layout);
   if (auto* face = choose.Owner().GetComponent<engine::Image>()) {
     face->sprite = Rounded(world, "sprites/ui/accent", 20);
@@ -218,7 +218,14 @@ ChooseScreen& BuildChooser(SceneObject& group) {
   }
   if (SceneObject* content = UxLab::FindChildObj(choose.GetTransform(), "content"))
     Label(Fill(*content, "label"), "<b>Light it</b>", "<b>Зажечь</b>", 64, kDarkInk, true).wrap = false;
-  // A price goes at the right end of the wide button, clear of its label.
+  // The lock and a price go at the right end of the wide button, clear of its label.
+  if (SceneObject* veil = UxLab::FindChildObj(choose.GetTransform(), "lock"))
+    if (SceneObject* padlock = veil->Find("padlock"))
+      if (auto* rt = padlock->GetComponent<engine::RectTransform>()) {
+        rt->anchorMin = rt->anchorMax = {1, 0.5f};
+        rt->sizeDelta = {76, 76};
+        rt->SetAnchoredPosition({-150, 0});
+      }
   if (SceneObject* tag = UxLab::FindChildObj(choose.GetTransform(), "tag"))
     if (auto* rt = tag->GetComponent<engine::RectTransform>()) {
       rt->anchorMin = rt->anchorMax = {1, 0.5f};

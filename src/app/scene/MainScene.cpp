@@ -200,21 +200,22 @@ SceneObject& BuildInfoPanel(SceneObject& parent) {
   engine::World& world = parent.GetWorld();
   SceneObject& root = ui::Fill(parent, "Info");
   ui::AddImage(ui::Fill(root, "dim"), {}, Color{0, 0, 0, 0.72f}).raycastTarget = true;
-  SceneObject& card = ui::Rect(root, "card", {0, 40}, {900, 900});
+  // Clear of the play button below it.
+  SceneObject& card = ui::Rect(root, "card", {0, 140}, {900, 820});
   const auto sprite = ui::Rounded(world, "sprites/ui/panel", 48);
   ui::Sliced(card, sprite, Color::White(), true);
   ui::Sliced(ui::Fill(card, "backing"), sprite, Color::White(), false);
-  ui::Icon(card, "icon", "sprites/ui/icon", {0, 300}, 170);
-  ui::Label(ui::Rect(card, "title", {0, 170}, {820, 80}), "<b>Lighter</b>", "<b>Зажигалка</b>", 60).wrap = false;
-  auto& text = ui::Label(ui::Rect(card, "text", {0, 20}, {780, 200}),
+  ui::Icon(card, "icon", "sprites/ui/icon", {0, 280}, 160);
+  ui::Label(ui::Rect(card, "title", {0, 160}, {820, 80}), "<b>Lighter</b>", "<b>Зажигалка</b>", 60).wrap = false;
+  auto& text = ui::Label(ui::Rect(card, "text", {0, 30}, {780, 180}),
                          "Flip the lid open, roll the flint wheel down and watch the flame. Tilt the phone and it "
                          "leans.",
                          "Откройте крышку, прокрутите колёсико вниз и смотрите на пламя. Наклоните телефон — оно "
                          "наклонится.",
                          38, ui::kMuted);
   text.wrap = true;
-  NamedButton(card, "toGallery", {0, -170}, {620, 130}, {}, "Widget gallery", "Галерея виджетов", 44);
-  NamedButton(card, "info_close", {0, -330}, {620, 130}, "sprites/ui/accent", "Close", "Закрыть", 48);
+  NamedButton(card, "toGallery", {0, -150}, {620, 120}, {}, "Widget gallery", "Галерея виджетов", 44);
+  NamedButton(card, "info_close", {0, -300}, {620, 120}, "sprites/ui/accent", "Close", "Закрыть", 48);
   return root;
 }
 
