@@ -51,7 +51,8 @@ namespace {
 // The art the scene's first frame draws, as files and sizes, listed by loading it through a
 // decoder that only takes note. Empty for scenes that are quick to build anyway.
 std::vector<host::PrefetchingDecoder::Request> FirstFrameArt(const std::string& scene, int skin,
-                                                             const std::vector<std::filesystem::path>& roots) {
+                                                             const std::vector<std::filesystem::path>& roots,
+                                                             float rasterScale) {
   class Listing : public engine::ImageDecoder {
    public:
     std::shared_ptr<engine::Texture> Decode(const std::filesystem::path& file, engine::Vec2Int size) override {
@@ -66,6 +67,7 @@ std::vector<host::PrefetchingDecoder::Request> FirstFrameArt(const std::string& 
   auto listing = std::make_shared<Listing>();
   engine::Resources resources(roots);
   resources.SetImageDecoder(listing);
+  resources.SetRasterScale(rasterScale);
   app::LoadLighterSkinSprites(resources, skin);
   return std::move(listing->seen);
 }
@@ -144,6 +146,9 @@ int main(int argc, char** argv) {
   // form is known beforehand, the first frame's art are made on other threads meanwhile.
   std::future<std::unique_ptr<engine::SettingsStore>> storeOpening =
       std::async(std::launch::async, [&dataDir] { return engine::OpenSettingsStore(dataDir); });
+  // Sprites are decoded at the size the window shows them: the canvas, letterboxed into it.
+  const float rasterScale =
+      std::min(static_cast<float>(o.windowWidth) / 1080.f, static_cast<float>(o.windowHeight) / 1920.f);
   std::shared_ptr<host::PrefetchingDecoder> prefetch;
   std::thread listing;
   if (sdl::SdlBackend::SoftwareRendererAhead()) {
@@ -151,7 +156,7 @@ int main(int argc, char** argv) {
         std::make_shared<host::PrefetchingDecoder>(makeDecoder(engine::CachingImageDecoder::PixelForm::Premultiplied));
     listing = std::thread([&] {
       try {
-        prefetch->Prefetch(FirstFrameArt(o.scene, o.skin, assetRoots), PrefetchThreads());
+        prefetch->Prefetch(FirstFrameArt(o.scene, o.skin, assetRoots, rasterScale), PrefetchThreads());
       } catch (...) {
         engine::Log::Thrown("start-up: prefetching the first frame's art");  // the scene decodes it itself
       }
@@ -204,6 +209,7 @@ int main(int argc, char** argv) {
   platform.services.Provide(ads);
   host::StartupTrace::Mark("services");
   engine::World world(std::move(platform), o.seed);
+  engine::Resources::Of(world).SetRasterScale(rasterScale);
   audio->SetFallback(std::make_shared<engine::HeadlessAudioDevice>(world.GetClock()));
   host::StartupTrace::Mark("world");
   backend.Renderer().Text().SetFonts(engine::Resources::Of(world));

@@ -158,7 +158,7 @@ void RiseIn(SceneObject& o, Vec2 rest, float delay) {
 
 ChooseScreen& BuildChooser(SceneObject& group) {
   engine::World& world = group.GetWorld();
-  AddImage(Fill(group, "background"), "sprites/scene/background").raycastTarget = true;
+  AddImage(Fill(group, "background")).sprite = SceneBackground(world);
   const auto panel = Rounded(world, "sprites/ui/panel", 40);
   auto& wiring = group.AddComponent<ChooserWiring>();
 

@@ -237,6 +237,10 @@ std::pair<std::shared_ptr<engine::Sprite>, std::shared_ptr<engine::Sprite>> Load
           resources.LoadSprite(skin.bodySprite, Pixels(kBodySize))};
 }
 
+std::shared_ptr<engine::Sprite> SceneBackground(engine::World& world) {
+  return LoadAt(world, kBackground, kBackgroundSize);
+}
+
 LighterThumb BuildLighterThumb(engine::SceneObject& parent, int skin, engine::Vec2 at, float width) {
   engine::Resources& resources = engine::Resources::Of(parent.GetWorld());
   const auto& skins = LighterSkins();

@@ -99,6 +99,10 @@ LighterSkinSprites LoadLighterSkinSprites(engine::Resources& resources, std::opt
 std::pair<std::shared_ptr<engine::Sprite>, std::shared_ptr<engine::Sprite>> LoadLighterSkin(
     engine::Resources& resources, int index);
 
+// The warm backdrop behind the lighter, rasterised at the size the lighter's screen draws it:
+// the menus behind which it also stands share the one copy.
+std::shared_ptr<engine::Sprite> SceneBackground(engine::World& world);
+
 // A closed lighter of `skin` (skin 0 when out of range), `width` wide and half as tall again,
 // centred at `at` of `parent` (a rect-transformed object): the lid over the body, rasterised at
 // that size, since the lighter's own size would hold megabytes per finish. Taking no taps.

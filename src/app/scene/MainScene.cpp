@@ -144,7 +144,7 @@ void StartCue(SceneObject& o, Vec2 offset, engine::Vec3 scaleFrom, float time) {
 // Returns the balance's text value.
 UxTextValue& BuildStartGroup(SceneObject& group) {
   engine::World& world = group.GetWorld();
-  ui::AddImage(ui::Fill(group, "background"), "sprites/scene/background").raycastTarget = true;
+  ui::AddImage(ui::Fill(group, "background")).sprite = SceneBackground(world);
   const auto panel = ui::Rounded(world, "sprites/ui/panel", 40);
 
   // The hidden god-mode spot: the top-left corner, drawn as nothing.

@@ -12,18 +12,19 @@
 
 namespace app {
 
-float SlicedTexel(float p, float size, float lowBorder, float highBorder, float texStart, float texSize) {
-  float lo = lowBorder, hi = highBorder;
+float SlicedTexel(float p, float size, float lowBorder, float highBorder, float ppu, float texStart, float texSize) {
+  float lo = lowBorder, hi = highBorder;  // canvas units
   if (lo + hi > size && lo + hi > 0) {
     const float k = size / (lo + hi);
     lo *= k;
     hi *= k;
   }
-  if (p < lo) return texStart + p * (lowBorder / lo);
-  if (p > size - hi) return texStart + texSize - (size - p) * (hi > 0 ? highBorder / hi : 1.f);
+  const float lowTex = lowBorder * ppu, highTex = highBorder * ppu;
+  if (p < lo) return texStart + p * (lowTex / lo);
+  if (p > size - hi) return texStart + texSize - (size - p) * (hi > 0 ? highTex / hi : 1.f);
   const float middle = size - lo - hi;
-  if (middle <= 0) return texStart + lowBorder;
-  return texStart + lowBorder + (p - lo) / middle * (texSize - lowBorder - highBorder);
+  if (middle <= 0) return texStart + lowTex;
+  return texStart + lowTex + (p - lo) / middle * (texSize - lowTex - highTex);
 }
 
 void CustomShapeButton::OnStart() { _image = GetComponent<engine::Image>(); }
@@ -52,9 +53,10 @@ bool CustomShapeButton::IsRaycastLocationValid(engine::Vec2 canvasPoint) const {
 
   float u = 0, v = 0;
   if (sliced) {
+    const float ppu = _sprite->pixelsPerUnit > 0 ? _sprite->pixelsPerUnit : 1.f;
     const engine::Vec4 b = _sprite->border;  // left, bottom, right, top
-    u = SlicedTexel(x, r.w, b.x, b.z, tx, s.w);
-    v = SlicedTexel(y, r.h, b.y, b.w, ty, s.h);
+    u = SlicedTexel(x, r.w, b.x, b.z, ppu, tx, s.w);
+    v = SlicedTexel(y, r.h, b.y, b.w, ppu, ty, s.h);
   } else {
     u = tx + x * s.w / r.w;
     v = ty + y * s.h / r.h;

@@ -28,8 +28,8 @@ class CustomShapeButton : public engine::Component, public engine::HitFilter {
 };
 
 // Where a point of a nine-slice image, measured along one axis from the rect's low edge,
-// falls in the texture (texels from the texture's low edge). Borders are drawn one texel per
-// unit and shrink in proportion when the rect is shorter than both of them.
-float SlicedTexel(float p, float size, float lowBorder, float highBorder, float texStart, float texSize);
+// falls in the texture (texels from the texture's low edge). Borders are in canvas units, `ppu`
+// texels each, and shrink in proportion when the rect is shorter than both of them.
+float SlicedTexel(float p, float size, float lowBorder, float highBorder, float ppu, float texStart, float texSize);
 
 }  // namespace app

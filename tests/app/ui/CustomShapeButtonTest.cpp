@@ -90,17 +90,20 @@ TEST_F(CustomShapeButtonTest, NineSliceBordersMapOneToOneAndTheMiddleProportiona
 
 TEST(SlicedTexel, MapsEachCellAndShrinksBordersLikeTheRenderer) {
   struct Case {
-    float p, size, lo, hi, start, texSize, texel;
+    float p, size, lo, hi, ppu, start, texSize, texel;
   } cases[] = {
-      {4, 100, 10, 20, 0, 50, 4},    // low border, one to one
-      {4, 100, 10, 20, 7, 50, 11},   // the sprite starts at texel 7
-      {95, 100, 10, 20, 0, 50, 45},  // high border, counted from the far edge
-      {45, 100, 10, 20, 0, 50, 20},  // middle: 35 of 70 units, 10 of 20 texels in
-      {5, 20, 20, 20, 0, 60, 10},    // rect shorter than its borders: they shrink by half
-      {15, 20, 20, 20, 0, 60, 50},
+      {4, 100, 10, 20, 1, 0, 50, 4},    // low border, one to one
+      {4, 100, 10, 20, 1, 7, 50, 11},   // the sprite starts at texel 7
+      {95, 100, 10, 20, 1, 0, 50, 45},  // high border, counted from the far edge
+      {45, 100, 10, 20, 1, 0, 50, 20},  // middle: 35 of 70 units, 10 of 20 texels in
+      {5, 20, 20, 20, 1, 0, 60, 10},    // rect shorter than its borders: they shrink by half
+      {15, 20, 20, 20, 1, 0, 60, 50},
+      {4, 100, 10, 20, 0.5f, 0, 25, 2},    // decoded at half size: a unit of border is half a texel
+      {45, 100, 10, 20, 0.5f, 0, 25, 10},  // middle: 5 texels of border, then half of the 10 between
   };
   for (const Case& c : cases)
-    EXPECT_FLOAT_EQ(SlicedTexel(c.p, c.size, c.lo, c.hi, c.start, c.texSize), c.texel) << c.p << " of " << c.size;
+    EXPECT_FLOAT_EQ(SlicedTexel(c.p, c.size, c.lo, c.hi, c.ppu, c.start, c.texSize), c.texel)
+        << c.p << " of " << c.size;
 }
 
 TEST_F(CustomShapeButtonTest, AnUnreadableTextureLogsRemovesTheFilterAndMisses) {

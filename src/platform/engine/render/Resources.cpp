@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -87,7 +88,7 @@ void Resources::Preload(const std::vector<std::pair<std::string, Vec2Int>>& spri
   auto work = [&] {
     for (std::size_t i = next++; i < jobs.size(); i = next++) {
       try {
-        jobs[i].texture = decoder_->Decode(jobs[i].file, jobs[i].size);
+        jobs[i].texture = decoder_->Decode(jobs[i].file, Decoded(jobs[i].size));
       } catch (...) {
         jobs[i].texture = nullptr;
       }
@@ -98,9 +99,26 @@ void Resources::Preload(const std::vector<std::pair<std::string, Vec2Int>>& spri
   work();
   for (auto& t : pool) t.join();
   for (Job& job : jobs)
-    if (job.texture)
-      sprites_.emplace(std::make_pair(job.name, std::make_pair(job.size.x, job.size.y)),
-                       Sprite::FromTexture(std::move(job.texture), job.name));
+    if (job.texture) {
+      auto sprite = Sprite::FromTexture(std::move(job.texture), job.name);
+      sprite->pixelsPerUnit = PixelsPerUnit(job.size);
+      sprites_.emplace(std::make_pair(job.name, std::make_pair(job.size.x, job.size.y)), std::move(sprite));
+    }
+}
+
+void Resources::SetRasterScale(float scale) {
+  rasterScale_ = std::isfinite(scale) && scale > 0 ? std::min(scale, 1.f) : 1.f;
+}
+
+float Resources::PixelsPerUnit(Vec2Int size) const {
+  const Vec2Int decoded = Decoded(size);
+  return size.x > 0 && decoded.x > 0 ? static_cast<float>(decoded.x) / static_cast<float>(size.x) : 1.f;
+}
+
+Vec2Int Resources::Decoded(Vec2Int size) const {
+  if (size.x <= 0 || size.y <= 0 || rasterScale_ >= 1) return size;
+  auto scaled = [&](int v) { return std::max(1, static_cast<int>(std::lround(static_cast<float>(v) * rasterScale_))); };
+  return {scaled(size.x), scaled(size.y)};
 }
 
 std::shared_ptr<Sprite> Resources::LoadSprite(std::string_view path, Vec2Int size) {
@@ -126,12 +144,13 @@ std::shared_ptr<Sprite> Resources::LoadSprite(std::string_view path, Vec2Int siz
   }
   std::shared_ptr<Texture> texture;
   try {
-    texture = decoder_->Decode(*file, size);
+    texture = decoder_->Decode(*file, Decoded(size));
   } catch (const std::exception&) {
     texture = nullptr;  // reported below like any failed decode
   }
   if (!texture) return placeholder("sprite could not be decoded: " + name + " (" + file->string() + ")");
   auto sprite = Sprite::FromTexture(std::move(texture), name);
+  sprite->pixelsPerUnit = PixelsPerUnit(size);
   sprites_.emplace(std::move(key), sprite);
   return sprite;
 }

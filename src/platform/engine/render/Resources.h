@@ -50,13 +50,26 @@ class Resources {
   void Preload(const std::vector<std::pair<std::string, Vec2Int>>& sprites);
   std::shared_ptr<Sprite> LoadSprite(std::string_view path, Vec2Int size = {});
 
+  // Pixels per canvas unit for sprites asked for at a size: a window smaller than the canvas
+  // decodes them at the size they are shown, not the canvas's, which takes a quarter of the
+  // memory at half the canvas and leaves the renderer nothing to resample. Sprites keep their
+  // shape (everything that draws them reads ratios); those at the file's own size, the nine-
+  // sliced ones among them, are not scaled. Clamped to (0, 1]; set before the scene loads.
+  void SetRasterScale(float scale);
+  float RasterScale() const { return rasterScale_; }
+  // `size` as it is decoded, and the texels per unit that gives.
+  Vec2Int Decoded(Vec2Int size) const;
+  float PixelsPerUnit(Vec2Int size) const;
+
  private:
   // False for paths that could leave a root: absolute ones and any with "..".
   static bool StaysInside(const std::filesystem::path& rel);
 
   std::vector<std::filesystem::path> roots_;
   std::shared_ptr<ImageDecoder> decoder_;
+  // Keyed by the size asked for.
   std::map<std::pair<std::string, std::pair<int, int>>, std::shared_ptr<Sprite>> sprites_;
+  float rasterScale_ = 1;
 };
 
 }  // namespace engine

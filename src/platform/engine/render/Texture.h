@@ -52,7 +52,10 @@ struct Sprite {
   std::string name;
   std::shared_ptr<Texture> texture;  // null draws as plain colour
   Rect rect;                         // in texture pixels, y from the top
-  Vec4 border{0, 0, 0, 0};           // nine-slice insets in pixels: left, bottom, right, top
+  Vec4 border{0, 0, 0, 0};           // nine-slice insets in canvas units: left, bottom, right, top
+  // Texture pixels per canvas unit of the borders: below 1 for a sprite decoded smaller than
+  // it is laid out (Resources::SetRasterScale).
+  float pixelsPerUnit = 1;
   Vec2 pivot{0.5f, 0.5f};
 
   Vec2 Size() const { return {rect.w, rect.h}; }

@@ -72,15 +72,16 @@ class MeshBuilder {
   static inline thread_local std::vector<std::uint32_t> indices_;
 };
 
-// Nine cells; borders (sprite pixels, 1:1 canvas units) shrink in proportion when the rect is
-// smaller than the two borders along an axis.
+// Nine cells; borders (canvas units, the sprite's pixelsPerUnit texels each) shrink in
+// proportion when the rect is smaller than the two borders along an axis.
 void Sliced(MeshBuilder& mb, const Rect& r, const Sprite& s, bool fillCenter) {
   const UvRect uv = SpriteUv(&s);
   float l = std::max(0.f, s.border.x), b = std::max(0.f, s.border.y);
   float rt = std::max(0.f, s.border.z), t = std::max(0.f, s.border.w);
   // The uv cuts keep the sprite's own borders.
-  const float du = s.rect.w > 0 ? (uv.u1 - uv.u0) / s.rect.w : 0;
-  const float dv = s.rect.h > 0 ? (uv.vBottom - uv.vTop) / s.rect.h : 0;
+  const float ppu = s.pixelsPerUnit > 0 ? s.pixelsPerUnit : 1.f;
+  const float du = s.rect.w > 0 ? (uv.u1 - uv.u0) / s.rect.w * ppu : 0;
+  const float dv = s.rect.h > 0 ? (uv.vBottom - uv.vTop) / s.rect.h * ppu : 0;
   const float us[4] = {uv.u0, uv.u0 + l * du, uv.u1 - rt * du, uv.u1};
   const float vs[4] = {uv.vBottom, uv.vBottom - b * dv, uv.vTop + t * dv, uv.vTop};  // bottom to top
   if (l + rt > r.w && l + rt > 0) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <limits>
 #include <mutex>
 #include <set>
 
@@ -86,6 +87,29 @@ TEST_F(ResourcesTest, EachPathAndSizeDecodesOnce) {
   EXPECT_EQ(a->name, "sprites/lid");
   EXPECT_EQ(a->Size(), Vec2(2, 3));
   EXPECT_EQ(big->Size(), Vec2(64, 32));
+}
+
+TEST_F(ResourcesTest, ARasterScaleDecodesSizedSpritesAtTheShownSizeAndKeysThemByTheAskedOne) {
+  resources.SetRasterScale(0.5f);
+  const auto lid = resources.LoadSprite("sprites/lid", {480, 241});
+  ASSERT_EQ(decoder->calls.size(), 1u);
+  EXPECT_EQ(decoder->calls[0].second, Vec2Int(240, 121));
+  EXPECT_EQ(lid->Size(), Vec2(240, 121));
+  EXPECT_FLOAT_EQ(lid->pixelsPerUnit, 0.5f) << "nine-slice borders stay in canvas units";
+  EXPECT_EQ(resources.LoadSprite("sprites/lid", {480, 241}), lid) << "found again under the size asked for";
+  resources.Preload({{"sprites/wheel", {100, 100}}});
+  EXPECT_EQ(decoder->calls.back().second, Vec2Int(50, 50));
+  EXPECT_FLOAT_EQ(resources.LoadSprite("sprites/wheel", {100, 100})->pixelsPerUnit, 0.5f);
+
+  const auto own = resources.LoadSprite("sprites/lid");
+  EXPECT_EQ(decoder->calls.back().second, Vec2Int(0, 0)) << "the file's own size is not scaled";
+  EXPECT_FLOAT_EQ(own->pixelsPerUnit, 1);
+  EXPECT_EQ(resources.Decoded({1, 1}), Vec2Int(1, 1)) << "never below a pixel";
+
+  for (float bad : {0.f, -1.f, 2.f, std::numeric_limits<float>::quiet_NaN()}) {
+    resources.SetRasterScale(bad);
+    EXPECT_FLOAT_EQ(resources.RasterScale(), 1) << bad << ": no shrinking, and never enlarging";
+  }
 }
 
 TEST_F(ResourcesTest, PngIsTriedBeforeSvgAndRootsInOrder) {
