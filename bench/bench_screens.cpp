@@ -42,6 +42,7 @@
 #include "app/shell/StartScreen.h"
 #include "platform/adsdk/AdsOptions.h"
 #include "platform/engine/input/Input.h"
+#include "platform/engine/render/Resources.h"
 #include "platform/engine/scene/World.h"
 #include "platform/engine/ui/CanvasGroup.h"
 #include "platform/engine/ui/EventSystem.h"
@@ -90,6 +91,8 @@ class MainApp {
   MainApp() : host_(bench::OpenHost(kWidth)) {
     if (!host_) return;
     world_ = std::make_unique<engine::World>(NoInterstitials());
+    // The sprites at the window's size, as the app decodes them.
+    engine::Resources::Of(*world_).SetRasterScale(static_cast<float>(kWidth) / 1080.f);
     world_->Store().SetInt(app::PolicyAccept::kStoreKey, 1);
     world_->Service<engine::EventSystem>();
     app::BuildMainScene(*world_, {});
