@@ -5,8 +5,10 @@
 #pragma once
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -62,5 +64,18 @@ class MedianReporter : public benchmark::ConsoleReporter {
   }
   std::map<std::string, Named> named_;
 };
+
+// A bench program's main: runs the registered benchmarks through a MedianReporter, then hands
+// it to `summary` for the lines that end the report.
+inline int RunWithMedians(int argc, char** argv, const std::function<void(const MedianReporter&)>& summary) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  MedianReporter reporter(isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_Defaults
+                                                : benchmark::ConsoleReporter::OO_Tabular);
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  summary(reporter);
+  benchmark::Shutdown();
+  return 0;
+}
 
 }  // namespace bench

@@ -3,7 +3,6 @@
 // the app does. The banner is steady, so it must not widen the repaint: the last line gives the
 // banner frame over the plain one (goal: at most 1.1).
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -50,12 +49,5 @@ void PrintRatio(const bench::MedianReporter& reporter) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  bench::MedianReporter reporter(isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_Defaults
-                                                       : benchmark::ConsoleReporter::OO_Tabular);
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  PrintRatio(reporter);
-  benchmark::Shutdown();
-  return 0;
+  return bench::RunWithMedians(argc, argv, [](const bench::MedianReporter& r) { PrintRatio(r); });
 }

@@ -7,7 +7,6 @@
 // lit frame's "repaint all" case repaints all, which shows what the partial repaint saves. The last
 // lines give the lit frame over the floor at each size.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -94,12 +93,5 @@ void PrintRatio(const bench::MedianReporter& reporter) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  bench::MedianReporter reporter(isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_Defaults
-                                                       : benchmark::ConsoleReporter::OO_Tabular);
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  PrintRatio(reporter);
-  benchmark::Shutdown();
-  return 0;
+  return bench::RunWithMedians(argc, argv, [](const bench::MedianReporter& r) { PrintRatio(r); });
 }

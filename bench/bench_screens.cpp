@@ -20,7 +20,6 @@
 // The program ends with every screen's and transition's frame over the floor's, and whether
 // every transition frame fits a 60 Hz frame.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -283,12 +282,5 @@ void PrintSummary(const bench::MedianReporter& r) {
 
 int main(int argc, char** argv) {
   Register();
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  bench::MedianReporter reporter(isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_Defaults
-                                                       : benchmark::ConsoleReporter::OO_Tabular);
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  PrintSummary(reporter);
-  benchmark::Shutdown();
-  return 0;
+  return bench::RunWithMedians(argc, argv, [](const bench::MedianReporter& r) { PrintSummary(r); });
 }
