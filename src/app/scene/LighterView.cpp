@@ -333,8 +333,12 @@ LighterView BuildLighterView(SceneObject& parent, int skin) {
   v.sparkParticke = &sparks;
   flashAt.AddComponent<SparkFlash>().sparks = &sparks;
 
-  // Drag areas last, so they take the pointer before anything drawn below them.
-  engine::Image& coverHit = HitArea(root, "cover_drag", {300, 870}, {240, 200});
+  // The lid's drag area is the lid's own rectangle, turning with it, so a finger anywhere on
+  // the lid drags it, open or closed. The wheel's area is drawn last, over the closed lid's
+  // hinge end, and takes the pointer there only while the wheel may turn.
+  SceneObject& coverArea = ui::Fill(lid.Owner(), "cover_drag");
+  engine::Image& coverHit = coverArea.AddComponent<engine::Image>();
+  coverHit.color = Color::Clear();
   v.coverDrag = &coverHit.Owner();
   v.coverDragImage = &coverHit;
   engine::Image& roundHit = HitArea(root, "round_drag", {545, 885}, {170, 210});

@@ -267,6 +267,24 @@ TEST_F(LighterViewTest, TheDragAreasTakeThePointerOverTheLidAndTheWheel) {
   EXPECT_EQ(events.Raycast({900, 1920 - 300}).object, nullptr);
 }
 
+TEST_F(LighterViewTest, TheLidsDragAreaCoversTheDrawnLidAtEveryOpenness) {
+  auto& events = world.Service<engine::EventSystem>();
+  const auto* lidRect = view.lighterUpImage->Owner().GetComponent<engine::RectTransform>();
+  ASSERT_TRUE(lidRect);
+  for (float angle : {0.f, view.coverRangeAngle.y * 0.5f, view.coverRangeAngle.y}) {
+    view.coverTrans->GetTransform().SetLocalEulerAngles({0, 0, angle});
+    // As the controller has it: the wheel takes touches only with the lid more than half open.
+    view.roundDragImage->raycastTarget = angle == view.coverRangeAngle.y;
+    const auto corners = lidRect->WorldCorners();
+    // Points inside the drawn lid, near each of its corners and at its middle.
+    const engine::Vec3 mid = (corners[0] + corners[2]) * 0.5f;
+    for (const engine::Vec3& c : corners) {
+      const engine::Vec3 p = c + (mid - c) * 0.1f;
+      EXPECT_EQ(events.Raycast({p.x, p.y}).object, view.coverDrag.Get()) << "at " << angle << " degrees";
+    }
+  }
+}
+
 TEST_F(LighterViewTest, SkinsPutTheirPicturesOnLidAndBodyAndABadIndexChangesNothing) {
   ASSERT_EQ(LighterSkins().size(), 8u);
   EXPECT_STREQ(LighterSkins()[2].name, "brass");
