@@ -2,6 +2,7 @@
 // for the torch and the vibration motor.
 #include "app/scene/LighterScreen.h"
 
+#include "app/core/UxSound.h"
 #include "app/lighter/CoverLighter.h"
 #include "app/lighter/Flame.h"
 #include "app/lighter/FlashLight.h"
@@ -41,6 +42,7 @@ class TorchSwitch : public engine::Component {
   void OnStart() override {
     if (engine::ToggleWidget* t = toggle.Get())
       onToggled_ = t->OnValueChanged().Connect([this](bool on) {
+        UxSound::Click();
         if (FlashLight* f = torch.Get()) f->FlashToggle(on);
         if (engine::Image* i = icon.Get()) i->color = on ? ui::kAccent : ui::kInk;
       });

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "app/core/UxSound.h"
 #include "app/lighter/CoverLighter.h"
 #include "app/lighter/Flame.h"
 #include "app/lighter/GameMode.h"
@@ -73,8 +74,11 @@ TEST_F(LighterScreenTest, TheBackButtonClosesTheLighterAndTheTorchSwitchLightsTh
   EXPECT_FALSE(flame->isOn.Value());
   EXPECT_FLOAT_EQ(lid->openCover.Value(), 0.f);
 
+  for (int i = 0; i < 60; ++i) world.Step(1.f / 60);  // the back button's own click is over
+  ASSERT_FALSE(UxSound::IsPlaying("click"));
   Drag(At(910, 110), {0, 0}, 0);  // the torch's switch, top right
   EXPECT_TRUE(bridge->TorchLit());
+  EXPECT_TRUE(UxSound::IsPlaying("click")) << "the switch clicks";
   engine::Input::Of(world).KeyDown(engine::Key::T);
   world.Step(1.f / 60);
   engine::Input::Of(world).KeyUp(engine::Key::T);
