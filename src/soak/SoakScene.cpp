@@ -83,6 +83,12 @@ bool AnyFlameLit(engine::World& world) {
 
 std::vector<Tally> LighterTallies() { return {{"lid open", AnyLidOpen}, {"flame lit", AnyFlameLit}}; }
 
+bool PolicyOpen(engine::World& world) {
+  for (const auto& found : world.FindAll<app::PolicyAccept>(false))
+    if (found.component->Panel()) return true;
+  return false;
+}
+
 // Screen `index` of the start screen's groups is showing.
 bool OnScreen(std::size_t index) {
   const app::StartScreen* start = app::StartScreen::Inst();
@@ -92,12 +98,7 @@ bool OnScreen(std::size_t index) {
 }
 
 std::vector<Tally> MainTallies() {
-  std::vector<Tally> tallies = {{"policy open",
-                                 [](engine::World& w) {
-                                   for (const auto& found : w.FindAll<app::PolicyAccept>(false))
-                                     if (found.component->Panel()) return true;
-                                   return false;
-                                 }},
+  std::vector<Tally> tallies = {{"policy open", PolicyOpen},
                                 {"on the start screen", [](engine::World&) { return OnScreen(0); }},
                                 {"on the chooser", [](engine::World&) { return OnScreen(1); }},
                                 {"on the lighter", [](engine::World&) { return OnScreen(2); }}};
@@ -191,9 +192,7 @@ std::vector<std::string> SoakSceneNames() {
 }
 
 bool PopupOpen(engine::World& world) {
-  if (app::Ads::UxAdsPopup::isOpen() || !world.HasFocus()) return true;
-  for (const auto& found : world.FindAll<app::PolicyAccept>(false))
-    if (found.component->Panel()) return true;
+  if (app::Ads::UxAdsPopup::isOpen() || !world.HasFocus() || PolicyOpen(world)) return true;
   const app::LoadScreen* loading = app::LoadScreen::Inst();
   return loading && loading->Owner().ActiveInHierarchy();
 }

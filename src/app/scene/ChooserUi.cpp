@@ -42,7 +42,6 @@ class ChooserWiring : public engine::Component {
   std::vector<engine::Ref<UxButtonLock>> cards;
   // Each card's selection mark, by skin.
   std::vector<engine::Ref<engine::SceneObject>> marks;
-  engine::Ref<UxTextValue> coins;
   // The switches: their tracks show the accent when on, a dark brown when off.
   std::vector<engine::Ref<UxToogle>> switches;
   bool NeedsFrames() const override { return false; }
@@ -62,12 +61,6 @@ class ChooserWiring : public engine::Component {
     if (UxButtonLock* b = chooseButton.Get()) b->numLock.Skip(1).Subscribe(refresh).AddToDeactivation(*this);
     for (auto& card : cards)
       if (UxButtonLock* b = card.Get()) b->numLock.Skip(1).Subscribe(refresh).AddToDeactivation(*this);
-    if (Setting* setting = Setting::Inst())
-      setting->coin
-          .Subscribe([this](int v) {
-            if (UxTextValue* c = coins.Get()) c->value.SetValue(static_cast<float>(v));
-          })
-          .AddToDeactivation(*this);
   }
 
  private:
@@ -163,11 +156,7 @@ ChooseScreen& BuildChooser(SceneObject& group) {
   auto& wiring = group.AddComponent<ChooserWiring>();
 
   // Top bar: back, title, balance.
-  SceneObject& back = Rect(group, "back_choose", At(110, 110), {150, 150});
-  auto& backFace = AddImage(back, "sprites/ui/button_round");
-  back.AddComponent<engine::ButtonWidget>().targetGraphic = &backFace;
-  back.AddComponent<UxButton>().nameObject = "back_choose";
-  AddText(Fill(back, "arrow"), "<b>‹</b>", 96, kInk);
+  RoundBackButton(group, "back_choose", At(110, 110), {150, 150});
   Label(Rect(group, "title", At(530, 110), {500, 90}), "<b>Choose a lighter</b>", "<b>Выбор зажигалки</b>", 50).wrap =
       false;
   SceneObject& balance = Rect(group, "balance", At(935, 110), {230, 96});
@@ -178,7 +167,7 @@ ChooseScreen& BuildChooser(SceneObject& group) {
   auto& coins = coinsText.AddComponent<UxTextValue>();
   coins.nameText = "chooserCoins";
   coins.timeChange = 0.6f;
-  wiring.coins = &coins;
+  FollowCoins(coins);
 
   // The finishes, two rows of four.
   SceneObject& grid = Rect(group, "skins", At(540, 610), {1040, 780});

@@ -172,10 +172,7 @@ GameMode& BuildLighterGroup(engine::SceneObject& canvas, const LighterScreenOpti
   veilImage.raycastTarget = false;
 
   // Top corners: the back button (top left) and the torch's switch (top right).
-  engine::SceneObject& backButton = ui::Rect(canvas, "back_play", {110, -110}, {160, 160}, {0, 1});
-  ui::AddImage(backButton, "sprites/ui/button_round");
-  backButton.AddComponent<UxButton>().nameObject = "back_play";
-  ui::AddText(ui::Fill(backButton, "arrow"), "<b>‹</b>", 96, engine::Color::Hex(0xf4e6c8));
+  ui::RoundBackButton(canvas, "back_play", {110, -110}, {160, 160}, {0, 1});
 
   // The torch: a round button with a torch on it, warm and glowing while it burns.
   engine::SceneObject& torchArea = ui::Rect(canvas, "torch", {-110, -110}, {160, 160}, {1, 1});

@@ -45,7 +45,6 @@ void StartEntrance();
 // progress is read, the finish asked for at launch if the player could have picked it.
 class MainWiring : public engine::Component {
  public:
-  engine::Ref<UxTextValue> coins;
   int launchSkin = 0;
   bool NeedsFrames() const override { return false; }
 
@@ -60,12 +59,6 @@ class MainWiring : public engine::Component {
           }
         })
         .AddToDeactivation(*this);
-    if (Setting* setting = Setting::Inst())
-      setting->coin
-          .Subscribe([this](int v) {
-            if (UxTextValue* c = coins.Get()) c->value.SetValue(static_cast<float>(v));
-          })
-          .AddToDeactivation(*this);
   }
 
   // After the start screen has read the progress (so the locks are known) and raised the
@@ -141,8 +134,7 @@ void StartCue(SceneObject& o, Vec2 offset, engine::Vec3 scaleFrom, float time) {
   animator.stateList = {first, second};
 }
 
-// Returns the balance's text value.
-UxTextValue& BuildStartGroup(SceneObject& group) {
+void BuildStartGroup(SceneObject& group) {
   engine::World& world = group.GetWorld();
   ui::AddImage(ui::Fill(group, "background")).sprite = SceneBackground(world);
   const auto panel = ui::Rounded(world, "sprites/ui/panel", 40);
@@ -174,6 +166,7 @@ UxTextValue& BuildStartGroup(SceneObject& group) {
   auto& coins = coinsText.AddComponent<UxTextValue>();
   coins.nameText = "startCoins";
   coins.timeChange = 0.6f;
+  ui::FollowCoins(coins);
   ui::Icon(coinsButton, "more", "sprites/ui/video", {112, 0}, 60);
   auto& coinsUx = coinsButton.AddComponent<UxButton>();
   coinsUx.nameObject = "coins";
@@ -192,7 +185,6 @@ UxTextValue& BuildStartGroup(SceneObject& group) {
                          Small{"info", "About", "Об игре", 865}}) {
     NamedButton(group, s.name, At(s.x, 1560), {300, 120}, {}, s.en, s.ru, 38);
   }
-  return coins;
 }
 
 // The info panel: about the app, a way into the widget gallery, and a close button.
@@ -241,7 +233,7 @@ void BuildMainScene(engine::World& world, const MainSceneOptions& options) {
   engine::CanvasGroup& chooserGroup = ScreenGroup(screens, "chooseScreen", false);
   engine::CanvasGroup& lighterGroup = ScreenGroup(screens, "lighterScreen", false);
 
-  UxTextValue& startCoins = BuildStartGroup(startGroup.Owner());
+  BuildStartGroup(startGroup.Owner());
   ui::BuildChooser(chooserGroup.Owner());
   GameMode& mode = BuildLighterGroup(lighterGroup.Owner(), {0});
   mode.initProgress = [] {
@@ -259,7 +251,6 @@ void BuildMainScene(engine::World& world, const MainSceneOptions& options) {
   // After the start screen, whose start-up reads the progress this one's checks need.
   auto& wiring = canvas.AddComponent<MainWiring>();
   wiring.launchSkin = options.skin;
-  wiring.coins = &startCoins;
 
   ui::BuildRateUs(world, 90);
   ui::BuildAdsPopup(world);

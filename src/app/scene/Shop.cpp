@@ -47,19 +47,10 @@ std::string CoinsText(int coins) { return std::to_string(coins); }
 // Ties the buttons to the coins and the popup, and says in a toast what happened.
 class ShopWiring : public engine::Component {
  public:
-  engine::Ref<UxTextValue> coins;
-
  protected:
   // Made before the lock buttons, so the store holds every lock before they read theirs.
   void OnActivate() override {
-    if (Setting* setting = Setting::Inst()) {
-      setting->Init();
-      setting->coin
-          .Subscribe([this](int v) {
-            if (UxTextValue* c = coins.Get()) c->value.SetValue(static_cast<float>(v));
-          })
-          .AddToDeactivation(*this);
-    }
+    if (Setting* setting = Setting::Inst()) setting->Init();
     UxButton::onClick().Subscribe([](UxButton* b) { OnClick(*b); }).AddToDeactivation(*this);
     UxButtonLock::onClickLockButton().Subscribe([](UxButtonLock* b) { OnUse(*b); }).AddToDeactivation(*this);
     UxButtonLock::buyEvent()
@@ -117,7 +108,7 @@ void Button(SceneObject& parent, const std::shared_ptr<engine::Sprite>& face, co
 }
 
 void BuildCoins(SceneObject& canvas, const std::shared_ptr<engine::Sprite>& panel,
-                const std::shared_ptr<engine::Sprite>& accent, int reward, ShopWiring& wiring) {
+                const std::shared_ptr<engine::Sprite>& accent, int reward) {
   SceneObject& card = Card(canvas, panel, "coinCard", 235, 180, "Coins", "Монеты");
   ui::Icon(card, "coin", "sprites/ui/coin", {-400, -18}, 96);
   SceneObject& label = ui::Rect(card, "shopCoins", {-190, -18}, {300, 110});
@@ -126,7 +117,7 @@ void BuildCoins(SceneObject& canvas, const std::shared_ptr<engine::Sprite>& pane
   value.nameText = "shopCoins";
   value.timeChange = 0.6f;
   value.format = FormatValue::i;
-  wiring.coins = &value;
+  ui::FollowCoins(value);
   std::string amount = CoinsText(reward);
   amount.insert(0, 1, '+');
   Button(card, accent, "coinsForAd", {250, -18}, {440, 130}, amount + " for an advert", amount + " за рекламу", true,
@@ -203,8 +194,9 @@ void BuildShop(engine::World& world) {
 
   // Top left, clear of the title, the coin card and the adverts' own controls at the top right.
   Button(canvas, panel, "toGallery", At(130, 80), {200, 80}, "Gallery", "Галерея", false, 32);
-  auto& wiring = canvas.AddComponent<ShopWiring>();
-  BuildCoins(canvas, panel, accent, setting.db ? setting.db->coinForAds : 0, wiring);
+  // Before the lock buttons: it reads the progress they read.
+  canvas.AddComponent<ShopWiring>();
+  BuildCoins(canvas, panel, accent, setting.db ? setting.db->coinForAds : 0);
   BuildFinishes(canvas, panel);
   BuildBoost(canvas, panel);
   BuildSecret(canvas, panel);

@@ -3,8 +3,12 @@
 
 #include <utility>
 
+#include "app/progress/Setting.h"
 #include "app/shell/LocalizeText.h"
+#include "app/ui/UxButton.h"
+#include "app/ui/UxTextValue.h"
 #include "platform/engine/render/Resources.h"
+#include "platform/engine/ui/ButtonWidget.h"
 #include "platform/engine/ui/Canvas.h"
 
 namespace app::ui {
@@ -86,6 +90,41 @@ engine::ButtonWidget& LabelButton(engine::SceneObject& parent, const std::string
   Label(Fill(o, "label"), std::move(en), std::move(ru), fontSize, isFilled ? kDarkInk : kInk, true).wrap = false;
   return widget;
 }
+
+namespace {
+
+// Keeps its object's text value on the coin balance.
+class CoinsFollower : public engine::Component {
+ public:
+  bool NeedsFrames() const override { return false; }
+
+ protected:
+  void OnActivate() override {
+    Setting* setting = Setting::Inst();
+    UxTextValue* value = GetComponent<UxTextValue>();
+    if (!setting || !value) return;
+    engine::Ref<UxTextValue> ref(value);
+    setting->coin
+        .Subscribe([ref](int v) {
+          if (UxTextValue* c = ref.Get()) c->value.SetValue(static_cast<float>(v));
+        })
+        .AddToDeactivation(*this);
+  }
+};
+
+}  // namespace
+
+engine::SceneObject& RoundBackButton(engine::SceneObject& parent, const std::string& name, engine::Vec2 at,
+                                     engine::Vec2 size, engine::Vec2 anchor) {
+  engine::SceneObject& o = Rect(parent, name, at, size, anchor);
+  auto& face = AddImage(o, "sprites/ui/button_round");
+  o.AddComponent<engine::ButtonWidget>().targetGraphic = &face;
+  o.AddComponent<UxButton>().nameObject = name;
+  AddText(Fill(o, "arrow"), "<b>‹</b>", 96, kInk);
+  return o;
+}
+
+void FollowCoins(UxTextValue& value) { value.Owner().AddComponent<CoinsFollower>(); }
 
 engine::Text& Label(engine::SceneObject& o, std::string en, std::string ru, float size, engine::Color color,
                     bool bold) {

@@ -11,6 +11,10 @@
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/Text.h"
 
+namespace app {
+class UxTextValue;
+}  // namespace app
+
 namespace app::ui {
 
 // A root object with a canvas covering the whole reference canvas.
@@ -51,6 +55,12 @@ engine::Image& Icon(engine::SceneObject& parent, const std::string& name, const 
 engine::ButtonWidget& LabelButton(engine::SceneObject& parent, const std::string& name, engine::Vec2 at,
                                   engine::Vec2 size, const std::string& filled, std::string en, std::string ru,
                                   float fontSize);
+// A round button with a back arrow, publishing its clicks under `name`.
+engine::SceneObject& RoundBackButton(engine::SceneObject& parent, const std::string& name, engine::Vec2 at,
+                                     engine::Vec2 size, engine::Vec2 anchor = {0.5f, 0.5f});
+// Makes `value` show the coin balance, counting to each new one, while it is active.
+void FollowCoins(UxTextValue& value);
+
 // A label in English with its Russian text for Russian devices.
 engine::Text& Label(engine::SceneObject& o, std::string en, std::string ru, float size, engine::Color color = kInk,
                     bool bold = false);
