@@ -1,12 +1,19 @@
 // Pose of the bone chain as a quadratic curve, and the strip laid along it.
 #include "platform/engine/render/BoneRig.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "platform/engine/scene/World.h"
 
 namespace engine {
+namespace {
+
+// How far the inner side of a bend may reach towards its nearest centre of curvature.
+constexpr float kRigInnerReach = 0.85f;
+
+}  // namespace
 
 void BoneRig::OnStart() {
   if (SceneObject* s = secondTarget.Get()) {
@@ -73,14 +80,59 @@ void BoneRig::Draw(DrawList& list, const DrawContext& ctx) const {
     return a * a * c.root + 2 * a * t * c.control + t * t * c.tip;
   };
   auto tangent = [&](float t) { return 2 * (1 - t) * (c.control - c.root) + 2 * t * (c.tip - c.control); };
+  auto cross = [](Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; };
+  // A quadratic turns one way all along. Its inner side is kept a little inside the tightest
+  // radius of curvature, all along, so that side runs forward as an offset of the curve;
+  // reaching past the centre of curvature it would run backwards, and its triangles would fold
+  // over their neighbours (drawn twice where additive). Upright the radius is infinite, and
+  // the strip keeps its full width.
+  const Vec2 start = 2.f * (c.control - c.root), bend = 2.f * (c.tip - 2.f * c.control + c.root);
+  const float turn = cross(start, bend);  // > 0: the curve turns to its left
+  float left = 0.5f * width, right = 0.5f * width;
+  if (std::abs(turn) > 1e-9f) {
+    const float bb = glm::dot(bend, bend);
+    const float at = bb > 1e-12f ? std::clamp(-glm::dot(start, bend) / bb, 0.f, 1.f) : 0.f;
+    const float speed = glm::length(start + at * bend);
+    float& inner = turn > 0 ? left : right;
+    inner = std::min(inner, kRigInnerReach * speed * speed * speed / std::abs(turn));
+  }
+  // Each row's two corners in this object's space, l on the tangent's left.
+  Vec2 lastL{0, 0}, lastR{0, 0};
+  bool first = true;
   auto emit = [&](Vec2 p, Vec2 tan, float v) {
-    Vec2 n = glm::length(tan) > 1e-6f ? glm::normalize(Vec2(-tan.y, tan.x)) : Vec2(-1, 0);
-    const Vec2 l = p + n * (0.5f * width), r = p - n * (0.5f * width);
+    const float speed = glm::length(tan);
+    const Vec2 n = speed > 1e-6f ? Vec2(-tan.y, tan.x) / speed : Vec2(-1, 0);
+    Vec2 l = p + n * left, r = p - n * right;
+    // Each row must lie ahead of the last, and the last behind it: then every quad is convex
+    // and its neighbours lie on either side of the row they share, so none overlap. A corner
+    // that would break this (a cusp, or a bend tighter than the segments resolve) stays where
+    // it was, and the strip fans around it.
+    if (!first) {
+      auto ahead = [&](Vec2 a, Vec2 b) {
+        auto side = [&](Vec2 x, Vec2 from, Vec2 to, Vec2 same) {
+          return x == same || cross(to - from, x - from) > 0.f;
+        };
+        return side(a, lastL, lastR, lastL) && side(b, lastL, lastR, lastR) && side(lastL, b, a, a) &&
+               side(lastR, b, a, b);
+      };
+      if (!ahead(l, r)) {
+        if (ahead(lastL, r))
+          l = lastL;
+        else if (ahead(l, lastR))
+          r = lastR;
+        else
+          l = lastL, r = lastR;
+      }
+    }
+    first = false;
+    lastL = l;
+    lastR = r;
     verts.push_back({ctx.ToCanvas(Vec3(toWorld * Vec4(l, 0, 1))), col, {u0, v}});
     verts.push_back({ctx.ToCanvas(Vec3(toWorld * Vec4(r, 0, 1))), col, {u1, v}});
   };
   const float total = 1 + baseExtension;
-  emit(base, rootDir, v1);
+  // The foot continues the curve's start straight on, as wide as the curve begins.
+  emit(base, tangent(0), v1);
   for (int i = 0; i <= segments; ++i) {
     const float t = static_cast<float>(i) / static_cast<float>(segments);
     const float along = (baseExtension + t) / total;  // 0 at the base, 1 at the tip
