@@ -509,13 +509,39 @@ def wheel():
     svg.add("\n".join(grooves))
     # Hub and rivet; a notch on the hub so even a blurred wheel shows its angle.
     svg.add('<circle cx="60" cy="60" r="29" fill="none" stroke="#2a2d32" stroke-width="2" stroke-opacity="0.7"/>')
-    svg.add('<circle cx="60" cy="60" r="16" fill="%s"/>' % svg.radial(56, 56, 18, 18, [(0, "#ffffff"), (60, "#b4bac2"), (100, "#50555c")]))
+    # The hub is shaded evenly here: its light comes from wheel_shade, which does not turn.
+    svg.add('<circle cx="60" cy="60" r="16" fill="%s"/>' % svg.radial(60, 60, 16, 16, [(0, "#c9ced4"), (70, "#a3a9b1"), (100, "#5d626a")]))
     svg.add('<circle cx="60" cy="60" r="16" fill="none" stroke="#1b1d21" stroke-width="1.5"/>')
     svg.add('<rect x="57.5" y="44" width="5" height="10" rx="2" fill="#1b1d21" fill-opacity="0.7"/>')
-    # A fixed sheen on top would turn with the wheel; keep it soft and centred.
-    svg.add('<circle cx="60" cy="60" r="56" fill="%s"/>' % svg.radial(60, 60, 56, 56, [(0, "#ffffff", 0), (75, "#ffffff", 0.0),
-                                                                                   (90, "#000000", 0.15), (100, "#000000", 0.35)]))
     svg.save("lighter/wheel.svg")
+
+
+def annulus_sector(cx, cy, r0, r1, a0, a1, steps=24):
+    # Between radii r0 and r1, from angle a0 to a1 (degrees, y down: clockwise on screen).
+    outer = [(cx + r1 * math.cos(math.radians(a0 + (a1 - a0) * k / steps)),
+              cy + r1 * math.sin(math.radians(a0 + (a1 - a0) * k / steps))) for k in range(steps + 1)]
+    inner = [(cx + r0 * math.cos(math.radians(a1 - (a1 - a0) * k / steps)),
+              cy + r0 * math.sin(math.radians(a1 - (a1 - a0) * k / steps))) for k in range(steps + 1)]
+    return "M" + " L".join("%s %s" % (f(x), f(y)) for x, y in outer + inner) + " Z"
+
+
+def wheel_shade():
+    # The light on the wheel, drawn over it and never turned: the room's light from the upper
+    # left catches the knurl and the hub there, the rim darkens all round and most at the lower
+    # right, so the wheel's highlight stays put while its teeth roll under it.
+    w = h = 120
+    svg = Svg(w, h)
+    svg.add('<circle cx="60" cy="60" r="57" fill="%s"/>' % svg.radial(60, 60, 57, 57, [(0, "#000000", 0), (72, "#000000", 0),
+                                                                                   (90, "#000000", 0.16), (100, "#000000", 0.38)]))
+    svg.path(annulus_sector(60, 60, 31, 57, 190, 290), fill=svg.radial(38, 34, 34, 30, [(0, "#ffffff", 0.42), (55, "#ffffff", 0.16),
+                                                                                       (100, "#ffffff", 0)]))
+    svg.path(annulus_sector(60, 60, 31, 57, 10, 110), fill=svg.radial(84, 86, 36, 32, [(0, "#000000", 0.3), (100, "#000000", 0)]))
+    # The hub's dome: a bright spot up and left, a shade down and right.
+    svg.add('<circle cx="60" cy="60" r="15" fill="%s"/>' % svg.radial(65, 66, 15, 15, [(0, "#000000", 0), (60, "#000000", 0.05),
+                                                                                   (100, "#000000", 0.32)]))
+    svg.add('<ellipse cx="55" cy="54" rx="8" ry="6" fill="%s"/>' % svg.radial(55, 54, 8, 6, [(0, "#ffffff", 0.9), (45, "#ffffff", 0.45),
+                                                                                         (100, "#ffffff", 0)]))
+    svg.save("lighter/wheel_shade.svg")
 
 
 # ---------------------------------------------------------------- flame and effects
@@ -791,7 +817,7 @@ def main():
     for skin in FINISHES:
         case_part(skin, "body")
         case_part(skin, "lid")
-    hinge(); hook(); chimney(); chimney_back(); wick(); wheel()
+    hinge(); hook(); chimney(); chimney_back(); wick(); wheel(); wheel_shade()
     flame_outer(); flame_core(); glow(); spark(); flash()
     background(); shadow()
     ui_panel(); ui_button(); ui_accent(); ui_lock(); ui_coin(); ui_video(); ui_bar(); ui_plain(); ui_star(); ui_select_ring(); ui_torch(); icon()

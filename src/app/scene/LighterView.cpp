@@ -50,6 +50,8 @@ constexpr Art kFlameOuter{"sprites/fx/flame_outer", {kOuterWidth, kOuterHeight +
 constexpr Art kFlameCore{"sprites/fx/flame_core", {kCoreWidth, kCoreHeight + kCoreFoot}};
 constexpr Art kChimney{"sprites/lighter/chimney", {420, 220}};
 constexpr Art kWheel{"sprites/lighter/wheel", {120, 120}};
+// The wheel's light, over it and never turned, so its highlight stays while the knurl rolls.
+constexpr Art kWheelShade{"sprites/lighter/wheel_shade", {120, 120}};
 constexpr Art kHinge{"sprites/lighter/hinge", {44, 100}};
 constexpr Art kSpark{"sprites/fx/spark", {32, 32}};
 constexpr Art kFlash{"sprites/fx/flash", {192, 192}};
@@ -185,8 +187,8 @@ void TuneFlash(engine::ParticleEmitter& e) {
 std::vector<std::pair<std::string, engine::Vec2Int>> LighterViewArt() {
   std::vector<std::pair<std::string, engine::Vec2Int>> art{{kBackground, Pixels(kBackgroundSize)}};
   for (float d : {kGlowBack, kGlowChimney, kGlowMetal}) art.emplace_back(kGlow, Pixels({d, d}));
-  for (const Art& a :
-       {kShadow, kHook, kChimneyBack, kWick, kFlameOuter, kFlameCore, kChimney, kWheel, kHinge, kSpark, kFlash})
+  for (const Art& a : {kShadow, kHook, kChimneyBack, kWick, kFlameOuter, kFlameCore, kChimney, kWheel, kWheelShade,
+                       kHinge, kSpark, kFlash})
     art.emplace_back(a.path, Pixels(a.size));
   return art;
 }
@@ -316,6 +318,7 @@ LighterView BuildLighterView(SceneObject& parent, int skin) {
   v.glows[1] = &Glow(root, "glow_chimney", {320, 860}, kGlowChimney);
   Sprite(root, "chimney", kChimney.path, {170, 780}, kChimney.size);
   v.roundTrans = &Sprite(root, "wheel", kWheel.path, {480, 820}, kWheel.size).Owner();
+  Sprite(root, "wheel_shade", kWheelShade.path, {480, 820}, kWheelShade.size);
   v.lighterDownImage = &Sprite(root, "body", shown.bodySprite, {150, 1000}, kBodySize, {0, 0});
   v.glows[2] = &Glow(root, "glow_metal", {320, 850}, kGlowMetal);
   engine::Image& lid = Sprite(root, "lid", shown.lidSprite, {150, 760}, kLidSize, kLidSize);

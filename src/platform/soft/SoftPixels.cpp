@@ -158,6 +158,49 @@ struct Plane {
 // triangles sharing it split its pixels without a gap or an overlap.
 Plane EdgeOf(const Point& p, const Point& q) { return {p.y - q.y, q.x - p.x, p.x * q.y - q.x * p.y}; }
 
+// Where a filtered sample starts: the texel left of and above the point, and the point's
+// fraction of the way to the next one in 1/256ths. The point is kept a 1/256 short of the last
+// centre, so the next texel always exists; both the row loop and the four-pixel loop use this.
+struct FilterTap {
+  int at;  // index of the top-left texel
+  std::uint32_t fx, fy;
+};
+
+// Filtering needs two texels each way; at one pixel per texel it only blurs, so those keep the
+// nearest texel.
+bool FiltersTexels(const Image& img, const Plane& pu, const Plane& pv) {
+  if (img.width < 2 || img.height < 2) return false;
+  auto near = [](float v, float want) { return std::fabs(v - want) < 1e-3f; };
+  return !(near(pu.a, 1) && near(pu.b, 0) && near(pv.a, 0) && near(pv.b, 1));
+}
+
+FilterTap TapAt(const Image& img, float u, float v) {
+  const float maxU = static_cast<float>(img.width) - (1.f + 1.f / 256.f);
+  const float maxV = static_cast<float>(img.height) - (1.f + 1.f / 256.f);
+  u -= 0.5f;
+  v -= 0.5f;
+  u = u > 0.f ? (u < maxU ? u : maxU) : 0.f;
+  v = v > 0.f ? (v < maxV ? v : maxV) : 0.f;
+  const int x = static_cast<int>(u), y = static_cast<int>(v);
+  return {y * img.width + x, static_cast<std::uint32_t>((u - static_cast<float>(x)) * 256.f),
+          static_cast<std::uint32_t>((v - static_cast<float>(y)) * 256.f)};
+}
+
+// p and q mixed f/256 of the way to q, per channel, two channels to a word.
+constexpr std::uint32_t Mix(std::uint32_t p, std::uint32_t q, std::uint32_t f) {
+  const std::uint32_t rb = ((p & 0x00FF00FFu) * (256 - f) + (q & 0x00FF00FFu) * f) >> 8 & 0x00FF00FFu;
+  const std::uint32_t ag = ((p >> 8 & 0x00FF00FFu) * (256 - f) + (q >> 8 & 0x00FF00FFu) * f) >> 8 & 0x00FF00FFu;
+  return rb | ag << 8;
+}
+
+// The four texels around a tap blended by their nearness. Premultiplied texels stay so: each
+// channel is the same weighted sum as alpha, rounded down alike.
+std::uint32_t Filtered(const Image& img, const FilterTap& t) {
+  const std::uint32_t* p = img.pixels + t.at;
+  const std::uint32_t a = p[0], b = p[1], c = p[img.width], d = p[img.width + 1];
+  return Mix(Mix(a, b, t.fx), Mix(c, d, t.fx), t.fy);
+}
+
 // Vertex colours spread over a triangle.
 struct Shade {
   Plane r, g, b, a;
@@ -189,20 +232,67 @@ struct ShadeRow {
 struct SpanSetup {
   __m128i mod, stride;
   __m128 maxU, maxV, du, dv;
+  __m128 tapMaxU, tapMaxV;  // as TapAt keeps a filtered sample's point
   SpanSetup(float pua, float pva, const Image& img, const Mod& m)
       : mod(ModVector(m)),
         stride(_mm_set1_epi32(img.width << 16 | 1)),
         maxU(_mm_set1_ps(static_cast<float>(img.width) - 1.f)),
         maxV(_mm_set1_ps(static_cast<float>(img.height) - 1.f)),
         du(_mm_set1_ps(pua)),
-        dv(_mm_set1_ps(pva)) {}
+        dv(_mm_set1_ps(pva)),
+        tapMaxU(_mm_set1_ps(static_cast<float>(img.width) - (1.f + 1.f / 256.f))),
+        tapMaxV(_mm_set1_ps(static_cast<float>(img.height) - (1.f + 1.f / 256.f))) {}
 };
+
+// (p * (256 - w) + q * w) / 256 in each 16-bit lane: at most 255 * 256, so it fits unsigned.
+__m128i Mix16(__m128i p, __m128i q, __m128i w) {
+  const __m128i pw = _mm_mullo_epi16(p, _mm_sub_epi16(_mm_set1_epi16(256), w));
+  return _mm_srli_epi16(_mm_add_epi16(pw, _mm_mullo_epi16(q, w)), 8);
+}
+
+// Four filtered samples at texel points (u, v), exactly as TapAt and Filtered give them.
+__m128i Filtered4(const Image& img, const SpanSetup& k, __m128 u, __m128 v) {
+  const __m128 zero = _mm_setzero_ps(), half = _mm_set1_ps(0.5f), scale = _mm_set1_ps(256.f);
+  // max(NaN, 0) is 0, as in TapAt.
+  u = _mm_min_ps(_mm_max_ps(_mm_sub_ps(u, half), zero), k.tapMaxU);
+  v = _mm_min_ps(_mm_max_ps(_mm_sub_ps(v, half), zero), k.tapMaxV);
+  const __m128i x = _mm_cvttps_epi32(u), y = _mm_cvttps_epi32(v);
+  const __m128i fx = _mm_cvttps_epi32(_mm_mul_ps(_mm_sub_ps(u, _mm_cvtepi32_ps(x)), scale));
+  const __m128i fy = _mm_cvttps_epi32(_mm_mul_ps(_mm_sub_ps(v, _mm_cvtepi32_ps(y)), scale));
+  alignas(16) int at[4];
+  _mm_store_si128(reinterpret_cast<__m128i*>(at), _mm_madd_epi16(_mm_or_si128(x, _mm_slli_epi32(y, 16)), k.stride));
+  alignas(16) std::uint32_t t[16];
+  for (int i = 0; i < 4; ++i) {
+    const std::uint32_t* p = img.pixels + at[i];
+    t[i] = p[0];
+    t[4 + i] = p[1];
+    t[8 + i] = p[img.width];
+    t[12 + i] = p[img.width + 1];
+  }
+  const __m128i a = _mm_load_si128(reinterpret_cast<const __m128i*>(t));
+  const __m128i b = _mm_load_si128(reinterpret_cast<const __m128i*>(t + 4));
+  const __m128i c = _mm_load_si128(reinterpret_cast<const __m128i*>(t + 8));
+  const __m128i d = _mm_load_si128(reinterpret_cast<const __m128i*>(t + 12));
+  const __m128i none = _mm_setzero_si128();
+  const __m128i any = _mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, d));
+  if (_mm_movemask_epi8(_mm_cmpeq_epi32(any, none)) == 0xFFFF) return none;
+  // Each pixel's weight in the four lanes of its channels.
+  const __m128i wx = _mm_unpacklo_epi16(_mm_packs_epi32(fx, fx), _mm_packs_epi32(fx, fx));
+  const __m128i wy = _mm_unpacklo_epi16(_mm_packs_epi32(fy, fy), _mm_packs_epi32(fy, fy));
+  const __m128i wxLo = _mm_unpacklo_epi32(wx, wx), wxHi = _mm_unpackhi_epi32(wx, wx);
+  const __m128i wyLo = _mm_unpacklo_epi32(wy, wy), wyHi = _mm_unpackhi_epi32(wy, wy);
+  const __m128i lo = Mix16(Mix16(_mm_unpacklo_epi8(a, none), _mm_unpacklo_epi8(b, none), wxLo),
+                           Mix16(_mm_unpacklo_epi8(c, none), _mm_unpacklo_epi8(d, none), wxLo), wyLo);
+  const __m128i hi = Mix16(Mix16(_mm_unpackhi_epi8(a, none), _mm_unpackhi_epi8(b, none), wxHi),
+                           Mix16(_mm_unpackhi_epi8(c, none), _mm_unpackhi_epi8(d, none), wxHi), wyHi);
+  return _mm_packus_epi16(lo, hi);
+}
 
 // Four pixels at a time along a row, exactly as the scalar loop would draw them; returns where
 // it stopped. The last few pixels go four at a time too, the ones past `xe` written back as
 // they were, when the row's pixels reach `limit`. Needs texture sides below 2^15, for the
 // 16-bit multiply of the texel index.
-template <Blend B, bool kTint, bool kShaded>
+template <Blend B, bool kTint, bool kShaded, bool kFilter>
 int Span4(std::uint32_t* out, int xs, int xe, int limit, float rowU, float rowV, const Image& img, const SpanSetup& k,
           const ShadeRow& shade) {
   const __m128 zero = _mm_setzero_ps();
@@ -211,16 +301,21 @@ int Span4(std::uint32_t* out, int xs, int xe, int limit, float rowU, float rowV,
   __m128 fx = _mm_add_ps(_mm_set_ps(3.f, 2.f, 1.f, 0.f), _mm_set1_ps(static_cast<float>(xs) + 0.5f));
   int x = xs;
   for (; x + 4 <= xe || (x < xe && x + 4 <= limit); x += 4, fx = _mm_add_ps(fx, four)) {
-    // max(NaN, 0) is 0, as in the scalar loop.
-    const __m128i tx = _mm_cvttps_epi32(_mm_min_ps(_mm_max_ps(_mm_add_ps(_mm_mul_ps(k.du, fx), ru), zero), k.maxU));
-    const __m128i ty = _mm_cvttps_epi32(_mm_min_ps(_mm_max_ps(_mm_add_ps(_mm_mul_ps(k.dv, fx), rv), zero), k.maxV));
-    const __m128i at = _mm_madd_epi16(_mm_or_si128(tx, _mm_slli_epi32(ty, 16)), k.stride);
-    const std::uint32_t* px = img.pixels;
-    const __m128i s = _mm_unpacklo_epi64(
-        _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(px[_mm_cvtsi128_si32(at)])),
-                           _mm_cvtsi32_si128(static_cast<int>(px[_mm_cvtsi128_si32(_mm_shuffle_epi32(at, 1))]))),
-        _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(px[_mm_cvtsi128_si32(_mm_shuffle_epi32(at, 2))])),
-                           _mm_cvtsi32_si128(static_cast<int>(px[_mm_cvtsi128_si32(_mm_shuffle_epi32(at, 3))]))));
+    __m128i s;
+    if constexpr (kFilter) {
+      s = Filtered4(img, k, _mm_add_ps(_mm_mul_ps(k.du, fx), ru), _mm_add_ps(_mm_mul_ps(k.dv, fx), rv));
+    } else {
+      // max(NaN, 0) is 0, as in the scalar loop.
+      const __m128i tx = _mm_cvttps_epi32(_mm_min_ps(_mm_max_ps(_mm_add_ps(_mm_mul_ps(k.du, fx), ru), zero), k.maxU));
+      const __m128i ty = _mm_cvttps_epi32(_mm_min_ps(_mm_max_ps(_mm_add_ps(_mm_mul_ps(k.dv, fx), rv), zero), k.maxV));
+      const __m128i at = _mm_madd_epi16(_mm_or_si128(tx, _mm_slli_epi32(ty, 16)), k.stride);
+      const std::uint32_t* px = img.pixels;
+      s = _mm_unpacklo_epi64(
+          _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(px[_mm_cvtsi128_si32(at)])),
+                             _mm_cvtsi32_si128(static_cast<int>(px[_mm_cvtsi128_si32(_mm_shuffle_epi32(at, 1))]))),
+          _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(px[_mm_cvtsi128_si32(_mm_shuffle_epi32(at, 2))])),
+                             _mm_cvtsi32_si128(static_cast<int>(px[_mm_cvtsi128_si32(_mm_shuffle_epi32(at, 3))]))));
+    }
     // Clear texels, tinted or not, blend to what is there: four of them leave the pixels be.
     if (B != Blend::None && _mm_movemask_epi8(_mm_cmpeq_epi32(s, _mm_setzero_si128())) == 0xFFFF) {
       if (x + 4 > xe) return xe;
@@ -283,15 +378,9 @@ struct Corner {
   Color color;
 };
 
-template <Blend B, bool kShaded>
-void Triangle(const Target& t, const Image& img, const Corner (&v)[3], int ox, int oy) {
-  Plane e[3] = {EdgeOf(v[1].p, v[2].p), EdgeOf(v[2].p, v[0].p), EdgeOf(v[0].p, v[1].p)};
-  float area = e[0].At(v[0].p.x, v[0].p.y);
-  if (!(std::fabs(area) > 0.f) || !std::isfinite(area)) return;
-  if (area < 0) {
-    for (Plane& p : e) p = {-p.a, -p.b, -p.c};
-    area = -area;
-  }
+template <Blend B, bool kShaded, bool kFilter>
+void TrianglePixels(const Target& t, const Image& img, const Corner (&v)[3], int ox, int oy, const Plane& pu,
+                    const Plane& pv, const Plane (&e)[3], float area) {
   const float minY = std::min({v[0].p.y, v[1].p.y, v[2].p.y}), maxY = std::max({v[0].p.y, v[1].p.y, v[2].p.y});
   const PixelRect clip{t.clip.x0 - ox, t.clip.y0 - oy, t.clip.x1 - ox, t.clip.y1 - oy};
   const int y0 = ClampToInt(std::floor(minY), clip.y0, clip.y1);
@@ -304,8 +393,6 @@ void Triangle(const Target& t, const Image& img, const Corner (&v)[3], int ox, i
                  (e[0].c * a0 + e[1].c * a1 + e[2].c * a2) * inv};
   };
   const float w = static_cast<float>(img.width), h = static_cast<float>(img.height);
-  const Plane pu = spread(v[0].uv.x * w, v[1].uv.x * w, v[2].uv.x * w);
-  const Plane pv = spread(v[0].uv.y * h, v[1].uv.y * h, v[2].uv.y * h);
   Shade shade;
   if constexpr (kShaded) {
     auto channel = [&](auto get) { return spread(get(v[0].color), get(v[1].color), get(v[2].color)); };
@@ -386,18 +473,23 @@ void Triangle(const Target& t, const Image& img, const Corner (&v)[3], int ox, i
 #if defined(__SSE2__)
     if (vectorSpans) {
       if constexpr (kShaded)
-        x = Span4<B, true, true>(out, xs, xe, clip.x1, rowU, rowV, img, setup, shadeRow);
+        x = Span4<B, true, true, kFilter>(out, xs, xe, clip.x1, rowU, rowV, img, setup, shadeRow);
       else
-        x = white ? Span4<B, false, false>(out, xs, xe, clip.x1, rowU, rowV, img, setup, shadeRow)
-                  : Span4<B, true, false>(out, xs, xe, clip.x1, rowU, rowV, img, setup, shadeRow);
+        x = white ? Span4<B, false, false, kFilter>(out, xs, xe, clip.x1, rowU, rowV, img, setup, shadeRow)
+                  : Span4<B, true, false, kFilter>(out, xs, xe, clip.x1, rowU, rowV, img, setup, shadeRow);
     }
 #endif
     for (; x < xe; ++x) {
       const float fx = static_cast<float>(x) + 0.5f;
       const float u = pu.a * fx + rowU, tv = pv.a * fx + rowV;
-      const int tx = static_cast<int>(u > 0.f ? (u < maxU ? u : maxU) : 0.f);
-      const int ty = static_cast<int>(tv > 0.f ? (tv < maxV ? tv : maxV) : 0.f);
-      const std::uint32_t p = img.pixels[static_cast<std::ptrdiff_t>(ty) * img.width + tx];
+      std::uint32_t p;
+      if constexpr (kFilter) {
+        p = Filtered(img, TapAt(img, u, tv));
+      } else {
+        const int tx = static_cast<int>(u > 0.f ? (u < maxU ? u : maxU) : 0.f);
+        const int ty = static_cast<int>(tv > 0.f ? (tv < maxV ? tv : maxV) : 0.f);
+        p = img.pixels[static_cast<std::ptrdiff_t>(ty) * img.width + tx];
+      }
       if (B != Blend::None && p == 0) continue;
       if constexpr (kShaded)
         out[x] = Over<B>(out[x], Tint(p, shadeRow.At(fx)));
@@ -405,6 +497,30 @@ void Triangle(const Target& t, const Image& img, const Corner (&v)[3], int ox, i
         out[x] = Over<B>(out[x], white ? p : Tint(p, flat));
     }
   }
+}
+
+// A triangle's edges and texel planes, then its pixels: filtered where it is scaled or turned.
+template <Blend B, bool kShaded>
+void Triangle(const Target& t, const Image& img, const Corner (&v)[3], int ox, int oy) {
+  Plane e[3] = {EdgeOf(v[1].p, v[2].p), EdgeOf(v[2].p, v[0].p), EdgeOf(v[0].p, v[1].p)};
+  float area = e[0].At(v[0].p.x, v[0].p.y);
+  if (!(std::fabs(area) > 0.f) || !std::isfinite(area)) return;
+  if (area < 0) {
+    for (Plane& p : e) p = {-p.a, -p.b, -p.c};
+    area = -area;
+  }
+  auto spread = [&](float a0, float a1, float a2) {
+    const float inv = 1.f / area;
+    return Plane{(e[0].a * a0 + e[1].a * a1 + e[2].a * a2) * inv, (e[0].b * a0 + e[1].b * a1 + e[2].b * a2) * inv,
+                 (e[0].c * a0 + e[1].c * a1 + e[2].c * a2) * inv};
+  };
+  const float w = static_cast<float>(img.width), h = static_cast<float>(img.height);
+  const Plane pu = spread(v[0].uv.x * w, v[1].uv.x * w, v[2].uv.x * w);
+  const Plane pv = spread(v[0].uv.y * h, v[1].uv.y * h, v[2].uv.y * h);
+  if (FiltersTexels(img, pu, pv))
+    TrianglePixels<B, kShaded, true>(t, img, v, ox, oy, pu, pv, e, area);
+  else
+    TrianglePixels<B, kShaded, false>(t, img, v, ox, oy, pu, pv, e, area);
 }
 
 template <Blend B>

@@ -44,8 +44,10 @@ void Fill(const Target& target, PixelRect r, Color color, Blend blend);
 void Copy(const Target& target, const std::uint32_t* source, int sourceStride, PixelRect r);
 // `image` with its top-left corner at (x, y), unscaled, tinted and blended.
 void Blit(const Target& target, const Image& image, int x, int y, Color tint, Blend blend);
-// `count` indices of `vertices` as triangles, textured by the nearest texel of `image` (uv in
-// 0..1) and tinted by the vertex colours, shaded across a triangle whose corners differ. A
+// `count` indices of `vertices` as triangles, textured by `image` (uv in 0..1) and tinted by the
+// vertex colours, shaded across a triangle whose corners differ. A triangle drawn scaled or
+// turned blends the four texels around each pixel's point; one laid texel for pixel takes the
+// nearest, so an unscaled copy stays sharp and costs no more. A
 // pixel is drawn when its centre is inside; one on an edge two triangles share is drawn by one
 // of them only, so additive meshes show no seams.
 void DrawTriangles(const Target& target, const Image& image, Blend blend, const Vertex* vertices, const int* indices,

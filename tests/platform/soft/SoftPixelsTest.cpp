@@ -369,6 +369,71 @@ TEST(SoftPixelsTest, BadGeometryDrawsNothingOutsideTheClip) {
   }
 }
 
+// A texture drawn a little larger than its texels (the flame stretched by its flicker) or turned
+// (the flint wheel) steps smoothly: nearest texels would repeat a row every so often, a seam
+// across a gradient. Drawn one texel to a pixel it is copied exactly, as sharp as the art.
+TEST(SoftPixelsTest, AStretchedOrTurnedTextureIsFilteredAndAnUnscaledOneCopiedExactly) {
+  constexpr int kSide = 32;
+  std::vector<std::uint8_t> rgba;
+  for (int y = 0; y < kSide; ++y)
+    for (int x = 0; x < kSide; ++x)
+      rgba.insert(rgba.end(), {static_cast<std::uint8_t>(40 + 4 * y), static_cast<std::uint8_t>(40 + 4 * x), 90, 255});
+  const auto texels = Premultiply(rgba.data(), kSide, kSide);
+  const Image image{texels.data(), kSide, kSide};
+  const int indices[6] = {0, 1, 2, 0, 2, 3};
+  struct Case {
+    const char* name;
+    float sx, sy, turn;  // scale each way, then a turn in radians
+  };
+  for (const Case& c : {Case{"stretched 7 % down", 1.f, 1.07f, 0.f}, Case{"stretched half across", 1.5f, 1.f, 0.f},
+                        Case{"turned 20 degrees", 1.f, 1.f, 0.349f}, Case{"turned and shrunk", 0.8f, 0.8f, 1.1f}}) {
+    auto at = [&](float x, float y) {
+      const float px = x * c.sx, py = y * c.sy;
+      return Point{40.3f + px * std::cos(c.turn) - py * std::sin(c.turn),
+                   40.6f + px * std::sin(c.turn) + py * std::cos(c.turn)};
+    };
+    const float s = static_cast<float>(kSide);
+    const Point p0 = at(-s / 2, -s / 2), p1 = at(s / 2, -s / 2), p2 = at(s / 2, s / 2), p3 = at(-s / 2, s / 2);
+    const Vertex quad[4] = {V(p0.x, p0.y, 0, 0), V(p1.x, p1.y, 1, 0), V(p2.x, p2.y, 1, 1), V(p3.x, p3.y, 0, 1)};
+    Pixels out(80, 80);
+    DrawTriangles(out.All(), image, Blend::None, quad, indices, 6);
+    // Along the texture's rows and columns near the middle, each pixel's step from its
+    // neighbour: a repeated or skipped texel makes a step of 0 beside one of twice the rest.
+    int lo = 1000, hi = -1000;
+    for (int k = -8; k < 8; ++k) {
+      const int x = 40 + k, y = 40;
+      if (c.turn == 0.f) {
+        const int channel = c.sy != 1.f ? 16 : 8;  // red follows y, green x
+        const int step = c.sy != 1.f ? Channel(out.At(y, x + 1), channel) - Channel(out.At(y, x), channel)
+                                     : Channel(out.At(x + 1, y), channel) - Channel(out.At(x, y), channel);
+        lo = std::min(lo, step);
+        hi = std::max(hi, step);
+      } else {
+        // Turned, green climbs along a row by 4 * cos(turn) / scale a pixel.
+        const int step = Channel(out.At(x + 1, y), 8) - Channel(out.At(x, y), 8);
+        lo = std::min(lo, step);
+        hi = std::max(hi, step);
+      }
+    }
+    EXPECT_LE(hi - lo, 1) << c.name << ": steps from " << lo << " to " << hi;
+    EXPECT_GT(hi, 0) << c.name;
+  }
+  // Unscaled, on whole and on half pixels: the texels themselves.
+  for (const float offset : {0.f, 0.5f, 0.25f}) {
+    const float x0 = 10 + offset, y0 = 7 + offset;
+    const Vertex quad[4] = {V(x0, y0, 0, 0), V(x0 + kSide, y0, 1, 0), V(x0 + kSide, y0 + kSide, 1, 1),
+                            V(x0, y0 + kSide, 0, 1)};
+    Pixels out(64, 64);
+    DrawTriangles(out.All(), image, Blend::None, quad, indices, 6);
+    for (int y = 0; y < kSide - 1; ++y)
+      for (int x = 0; x < kSide - 1; ++x) {
+        const int px = static_cast<int>(std::ceil(x0 - 0.5f)) + x, py = static_cast<int>(std::ceil(y0 - 0.5f)) + y;
+        ASSERT_EQ(out.At(px, py), texels[static_cast<std::size_t>(y * kSide + x)])
+            << "offset " << offset << " at " << x << "," << y;
+      }
+  }
+}
+
 }  // namespace
 }  // namespace soft
 
