@@ -681,9 +681,12 @@ def ui_panel():
 
 
 def ui_button():
+    # The accent ring is the button's outer edge: one antialiased edge against whatever lies
+    # behind. A dark rim left outside the ring, under a pixel wide at phone sizes, covered its
+    # pixels unevenly and read as a jagged outline.
     svg = Svg(160, 160)
-    svg.add('<circle cx="80" cy="80" r="78" fill="%s"/>' % svg.radial(80, 60, 100, 100, [(0, "#3a2f27"), (100, "#1a1410")]))
-    svg.add('<circle cx="80" cy="80" r="74" fill="none" stroke="%s" stroke-width="5"/>' % ACCENT)
+    svg.add('<circle cx="80" cy="80" r="74" fill="%s"/>' % svg.radial(80, 60, 100, 100, [(0, "#3a2f27"), (100, "#1a1410")]))
+    svg.path(circle_d(80, 80, 78) + " " + circle_d(80, 80, 72.5), fill=ACCENT, rule="evenodd")
     svg.add('<path d="M30 62 Q80 18 130 62 Q80 44 30 62 Z" fill="#ffffff" fill-opacity="0.12"/>')
     svg.save("ui/button_round.svg")
 
