@@ -1,6 +1,6 @@
 // Draw-list rendering. Vertices are converted to pixels once per frame; each mesh item then
-// draws its index range with its texture and blend mode. Geometry is clipped to the canvas
-// so nothing spills onto the bars.
+// draws its index range with its texture and blend mode. Geometry is clipped to the canvas,
+// but for backdrops (soft/Backdrop.h), which are carried on to the window's edges.
 #include "platform/sdl/SdlRenderer.h"
 
 #include <SDL.h>
@@ -11,6 +11,7 @@
 #include <cstddef>
 
 #include "platform/engine/core/Log.h"
+#include "platform/soft/Backdrop.h"
 #include "platform/soft/ColorBytes.h"
 #include "platform/soft/SpriteBakery.h"
 
@@ -308,23 +309,19 @@ void SdlRenderer::Clear(const engine::DrawList& list, const soft::Letterbox& box
   const soft::Color paint{soft::Byte(bg.r), soft::Byte(bg.g), soft::Byte(bg.b), 255};
   int outW = 0, outH = 0;
   SDL_GetRendererOutputSize(renderer_, &outW, &outH);
-  const bool bars = canvas.x0 > 0 || canvas.y0 > 0 || canvas.x1 < outW || canvas.y1 < outH;
+  // The clear colour fills the window: where no backdrop reaches, it stands for the scene.
   if (target_) {
     FlushSdl();
     target_.clip = {0, 0, outW, outH};
-    if (bars) soft::Fill(target_, target_.clip, {0, 0, 0, 255}, soft::Blend::None);
-    soft::Fill(target_, canvas, paint, soft::Blend::None);
+    soft::Fill(target_, target_.clip, paint, soft::Blend::None);
   } else {
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    if (bars) {
-      SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-      SDL_RenderClear(renderer_);
-    }
-    const SDL_Rect rect{canvas.x0, canvas.y0, canvas.Width(), canvas.Height()};
     SDL_SetRenderDrawColor(renderer_, paint.r, paint.g, paint.b, 255);
-    SDL_RenderFillRect(renderer_, &rect);
+    SDL_RenderClear(renderer_);
   }
+  canvasClip_ = canvas;
+  windowClip_ = {0, 0, outW, outH};
   SetClip(canvas);
 }
 
@@ -352,7 +349,9 @@ void SdlRenderer::UpdateBase(const engine::DrawList& list, const soft::Letterbox
   baseStride_ = w;
   target_ = {base_.data(), w, {0, 0, w, h}};
   Clear(list, box);
+  clipByItem_ = true;
   for (std::size_t i = 0; i < steadyPrefix; ++i) DrawItem(list, list.items[order[i]], box);
+  clipByItem_ = false;
   target_ = window;
   baseCount_ = steadyPrefix;
 }
@@ -368,6 +367,11 @@ void SdlRenderer::DrawItem(const engine::DrawList& list, const engine::DrawItem&
   if (item.indexCount == 0 || vertices_.empty() ||
       static_cast<std::size_t>(item.firstIndex) + item.indexCount > indices_.size())
     return;
+  if (clipByItem_) {
+    const auto index = static_cast<std::size_t>(&item - list.items.data());
+    const soft::PixelRect& want = index < backdrop_.size() && backdrop_[index] ? windowClip_ : canvasClip_;
+    if (!(want == target_.clip)) SetClip(want);
+  }
   DrawMesh(item);
 }
 
@@ -380,6 +384,14 @@ void SdlRenderer::Draw(const engine::DrawList& list, const soft::Letterbox& box)
                     {soft::Byte(v.color.r), soft::Byte(v.color.g), soft::Byte(v.color.b), soft::Byte(v.color.a)},
                     {v.uv.x, v.uv.y}};
   }
+  // Backdrops reach out to the window's edges; the planner knows them too.
+  backdrop_.assign(list.items.size(), false);
+  for (std::size_t i = 0; i < list.items.size(); ++i)
+    if (const auto corners = soft::BackdropCorners(list, list.items[i], box)) {
+      backdrop_[i] = true;
+      soft::ExtendBackdrop(box, {&vertices_[(*corners)[0]], &vertices_[(*corners)[1]], &vertices_[(*corners)[2]],
+                                 &vertices_[(*corners)[3]]});
+    }
   const auto vertexCount = static_cast<std::uint32_t>(list.vertices.size());
   indices_.resize(list.indices.size());
   for (std::size_t i = 0; i < list.indices.size(); ++i) {
@@ -400,7 +412,9 @@ void SdlRenderer::Draw(const engine::DrawList& list, const soft::Letterbox& box)
   if (!lastPartial_) {
     DropBase();
     Clear(list, box);
+    clipByItem_ = true;
     for (const engine::DrawItem& item : list.items) DrawItem(list, item, box);
+    clipByItem_ = false;
   } else {
     UpdateBase(list, box, plan->order, plan->steadyPrefix);
     // Each changed rectangle as a full repaint would leave it: background, then what covers it.

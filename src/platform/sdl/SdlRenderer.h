@@ -126,6 +126,12 @@ class SdlRenderer {
   std::size_t baseCount_ = 0;      // items composited in it
   std::size_t baseCandidate_ = 0;  // the steady prefix seen last frame, while there is no base
   std::size_t baseMinItems_ = 2;
+  // Per item of the list being drawn: a backdrop, drawn out to the window's edges.
+  std::vector<bool> backdrop_;
+  // Whole-frame drawing clips each item to the canvas, or a backdrop to the window; a
+  // partial repaint clips to its rectangle.
+  bool clipByItem_ = false;
+  soft::PixelRect canvasClip_, windowClip_;
 };
 
 }  // namespace sdl

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/soft/Backdrop.h"
+
 namespace soft {
 
 namespace {
@@ -138,6 +140,8 @@ const RepaintPlanner::Plan& RepaintPlanner::Next(const engine::DrawList& list, c
   if (!plan_.full) {
     dirty_.Clear();
     auto dirtyItem = [&](const engine::DrawList& l, std::size_t index, const PixelRect& bounds) {
+      // A backdrop reaches past the canvas, where rectangles do not go: it repaints all.
+      if (BackdropCorners(l, l.items[index], &l == &list ? box : lastBox_)) plan_.full = true;
       const bool now = &l == &list;
       const std::vector<PixelRect>& triangles = now ? triangles_ : lastTriangles_;
       const std::vector<std::size_t>& first = now ? firstTriangle_ : lastFirstTriangle_;

@@ -160,18 +160,73 @@ TEST_F(SdlRenderTest, SolidAdditiveAndTexturedQuadsLandWhereTheCanvasSays) {
   ExpectColor(*shot, 265, 200, {0, 255, 0});      // SVG
   ExpectColor(*shot, 115, 350, {153, 153, 153});  // 0.5 white over 0.2 grey
   ExpectColor(*shot, 200, 470, {51, 51, 51});     // canvas background
-  ExpectColor(*shot, 10, 240, {0, 0, 0});         // bars
-  ExpectColor(*shot, 390, 240, {0, 0, 0});
+  ExpectColor(*shot, 10, 240, {51, 51, 51});      // beside the canvas, the clear colour
+  ExpectColor(*shot, 390, 240, {51, 51, 51});
 }
 
+// Only backdrops (canvas-sized rectangles) reach past the canvas; a wide strip does not.
 TEST_F(SdlRenderTest, GeometryOutsideTheCanvasStaysOffTheBars) {
   engine::DrawList list;
-  AddRect(list, {-500, 0, 2500, 1920}, {1, 1, 1, 1});
+  AddRect(list, {-500, 0, 2500, 1900}, {1, 1, 1, 1});
+  const Vec2 turned[4] = {{-400, -100}, {1500, -50}, {1480, 2000}, {-420, 1980}};
+  list.AddQuad(turned, {1, 0, 0, 1}, {0, 0}, {1, 1}, nullptr, engine::BlendMode::Additive);
   const auto shot = Render(list);
   ASSERT_TRUE(shot);
   ExpectColor(*shot, 30, 240, {0, 0, 0});
   ExpectColor(*shot, 370, 240, {0, 0, 0});
   ExpectColor(*shot, 70, 240, {255, 255, 255});
+}
+
+// The window is wider than the canvas: a background texture fills it to its edges, its edge
+// texels carried on over what were bars, while the canvas keeps its picture; a dimming veil
+// covers the whole window too, and a change to either repaints the bars.
+TEST_F(SdlRenderTest, ABackdropFillsTheWholeWindowAndTheCanvasStaysWhereItWas) {
+  auto gradient = std::make_shared<engine::Texture>();
+  gradient->name = "backdrop";
+  gradient->width = 8;
+  gradient->height = 8;
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x)
+      gradient->rgba.insert(gradient->rgba.end(),
+                            {static_cast<std::uint8_t>(40 + 25 * x), 60, static_cast<std::uint8_t>(220 - 25 * x), 255});
+  gradient->readable = true;
+  // The veil has a texture of its own: untextured, it would join the rectangle before it in
+  // one item, as only items of different drawers stay apart.
+  auto white = std::make_shared<engine::Texture>();
+  white->name = "veil";
+  white->width = white->height = 1;
+  white->rgba = {255, 255, 255, 255};
+  auto frame = [&](float veil) {
+    engine::DrawList list;
+    AddRect(list, {0, 0, 1080, 1920}, Color::White(), gradient);
+    AddRect(list, {400, 800, 280, 320}, {0, 1, 0, 1});
+    if (veil > 0) AddRect(list, {0, 0, 1080, 1920}, {0, 0, 0, veil}, white);
+    return list;
+  };
+  for (int pass = 0; pass < 3; ++pass) {
+    const float veil = pass == 2 ? 0.5f : 0.f;  // the second pass repaints only what changed
+    const auto shot = Render(frame(veil));
+    ASSERT_TRUE(shot);
+    const int left = 65, right = 335;  // the canvas's pixel columns
+    int unfilled = 0;
+    for (int y = 0; y < 480; ++y) {
+      const Rgb edgeL = At(*shot, left, y), edgeR = At(*shot, right - 1, y);
+      for (int x = 0; x < 400; ++x) {
+        if (x >= left && x < right) continue;
+        const Rgb got = At(*shot, x, y), want = x < left ? edgeL : edgeR;
+        if (std::abs(got.r - want.r) > 2 || std::abs(got.g - want.g) > 2 || std::abs(got.b - want.b) > 2) ++unfilled;
+      }
+    }
+    EXPECT_EQ(unfilled, 0) << "pass " << pass;
+    const double dim = 1 - veil;
+    ExpectColor(
+        *shot, 10, 20,
+        {static_cast<int>(40 * dim + 0.5), static_cast<int>(60 * dim + 0.5), static_cast<int>(220 * dim + 0.5)});
+    ExpectColor(
+        *shot, 390, 460,
+        {static_cast<int>(215 * dim + 0.5), static_cast<int>(60 * dim + 0.5), static_cast<int>(45 * dim + 0.5)});
+    ExpectColor(*shot, 200, 240, {0, static_cast<int>(255 * dim + 0.5), 0});  // the canvas's picture, in place
+  }
 }
 
 TEST_F(SdlRenderTest, TurnedAndShadedQuadsBlendLikeRectangles) {
