@@ -198,7 +198,7 @@ constexpr std::uint32_t Mix(std::uint32_t p, std::uint32_t q, std::uint32_t f) {
 std::uint32_t Filtered(const Image& img, const FilterTap& t) {
   const std::uint32_t* p = img.pixels + t.at;
   const std::uint32_t a = p[0], b = p[1], c = p[img.width], d = p[img.width + 1];
-  return Mix(Mix(a, b, t.fx), Mix(c, d, t.fx), t.fy);
+  return Mix(Mix(a, c, t.fy), Mix(b, d, t.fy), t.fx);
 }
 
 // Vertex colours spread over a triangle.
@@ -244,10 +244,10 @@ struct SpanSetup {
         tapMaxV(_mm_set1_ps(static_cast<float>(img.height) - (1.f + 1.f / 256.f))) {}
 };
 
-// (p * (256 - w) + q * w) / 256 in each 16-bit lane: at most 255 * 256, so it fits unsigned.
-__m128i Mix16(__m128i p, __m128i q, __m128i w) {
-  const __m128i pw = _mm_mullo_epi16(p, _mm_sub_epi16(_mm_set1_epi16(256), w));
-  return _mm_srli_epi16(_mm_add_epi16(pw, _mm_mullo_epi16(q, w)), 8);
+// (p * (256 - w) + q * w) / 256 rounded down in each 16-bit lane, as p + (q - p) * w / 256:
+// with `w128` = 128 w, the high half of 2 (q - p) * w128 is that product's floor.
+__m128i Mix16(__m128i p, __m128i q, __m128i w128) {
+  return _mm_add_epi16(p, _mm_mulhi_epi16(_mm_slli_epi16(_mm_sub_epi16(q, p), 1), w128));
 }
 
 // Four filtered samples at texel points (u, v), exactly as TapAt and Filtered give them.
@@ -261,30 +261,32 @@ __m128i Filtered4(const Image& img, const SpanSetup& k, __m128 u, __m128 v) {
   const __m128i fy = _mm_cvttps_epi32(_mm_mul_ps(_mm_sub_ps(v, _mm_cvtepi32_ps(y)), scale));
   alignas(16) int at[4];
   _mm_store_si128(reinterpret_cast<__m128i*>(at), _mm_madd_epi16(_mm_or_si128(x, _mm_slli_epi32(y, 16)), k.stride));
-  alignas(16) std::uint32_t t[16];
-  for (int i = 0; i < 4; ++i) {
-    const std::uint32_t* p = img.pixels + at[i];
-    t[i] = p[0];
-    t[4 + i] = p[1];
-    t[8 + i] = p[img.width];
-    t[12 + i] = p[img.width + 1];
-  }
-  const __m128i a = _mm_load_si128(reinterpret_cast<const __m128i*>(t));
-  const __m128i b = _mm_load_si128(reinterpret_cast<const __m128i*>(t + 4));
-  const __m128i c = _mm_load_si128(reinterpret_cast<const __m128i*>(t + 8));
-  const __m128i d = _mm_load_si128(reinterpret_cast<const __m128i*>(t + 12));
+  // Each pixel's two texels above its point and the two below, as pairs loaded whole.
+  auto pair = [&](int i, int row) {
+    return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(img.pixels + at[i] + row));
+  };
+  const int w = img.width;
+  const __m128i top01 = _mm_unpacklo_epi64(pair(0, 0), pair(1, 0)),
+                bottom01 = _mm_unpacklo_epi64(pair(0, w), pair(1, w));
+  const __m128i top23 = _mm_unpacklo_epi64(pair(2, 0), pair(3, 0)),
+                bottom23 = _mm_unpacklo_epi64(pair(2, w), pair(3, w));
   const __m128i none = _mm_setzero_si128();
-  const __m128i any = _mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, d));
+  const __m128i any = _mm_or_si128(_mm_or_si128(top01, bottom01), _mm_or_si128(top23, bottom23));
   if (_mm_movemask_epi8(_mm_cmpeq_epi32(any, none)) == 0xFFFF) return none;
-  // Each pixel's weight in the four lanes of its channels.
-  const __m128i wx = _mm_unpacklo_epi16(_mm_packs_epi32(fx, fx), _mm_packs_epi32(fx, fx));
-  const __m128i wy = _mm_unpacklo_epi16(_mm_packs_epi32(fy, fy), _mm_packs_epi32(fy, fy));
-  const __m128i wxLo = _mm_unpacklo_epi32(wx, wx), wxHi = _mm_unpackhi_epi32(wx, wx);
-  const __m128i wyLo = _mm_unpacklo_epi32(wy, wy), wyHi = _mm_unpackhi_epi32(wy, wy);
-  const __m128i lo = Mix16(Mix16(_mm_unpacklo_epi8(a, none), _mm_unpacklo_epi8(b, none), wxLo),
-                           Mix16(_mm_unpacklo_epi8(c, none), _mm_unpacklo_epi8(d, none), wxLo), wyLo);
-  const __m128i hi = Mix16(Mix16(_mm_unpackhi_epi8(a, none), _mm_unpackhi_epi8(b, none), wxHi),
-                           Mix16(_mm_unpackhi_epi8(c, none), _mm_unpackhi_epi8(d, none), wxHi), wyHi);
+  // Down first, each pixel's pair at once, its weight in all eight lanes; then across, two
+  // pixels at once, each weight in its pixel's four lanes.
+  const __m128i fy128 = _mm_slli_epi16(_mm_packs_epi32(fy, fy), 7), fx128 = _mm_slli_epi16(_mm_packs_epi32(fx, fx), 7);
+  const __m128i wy = _mm_unpacklo_epi16(fy128, fy128), wx = _mm_unpacklo_epi16(fx128, fx128);
+  const __m128i v0 =
+      Mix16(_mm_unpacklo_epi8(top01, none), _mm_unpacklo_epi8(bottom01, none), _mm_shuffle_epi32(wy, 0x00));
+  const __m128i v1 =
+      Mix16(_mm_unpackhi_epi8(top01, none), _mm_unpackhi_epi8(bottom01, none), _mm_shuffle_epi32(wy, 0x55));
+  const __m128i v2 =
+      Mix16(_mm_unpacklo_epi8(top23, none), _mm_unpacklo_epi8(bottom23, none), _mm_shuffle_epi32(wy, 0xAA));
+  const __m128i v3 =
+      Mix16(_mm_unpackhi_epi8(top23, none), _mm_unpackhi_epi8(bottom23, none), _mm_shuffle_epi32(wy, 0xFF));
+  const __m128i lo = Mix16(_mm_unpacklo_epi64(v0, v1), _mm_unpackhi_epi64(v0, v1), _mm_unpacklo_epi32(wx, wx));
+  const __m128i hi = Mix16(_mm_unpacklo_epi64(v2, v3), _mm_unpackhi_epi64(v2, v3), _mm_unpackhi_epi32(wx, wx));
   return _mm_packus_epi16(lo, hi);
 }
 
