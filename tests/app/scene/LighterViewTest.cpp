@@ -126,9 +126,10 @@ TEST_F(LighterViewTest, LitItDrawsBackToFrontAsTheArtStacksIt) {
   view.sparkParticke->Emit(3);
   view.sparkFlashParticke->Emit(1);
   world.Step(1.f / 60);  // the glows take the flame's light in the late update
-  EXPECT_EQ(DrawnObjects(), (std::vector<std::string>{"background", "glow_back", "shadow", "hook", "chimney_back",
-                                                      "wick", "flame_body", "glow_chimney", "chimney", "wheel", "body",
-                                                      "glow_metal", "lid", "hinge", "spark_flash", "sparks"}));
+  EXPECT_EQ(DrawnObjects(),
+            (std::vector<std::string>{"background", "glow_back", "shadow", "hook", "chimney_back", "wick", "flame_body",
+                                      "glow_chimney", "chimney", "wheel", "cam_spring", "body", "glow_metal", "lid",
+                                      "hinge", "spark_flash", "sparks"}));
   engine::DrawList list;
   engine::BuildDrawList(world, list);
   std::vector<std::shared_ptr<engine::Texture>> flameLayers;
