@@ -18,8 +18,8 @@ float LidInside::DrawnOpen() const {
 }
 
 engine::Color LidInside::TintFor(std::string_view lidSprite) {
-  if (lidSprite.find("brass") != std::string_view::npos) return {1.f, 0.84f, 0.56f, 1};
-  if (lidSprite.find("copper") != std::string_view::npos) return {1.f, 0.72f, 0.58f, 1};
+  if (lidSprite.find("brass") != std::string_view::npos) return {1.f, 0.8f, 0.44f, 1};
+  if (lidSprite.find("copper") != std::string_view::npos) return {1.f, 0.66f, 0.5f, 1};
   if (lidSprite.find("black") != std::string_view::npos) return {0.6f, 0.6f, 0.64f, 1};
   return {1, 1, 1, 1};
 }

@@ -157,22 +157,23 @@ void TuneSparks(engine::ParticleEmitter& e) {
   e.streakSeconds = 0.05f;
   e.streakLength = {8, 90};
   e.rateOverTime = 0;
-  e.rateScale = 4;     // the wheel's rate is its speed: a real strike throws a shower
+  e.rateScale = 3;     // the wheel's rate is its speed: a real strike throws a shower
   e.duration = 0.15f;  // each strike's Play throws for a moment; rolling keeps it going
-  e.lifetime = {0.12f, 0.34f};
+  e.lifetime = {0.14f, 0.4f};
   e.speed = {900, 1800};
   e.size = {8, 12};
   e.endSize = 0.6f;
-  e.directionDegrees = 128;  // up and to the left, at the wick
-  e.spreadDegrees = 64;
-  e.gravity = {0, -2600};
-  e.drag = 1.2f;
+  e.directionDegrees = 125;  // up and to the left, at the wick
+  e.spreadDegrees = 70;
+  // Heavy: the steep ones arc over and a few fall back on the chimney's rim within their life.
+  e.gravity = {0, -4200};
+  e.drag = 1.f;
   e.colorOverLife = {
       {0, {1, 1, 1, 1}}, {0.2f, {1, 0.92f, 0.62f, 1}}, {0.55f, {1, 0.56f, 0.12f, 0.95f}}, {1, {0.9f, 0.28f, 0.04f, 0}}};
   e.spawnRadius = {6, 6};
   e.maxParticles = 300;
   e.colliders = {
-      {{kChimneyLeft, kCanvasHeight - kChimneyRimY}, {kChimneyRight, kCanvasHeight - kChimneyRimY}, 0.35f, 0.3f}};
+      {{kChimneyLeft, kCanvasHeight - kChimneyRimY}, {kChimneyRight, kCanvasHeight - kChimneyRimY}, 0.5f, 0.2f}};
 }
 
 // A brief bloom on the wheel, drawn at half to four fifths of the flash sprite.
