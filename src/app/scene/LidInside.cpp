@@ -37,6 +37,9 @@ void LidInside::OnLateUpdate() {
     const float t = std::clamp((open - swap.x) / std::max(swap.y - swap.x, 1e-3f), 0.f, 1.f);
     in->color.a = t * t * (3 - 2 * t);
   }
+  // A lid at rest leaves the spring's transform alone.
+  if (open == posedFor_) return;
+  posedFor_ = open;
   if (engine::SceneObject* spring = camSpring.Get())
     spring->GetTransform().SetLocalEulerAngles({0, 0, springBend * std::sin(glm::pi<float>() * open)});
 }

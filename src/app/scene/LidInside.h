@@ -35,6 +35,7 @@ class LidInside : public engine::Component {
 
  private:
   const engine::Sprite* tinted_ = nullptr;
+  float posedFor_ = -1;  // the openness the spring was last bent for
 };
 
 }  // namespace app
