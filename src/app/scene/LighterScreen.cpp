@@ -129,7 +129,10 @@ GameMode& BuildLighterGroup(engine::SceneObject& canvas, const LighterScreenOpti
   dragSpace.GetTransform().SetPosition({0, 0, 0});
   // Short follow times: the lid and the wheel read the handle's steps, so a handle that lags
   // far behind the finger would make the lid sluggish and a quick strike too weak to spark.
-  UxDrager& lidDrag = AddDrager(dragSpace, *view.coverDrag, *view.coverDragImage, true, 0.05f);
+  // The lid's handle jumps to the finger (a follow tween moves first the frame after the move,
+  // so each step is a whole frame of the finger's travel); an eased follow shrank a flick's
+  // steps below the flick length.
+  UxDrager& lidDrag = AddDrager(dragSpace, *view.coverDrag, *view.coverDragImage, true, 0.f);
   UxDrager& wheelDrag = AddDrager(dragSpace, *view.roundDrag, *view.roundDragImage, false, 0.08f);
 
   auto& lid = view.root->AddComponent<CoverLighter>();
@@ -137,6 +140,9 @@ GameMode& BuildLighterGroup(engine::SceneObject& canvas, const LighterScreenOpti
   lid.coverTrans = view.coverTrans;
   lid.hookTrans = view.hookTrans;
   lid.coverRangeAngle = view.coverRangeAngle;
+  // A step of 40 canvas units in a frame (2400 a second, a fifth of the lid's height in a
+  // tenth of a second) is a flick; a deliberate drag stays well under it.
+  lid.closeDrag = 40;
 
   auto& wheel = view.root->AddComponent<RoundSpin>();
   wheel.drager = &wheelDrag;
