@@ -668,6 +668,15 @@ def ui_accent():
     svg.save("ui/accent.svg")
 
 
+def ui_accent_button():
+    # 192 x 192 accent face with the panel's corner radius (36), for nine-slicing with the same
+    # 40-unit border: accent buttons, fills and toasts stand rounded beside the dark buttons.
+    svg = Svg(192, 192)
+    svg.path(rrect(2, 2, 188, 188, 36, 36, 36, 36), fill=svg.linear(0, 0, 0, 192, [(0, "#ffb45a"), (55, ACCENT), (100, "#e98320")]))
+    svg.path(rrect(3, 3, 186, 186, 35, 35, 35, 35), stroke=svg.linear(0, 0, 0, 192, [(0, "#ffffff", 0.45), (40, "#ffffff", 0.08), (100, "#7a3f0c", 0.35)]), sw=2)
+    svg.save("ui/button_accent.svg")
+
+
 def ui_lock():
     # 120 x 120 padlock in the accent's metal: a steel shackle over a warm body with a keyhole.
     svg = Svg(120, 120)
@@ -794,7 +803,7 @@ def main():
     hinge(); hook(); chimney(); chimney_back(); wick(); wheel()
     flame_outer(); flame_core(); glow(); spark(); flash()
     background(); shadow()
-    ui_panel(); ui_button(); ui_accent(); ui_lock(); ui_coin(); ui_video(); ui_bar(); ui_plain(); ui_star(); ui_select_ring(); ui_torch(); icon()
+    ui_panel(); ui_button(); ui_accent(); ui_accent_button(); ui_lock(); ui_coin(); ui_video(); ui_bar(); ui_plain(); ui_star(); ui_select_ring(); ui_torch(); icon()
 
 
 if __name__ == "__main__":
