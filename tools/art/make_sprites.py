@@ -587,6 +587,26 @@ def spark():
     svg.save("fx/spark.svg")
 
 
+def hint_touch():
+    # 140 x 140 ghost of a fingertip for the first-run hint: a soft light pad with a faint rim.
+    svg = Svg(140, 140)
+    svg.add('<circle cx="70" cy="70" r="70" fill="%s"/>' % svg.radial(70, 70, 70, 70, [
+        (0, "#fff4e0", 0.62), (38, "#fff0d8", 0.42), (62, "#ffe8c8", 0.16), (100, "#ffe0c0", 0)]))
+    # A faint dark edge keeps it readable on bright chrome.
+    svg.add('<circle cx="70" cy="70" r="46" fill="none" stroke="#000000" stroke-opacity="0.16" stroke-width="5"/>')
+    svg.add('<circle cx="70" cy="70" r="42" fill="none" stroke="#fff4e0" stroke-opacity="0.5" stroke-width="3"/>')
+    svg.save("fx/hint_touch.svg")
+
+
+def hint_trail():
+    # 60 x 260 streak the ghost leaves behind it as it slides up: brightest under the fingertip
+    # (the top, drawn under it), tapering away to nothing.
+    svg = Svg(60, 260)
+    svg.path("M30 0 C52 0 46 40 40 90 L32 260 L28 260 L20 90 C14 40 8 0 30 0 Z",
+             fill=svg.linear(0, 0, 0, 260, [(0, "#fff4e0", 0.42), (45, "#fff0d8", 0.16), (100, "#ffe8c8", 0)]))
+    svg.save("fx/hint_trail.svg")
+
+
 def flash():
     # A burst at the wheel: a hot disc and uneven rays.
     s, c = 192, 96
@@ -801,7 +821,7 @@ def main():
         case_part(skin, "body")
         case_part(skin, "lid")
     hinge(); hook(); chimney(); chimney_back(); wick(); wheel()
-    flame_outer(); flame_core(); glow(); spark(); flash()
+    flame_outer(); flame_core(); glow(); spark(); flash(); hint_touch(); hint_trail()
     background(); shadow()
     ui_panel(); ui_button(); ui_accent(); ui_accent_button(); ui_lock(); ui_coin(); ui_video(); ui_bar(); ui_plain(); ui_star(); ui_select_ring(); ui_torch(); icon()
 

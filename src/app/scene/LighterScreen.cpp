@@ -11,6 +11,7 @@
 #include "app/lighter/UxDrager.h"
 #include "app/progress/Setting.h"
 #include "app/progress/Stats.h"
+#include "app/scene/LidHint.h"
 #include "app/scene/LighterView.h"
 #include "app/scene/UiBuild.h"
 #include "app/ui/UxButton.h"
@@ -192,6 +193,7 @@ GameMode& BuildLighterGroup(engine::SceneObject& canvas, const LighterScreenOpti
   torchIcon.color = ui::kInk;
   ui::Label(ui::Rect(canvas, "torchLabel", {-110, -215}, {260, 50}, {1, 1}), "Torch", "Фонарь", 34, ui::kMuted).wrap =
       false;
+  BuildLidHint(canvas, lid);  // over the lighter and the veil, under nothing that takes taps
   auto& torchSwitch = canvas.AddComponent<TorchSwitch>();
   torchSwitch.torch = &canvas.AddComponent<FlashLight>();
   torchSwitch.toggle = &torchToggle;
