@@ -11,6 +11,7 @@
 #include "app/lighter/UxDrager.h"
 #include "app/progress/Setting.h"
 #include "app/progress/Stats.h"
+#include "app/scene/LidFlickSpeed.h"
 #include "app/scene/LidHint.h"
 #include "app/scene/LighterView.h"
 #include "app/scene/UiBuild.h"
@@ -141,9 +142,9 @@ GameMode& BuildLighterGroup(engine::SceneObject& canvas, const LighterScreenOpti
   lid.coverTrans = view.coverTrans;
   lid.hookTrans = view.hookTrans;
   lid.coverRangeAngle = view.coverRangeAngle;
-  // A step of 40 canvas units in a frame (2400 a second, a fifth of the lid's height in a
-  // tenth of a second) is a flick; a deliberate drag stays well under it.
-  lid.closeDrag = 40;
+  // 2400 canvas units a second (a fifth of the lid's height in a tenth of a second; 40 a frame
+  // at 60 Hz) is a flick; a deliberate drag stays well under it.
+  view.root->AddComponent<LidFlickSpeed>().lid = &lid;
 
   auto& wheel = view.root->AddComponent<RoundSpin>();
   wheel.drager = &wheelDrag;

@@ -23,7 +23,7 @@ constexpr float kFlickFrame = 1.f / 60;
 // A swipe: `length` canvas units along `dir` in `moves` pointer moves, `perFrame` of them
 // between two frames (1 for 60 Hz input, 2 for 120 Hz). `eased` moves slowly at the start and
 // the end as a hand does; otherwise every move is as long. The release comes one frame after
-// the last move, or with it.
+// the last move, or with it. The world steps `fps` frames a second.
 struct Flick {
   const char* name;
   float length;
@@ -32,6 +32,7 @@ struct Flick {
   engine::Vec2 dir;  // canvas units, y up
   bool eased;
   bool releaseWithLastMove;
+  float fps = 60;
 };
 
 class LidFlick : public ::testing::Test {
@@ -67,18 +68,19 @@ class LidFlick : public ::testing::Test {
   }
 
   void Play(const Flick& f) {
+    const float frame = 1 / f.fps;
     auto& in = engine::Input::Of(world);
     const engine::Vec2 from = LidMiddle();
     const engine::Vec2 dir = f.dir / std::sqrt(f.dir.x * f.dir.x + f.dir.y * f.dir.y);
     in.PointerDown(from);
-    world.Step(kFlickFrame);
+    world.Step(frame);
     for (int i = 1; i <= f.moves; ++i) {
       in.PointerMove(from + dir * (f.length * Progress(i, f.moves, f.eased)));
       if (i == f.moves && f.releaseWithLastMove) break;
-      if (i % f.perFrame == 0) world.Step(kFlickFrame);
+      if (i % f.perFrame == 0) world.Step(frame);
     }
     in.PointerUp(from + dir * f.length);
-    world.Step(kFlickFrame);
+    world.Step(frame);
   }
 };
 
@@ -96,6 +98,8 @@ const std::vector<Flick> kOpeningFlicks = {
     {"easedFinger120Hz", 350, 16, 2, {-1, 0}, true, true},
     {"up", 300, 5, 1, {0, 1}, false, false},
     {"upAndLeft", 350, 5, 1, {-1, 1}, false, false},
+    {"at120FramesASecond", 200, 6, 1, {-1, 0}, false, false, 120},
+    {"easedAt144FramesASecond", 350, 14, 1, {-1, 1}, true, false, 144},
 };
 
 const std::vector<Flick> kClosingFlicks = {
@@ -108,6 +112,7 @@ const std::vector<Flick> kClosingFlicks = {
     {"easedFinger120Hz", 350, 16, 2, {1, 0}, true, true},
     {"down", 300, 5, 1, {0, -1}, false, false},
     {"downAndRight", 350, 5, 1, {1, -1}, false, false},
+    {"at120FramesASecond", 200, 6, 1, {1, 0}, false, false, 120},
 };
 
 TEST_F(LidFlick, EveryFlickOpensTheClosedLid) {
@@ -144,6 +149,19 @@ TEST_F(LidFlick, ASlowDragFollowsTheFingerAndANudgeDoesNotThrowTheLid) {
   in.PointerUp(from + engine::Vec2(-144, 0));
   world.RunFor(0.5f, kFlickFrame);
   EXPECT_FLOAT_EQ(lid->openCover.Value(), 0.f) << "released short of the way, it falls back";
+
+  // The same speed at 120 frames a second is no flick either.
+  SetOpen(0);
+  in.PointerDown(from);
+  world.Step(1.f / 120);
+  for (int i = 1; i <= 24; ++i) {
+    in.PointerMove(from + engine::Vec2(-6.f * static_cast<float>(i), 0));
+    world.Step(1.f / 120);
+    EXPECT_FALSE(lid->isFlowCover) << "move " << i << " at 120 frames a second";
+  }
+  in.PointerUp(from + engine::Vec2(-144, 0));
+  world.RunFor(0.5f, kFlickFrame);
+  EXPECT_FLOAT_EQ(lid->openCover.Value(), 0.f);
 
   // A short nudge, at the same 60 Hz and at 120 Hz.
   for (int perFrame : {1, 2}) {
