@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Quick mouse flicks of the lid with real X input, counted: each try starts the lighter screen
-# on a fresh data folder under a virtual X server, flicks the lid (a swipe of about 330 canvas
-# units in five moves 16 ms apart, in one xdotool call so the timing holds), ends the app and
+# on a fresh data folder under a virtual X server, flicks the lid (a swipe of 330 canvas units
+# in five moves 16 ms apart, in one xdotool call so the timing holds), ends the app and
 # reads the lid's openness from its scene dump. "open" flicks the closed lid to the left;
 # "close" first opens it with a slow drag (checked alone twice first), then flicks the open
 # lid to the right.
+# FLICK_LENGTH, FLICK_MOVES and FLICK_GAP (seconds) change the swipe.
 # Not a CTest: X timing on a loaded machine varies. Usage: docs/scripts/lid_flicks.sh [LIGHTER] [TRIES]
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -19,13 +20,14 @@ trap 'rm -rf "$work"' EXIT
 
 px() { echo $(($1 * WIDTH / 1080)); }
 py() { echo $(($1 * HEIGHT / 1920)); }
-# flick X Y DX DY: press, five moves of DX/5, DY/5 canvas units 16 ms apart, release.
+length=${FLICK_LENGTH:-330} moves=${FLICK_MOVES:-5} gap=${FLICK_GAP:-0.016}
+# flick X Y DIR: press, $moves moves along DIR (1 right, -1 left) $gap s apart, release.
 flick() {
   local x=$1 y=$2 args=()
-  for i in 1 2 3 4 5; do
-    args+=(mousemove --window "$wid" "$(px $((x + $3 * i / 5)))" "$(py $((y + $4 * i / 5)))" sleep 0.016)
+  for ((i = 1; i <= moves; i++)); do
+    args+=(mousemove --window "$wid" "$(px $((x + $3 * length * i / moves)))" "$(py "$y")" sleep "$gap")
   done
-  xdotool mousemove --window "$wid" "$(px "$x")" "$(py "$y")" mousedown 1 sleep 0.016 "${args[@]}" mouseup 1
+  xdotool mousemove --window "$wid" "$(px "$x")" "$(py "$y")" mousedown 1 sleep "$gap" "${args[@]}" mouseup 1
 }
 try() {  # try open|close: prints the lid's openness after the flick
   rm -rf "$work/data" && mkdir -p "$work/data"
@@ -41,9 +43,9 @@ try() {  # try open|close: prints the lid's openness after the flick
     done
     xdotool "${a[@]}" sleep 0.3 mouseup 1
     sleep 0.8
-    [ "$1" = close ] && flick 760 852 300 0
+    [ "$1" = close ] && flick 760 852 1
   else
-    flick 390 880 -330 0
+    flick 390 880 -1
   fi
   sleep 0.8
   kill -TERM "$pid"
