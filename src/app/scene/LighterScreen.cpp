@@ -11,6 +11,7 @@
 #include "app/lighter/UxDrager.h"
 #include "app/progress/Setting.h"
 #include "app/progress/Stats.h"
+#include "app/scene/LighterSound.h"
 #include "app/scene/LighterView.h"
 #include "app/scene/UiBuild.h"
 #include "app/ui/UxButton.h"
@@ -149,6 +150,12 @@ GameMode& BuildLighterGroup(engine::SceneObject& canvas, const LighterScreenOpti
   flame.bonesTrans = view.bonesTrans;
   flame.ikMainTrans = view.ikMainTrans;
   flame.ikDopTrans = view.ikDopTrans;
+
+  auto& sound = view.root->AddComponent<LighterSound>();
+  sound.flame = view.flame;
+  sound.bonesTrans = view.bonesTrans;
+  sound.flameState = &flame;
+  sound.wheel = view.roundTrans;
 
   auto& mode = canvas.AddComponent<GameMode>();
   mode.initProgress = [] {

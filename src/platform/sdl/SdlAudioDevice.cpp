@@ -57,6 +57,14 @@ std::optional<SDL_AudioDeviceID> OpenMixer() {
   return id > kMaxDeviceId ? 0 : id;  // more than one opened: not knowing which, pause none
 }
 
+// As sox names raw sample formats: encoding, bits and byte order.
+std::string SampleFormatName(Uint16 format) {
+  std::string name = SDL_AUDIO_ISFLOAT(format) ? "float" : SDL_AUDIO_ISSIGNED(format) ? "signed" : "unsigned";
+  name.append(" ").append(std::to_string(SDL_AUDIO_BITSIZE(format))).append(" bit");
+  if (SDL_AUDIO_BITSIZE(format) > 8) name += SDL_AUDIO_ISBIGENDIAN(format) ? " big-endian" : " little-endian";
+  return name;
+}
+
 }  // namespace
 
 bool SoundOutputLikely(const std::filesystem::path& devSnd, const std::filesystem::path& runtimeDir, bool serverNamed) {
@@ -113,7 +121,16 @@ std::shared_ptr<engine::AudioDevice> SdlAudioDevice::Open(std::chrono::milliseco
     Uint16 format = 0;
     Mix_QuerySpec(&rate, &format, &channels);
     std::shared_ptr<SdlAudioDevice> device(new SdlAudioDevice(rate, format, channels, *id, restAfter));
-    if (announce) engine::Log::Info(std::string("sound through the ") + device->DriverName() + " driver");
+    // The format is named so a recording through the disk driver can be read back.
+    if (announce)
+      engine::Log::Info(std::string("sound through the ")
+                            .append(device->DriverName())
+                            .append(" driver: ")
+                            .append(std::to_string(rate))
+                            .append(" Hz, ")
+                            .append(std::to_string(channels))
+                            .append(" channels, ")
+                            .append(SampleFormatName(format)));
     return device;
   };
   // A driver chosen by the user is tried as asked.
