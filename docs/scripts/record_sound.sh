@@ -31,9 +31,13 @@ kill "$reader" 2>/dev/null || true
 wait "$reader" 2>/dev/null || true
 reader=
 
-spec=$(grep -o 'sound through the disk driver: .*' "$work/log" | head -1)
+spec=$(grep -o 'sound through the disk driver: .*' "$work/log" | head -1 || true)
+if [ -z "$spec" ]; then
+  grep -q 'sound through the disk driver' "$work/log" || { echo "record_sound: no disk driver" >&2; cat "$work/log" >&2; exit 1; }
+  # Builds before the format was logged open what SdlAudioDevice asks for.
+  spec="sound through the disk driver: 44100 Hz, 2 channels, signed 16 bit little-endian (assumed)"
+fi
 read -r rate channels encoding bits <<<"$(sed -E 's/.*: ([0-9]+) Hz, ([0-9]+) channels, ([a-z]+) ([0-9]+) bit.*/\1 \2 \3 \4/' <<<"$spec")"
-[ -n "$bits" ] || { echo "record_sound: the app did not say its sound format" >&2; cat "$work/log" >&2; exit 1; }
 endian=-L
 [[ $spec == *big-endian* ]] && endian=-B
 mkdir -p "$(dirname "$wav")"

@@ -173,7 +173,7 @@ Signal Open() {
   AddBurst(s, noise, Biquad::HighPass(4000, 0.7), strike, 0.9, 0.0011);
   AddBurst(s, noise, Biquad::HighPass(4000, 0.7), strike + 0.041, 0.3, 0.0008);
   Fade(s, 0.0005, 0.1);
-  Normalise(s, -4);
+  Normalise(s, -3.5);
   return s;
 }
 
