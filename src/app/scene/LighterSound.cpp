@@ -81,12 +81,13 @@ void LighterSound::Drive(Loop& loop, float level) {
     return;
   }
   if (!source || !source->IsPlaying()) {
-    // Started at the level it is heard at, not at full volume for a buffer.
+    // Started from silence, never at full volume for a buffer: a loop starts mid-wave, and
+    // the device glides it up to the level set next.
     UxSound::UxAudioSource* record = UxSound::Prepare(loop.clip, true, true);
     source = record ? record->source.Get() : nullptr;
     loop.source = source;
     if (source) {
-      source->SetVolume(loop.level);
+      source->SetVolume(0);
       UxSound::Play(loop.clip, true, true, true);
     }
   }
