@@ -3,14 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "app/core/UxSound.h"
 #include "app/lighter/Flame.h"
 #include "app/progress/UxPreferences.h"
+#include "app/scene/LighterScreen.h"
 #include "app/scene/LighterSound.h"
 #include "platform/engine/audio/AudioOutput.h"
 #include "platform/engine/audio/HeadlessAudioDevice.h"
+#include "platform/engine/input/Input.h"
 #include "platform/engine/scene/World.h"
+#include "platform/engine/ui/EventSystem.h"
 
 namespace app {
 namespace {
@@ -138,6 +142,47 @@ TEST_F(LighterSoundTest, TheFlameCatchingWhoompsOnceAndLeavingTheScreenEndsTheBu
   ASSERT_TRUE(UxSound::IsPlaying("burn"));
   sound.Owner().SetActive(false);
   EXPECT_FALSE(UxSound::IsPlaying("burn")) << "the clips outlive the screen; the loop must not";
+}
+
+// The screen wires it: a strike through real pointer input grinds, whoomps and burns, and
+// the back key puts it all out.
+TEST(LighterSoundOnTheScreen, AStrikeGrindsLightsWithAWhoompAndTheFlameBurnsAudibly) {
+  engine::World world{engine::Platform{.assetRoots = {LIGHTER_GENERATED_DIR}}};
+  world.Service<engine::EventSystem>();
+  BuildLighterScreen(world, {});
+  world.Step(1.f / 60);
+  auto& in = engine::Input::Of(world);
+  auto drag = [&](engine::Vec2 from, engine::Vec2 step, int frames, const std::function<void()>& during) {
+    in.PointerDown(from);
+    world.Step(1.f / 60);
+    for (int i = 1; i <= frames; ++i) {
+      in.PointerMove(from + step * static_cast<float>(i));
+      world.Step(1.f / 60);
+      during();
+    }
+    in.PointerUp(from + step * static_cast<float>(frames));
+    world.Step(1.f / 60);
+  };
+  drag({320, 1920 - 870}, {-14, 0}, 20, [] {});  // the lid open
+  world.RunFor(0.5f);
+  bool ground = false;
+  drag({545, 1920 - 800}, {0, -40}, 6, [&] { ground = ground || UxSound::IsPlaying("grind"); });
+  EXPECT_TRUE(ground);
+  world.RunFor(0.6f);
+  const LighterSound* sound = world.FindFirst<LighterSound>(false);
+  ASSERT_NE(sound, nullptr);
+  EXPECT_EQ(sound->GrindLevel(), 0.f) << "the wheel has stopped";
+  EXPECT_GT(sound->BurnLevel(), 0.5f * sound->burnVolume);
+  EXPECT_TRUE(UxSound::IsPlaying("burn"));
+  const auto& history =
+      dynamic_cast<engine::HeadlessAudioDevice&>(*world.Service<engine::AudioOutput>().GetAudioDevice()).History();
+  EXPECT_EQ(std::count_if(history.begin(), history.end(), [](const auto& p) { return p.clip == "ignite"; }), 1);
+
+  in.KeyDown(engine::Key::Escape);
+  world.Step(1.f / 60);
+  in.KeyUp(engine::Key::Escape);
+  world.RunFor(0.5f);
+  EXPECT_FALSE(UxSound::IsPlaying("burn")) << "the flame is out";
 }
 
 }  // namespace
