@@ -11,8 +11,10 @@
 #include "app/lighter/UxDrager.h"
 #include "app/progress/Setting.h"
 #include "app/progress/Stats.h"
+#include "app/scene/LidBounce.h"
 #include "app/scene/LidFlickSpeed.h"
 #include "app/scene/LidHint.h"
+#include "app/scene/LighterSound.h"
 #include "app/scene/LighterView.h"
 #include "app/scene/UiBuild.h"
 #include "app/ui/UxButton.h"
@@ -145,6 +147,11 @@ GameMode& BuildLighterGroup(engine::SceneObject& canvas, const LighterScreenOpti
   // 2400 canvas units a second (a fifth of the lid's height in a tenth of a second; 40 a frame
   // at 60 Hz) is a flick; a deliberate drag stays well under it.
   view.root->AddComponent<LidFlickSpeed>().lid = &lid;
+  auto& bounce = view.root->AddComponent<LidBounce>();
+  bounce.cover = &lid;
+  bounce.coverTrans = view.coverTrans;
+  bounce.hookTrans = view.hookTrans;
+  bounce.openAngle = view.coverRangeAngle.y;
 
   auto& wheel = view.root->AddComponent<RoundSpin>();
   wheel.drager = &wheelDrag;
@@ -157,6 +164,12 @@ GameMode& BuildLighterGroup(engine::SceneObject& canvas, const LighterScreenOpti
   flame.bonesTrans = view.bonesTrans;
   flame.ikMainTrans = view.ikMainTrans;
   flame.ikDopTrans = view.ikDopTrans;
+
+  auto& sound = view.root->AddComponent<LighterSound>();
+  sound.flame = view.flame;
+  sound.bonesTrans = view.bonesTrans;
+  sound.flameState = &flame;
+  sound.wheel = view.roundTrans;
 
   auto& mode = canvas.AddComponent<GameMode>();
   mode.initProgress = [] {
