@@ -144,8 +144,8 @@ GameMode& BuildLighterGroup(engine::SceneObject& canvas, const LighterScreenOpti
   lid.coverTrans = view.coverTrans;
   lid.hookTrans = view.hookTrans;
   lid.coverRangeAngle = view.coverRangeAngle;
-  // 2400 canvas units a second (a fifth of the lid's height in a tenth of a second; 40 a frame
-  // at 60 Hz) is a flick; a deliberate drag stays well under it.
+  // 2400 canvas units a second (the lid's own height in a tenth of a second; 40 a frame at
+  // 60 Hz) is a flick; a deliberate drag stays well under it.
   view.root->AddComponent<LidFlickSpeed>().lid = &lid;
   auto& bounce = view.root->AddComponent<LidBounce>();
   bounce.cover = &lid;
@@ -207,7 +207,7 @@ GameMode& BuildLighterGroup(engine::SceneObject& canvas, const LighterScreenOpti
   torchIcon.color = ui::kInk;
   ui::Label(ui::Rect(canvas, "torchLabel", {-110, -215}, {260, 50}, {1, 1}), "Torch", "Фонарь", 34, ui::kMuted).wrap =
       false;
-  BuildLidHint(canvas, lid);  // over the lighter and the veil, under nothing that takes taps
+  BuildLidHint(canvas, lid);  // over the lighter and the torch's veil; it takes no taps
   auto& torchSwitch = canvas.AddComponent<TorchSwitch>();
   torchSwitch.torch = &canvas.AddComponent<FlashLight>();
   torchSwitch.toggle = &torchToggle;
