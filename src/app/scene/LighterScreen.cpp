@@ -149,6 +149,7 @@ GameMode& BuildLighterGroup(engine::SceneObject& canvas, const LighterScreenOpti
   flame.bonesTrans = view.bonesTrans;
   flame.ikMainTrans = view.ikMainTrans;
   flame.ikDopTrans = view.ikDopTrans;
+  if (SmokeWisp* smoke = view.smoke.Get()) smoke->flame = &flame;
 
   auto& mode = canvas.AddComponent<GameMode>();
   mode.initProgress = [] {
