@@ -574,8 +574,8 @@ def flame_outer():
     w, h = 220, 420
     svg = Svg(w, h)
     cx, base = 110, 400
-    faded_teardrop(svg, cx, base + 14, 104, 404, 0.25, 300, 5, ("#6a1800", "#c04010"), 0.08, (300, 392), inner=0.8)
-    faded_teardrop(svg, cx + 2, base + 2, 82, 340, 0.27, 300, 12, ("#c03a08", "#ffc860"), 0.17, (290, 372), inner=0.3)
+    faded_teardrop(svg, cx, base + 14, 104, 404, 0.25, 300, 5, ("#6a1800", "#c04010"), 0.08, (290, 380), inner=0.8)
+    faded_teardrop(svg, cx + 2, base + 2, 82, 340, 0.27, 300, 12, ("#c03a08", "#ffc860"), 0.17, (280, 362), inner=0.3)
     # Tongues off the shoulders, each leaning its own way and ending at its own height.
     for dx, top, half, deg in ((-16, 22, 30, -5), (20, 64, 26, 7)):
         tb = 250
@@ -590,10 +590,19 @@ def flame_core():
     w, h = 120, 270
     svg = Svg(w, h)
     cx, base = 60, 244
-    faded_teardrop(svg, cx, base, 48, 236, 0.3, 180, 12, ("#b06010", "#fff6d8"), 0.26, (186, 236), inner=0.25)
+    faded_teardrop(svg, cx, base, 48, 236, 0.3, 180, 12, ("#b06010", "#fff6d8"), 0.26, (172, 228), inner=0.25)
     faded_teardrop(svg, cx + 4, base - 16, 20, 120, 0.32, 190, 6, ("#a08040", "#ffffff"), 0.26, (196, 232), inner=0.4,
                    turn=(4, cx, base))
     svg.save("fx/flame_core.svg")
+
+
+def flame_lick():
+    # 90 x 420, root at (45, 400): one loose tongue, clear below its middle, that the flicker
+    # flings about over the body so the tip is torn differently from moment to moment.
+    w, h = 90, 420
+    svg = Svg(w, h)
+    faded_teardrop(svg, 45, 330, 30, 320, 0.3, 200, 7, ("#a82800", "#ffb048"), 0.12, (150, 270), inner=0.3)
+    svg.save("fx/flame_lick.svg")
 
 
 def flame_root():
@@ -606,8 +615,8 @@ def flame_root():
     for k in range(7):
         t = k / 6
         s_ = 1 - 0.45 * t
-        col = lerp_colour("#0c28d0", "#3c78ff", t)
-        g = svg.linear(0, base - 150 * s_, 0, base - 20, [(0, col, 0), (50, col, 0.12), (100, col, 0.3)])
+        col = lerp_colour("#0a20e0", "#2a64ff", t)
+        g = svg.linear(0, base - 150 * s_, 0, base - 20, [(0, col, 0), (45, col, 0.16), (100, col, 0.36)])
         svg.add('<path d="%s" fill="%s"/>' % (teardrop(cx, base - 6 * t, 56 * s_, 166 * s_, 0.34), g))
     svg.save("fx/flame_root.svg")
 
@@ -844,7 +853,7 @@ def main():
         case_part(skin, "body")
         case_part(skin, "lid")
     hinge(); hook(); chimney(); chimney_back(); wick(); wheel()
-    flame_outer(); flame_core(); flame_root(); smoke(); glow(); spark(); flash()
+    flame_outer(); flame_core(); flame_lick(); flame_root(); smoke(); glow(); spark(); flash()
     background(); shadow()
     ui_panel(); ui_button(); ui_accent(); ui_lock(); ui_coin(); ui_video(); ui_bar(); ui_plain(); ui_star(); ui_select_ring(); ui_torch(); icon()
 

@@ -1,4 +1,4 @@
-// Value noise on a hashed lattice, three octaves mixed per channel.
+// Value noise on a hashed lattice, and the flame's pulse built from it.
 #include "app/scene/FlameFlicker.h"
 
 #include <algorithm>
@@ -22,10 +22,14 @@ float FlickerLattice(std::uint32_t seed, std::int64_t i) {
   return static_cast<float>(h & 0xFFFFFFu) / static_cast<float>(0xFFFFFF) * 2 - 1;
 }
 
-// Most of a flame's energy at the detail rate, a slower breath under it, a finer tremble over it.
+// A flame's pulse: an oscillation at about 6 Hz whose phase wanders (its rate drifts between
+// about 4 and 8 Hz) and whose strength swells and fades, with a fine tremble over it. Plain
+// value noise would put most of its energy at the slowest rates instead.
 float FlickerChannel(std::uint32_t seed, float t) {
-  return 0.58f * FlickerNoise(seed, t, 11.f) + 0.27f * FlickerNoise(seed + 101, t, 3.f) +
-         0.15f * FlickerNoise(seed + 202, t, 23.f);
+  constexpr float kTau = 6.2831853f;
+  const float phase = kTau * (6.f * t + 0.45f * FlickerNoise(seed, t, 1.3f)) + static_cast<float>(seed % 97);
+  const float strength = 0.65f + 0.35f * FlickerNoise(seed + 101, t, 2.f);
+  return 0.8f * strength * std::sin(phase) + 0.2f * FlickerNoise(seed + 202, t, 23.f);
 }
 
 }  // namespace
@@ -60,9 +64,10 @@ void FlameFlicker::OnLateUpdate() {
     engine::BoneRig* rig = l.rig.Get();
     if (!rig) continue;
     const std::uint32_t own = seed + 5000 + 100 * static_cast<std::uint32_t>(k);
-    const float w = 0.8f * width + 0.2f * FlickerChannel(own, t);
-    const float x = 0.75f * side + 0.25f * FlickerChannel(own + 1, t);
-    const float y = 0.8f * along + 0.2f * FlickerChannel(own + 2, t);
+    const float mine = std::clamp(l.own, 0.f, 1.f), shared = 1 - mine;
+    const float w = shared * width + mine * FlickerChannel(own, t);
+    const float x = shared * side + mine * FlickerChannel(own + 1, t);
+    const float y = shared * along + mine * FlickerChannel(own + 2, t);
     rig->width = l.width * (1 + l.widthAmount * std::clamp(1.4f * w, -1.f, 1.f));
     rig->tipOffset = {l.tipAmount.x * x, l.tipAmount.y * y};
     // A dim moment also cools it towards red.

@@ -26,8 +26,9 @@ class FlameFlicker : public engine::Component {
     engine::Color color{1, 1, 1, 1};  // at rest; its alpha is scaled by the brightness
     float widthAmount = 0.12f;        // the width's swing, a fraction of it
     engine::Vec2 tipAmount{20, 36};   // the tip's swing, sideways and along, in the rig's units
+    float own = 0.2f;                 // the share of its noise not shared with the other layers
   };
-  std::array<Layer, 3> layers;
+  std::array<Layer, 4> layers;  // drawn back to front
   std::uint32_t seed = 14;
   float brightnessAmount = 0.16f;  // the brightness's swing about 1
 

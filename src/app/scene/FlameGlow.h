@@ -24,6 +24,10 @@ class FlameGlow : public engine::Component {
     engine::Ref<engine::Image> image;
     float alpha = 1;   // at full flame
     float follow = 1;  // how much of the flame's sideways and downward shift it takes
+    // How much of the flicker's brightness it takes. A glow that takes none repaints only when
+    // the flame lights, goes out, shortens or leans, which matters for the big ones: each
+    // change repaints everything under them.
+    float flicker = 1;
   };
   std::array<Glow, 3> glows;
   float shrink = 0.45f;  // the share of a glow's size that goes with the flame's length
@@ -31,7 +35,9 @@ class FlameGlow : public engine::Component {
   // How bright the flame's light is, 0 out .. about 1 full (a little more at its overshoot or a
   // bright flicker).
   float Brightness() const;
-  // The drawn length over the upright length, 0 when there is no rig.
+  // Without the flicker: as far as the flame is shown, times its reach.
+  float SteadyBrightness() const;
+  // The drawn length (without the flicker's jitter) over the upright length, 0 with no rig.
   float LengthShare() const;
 
  protected:
@@ -45,6 +51,7 @@ class FlameGlow : public engine::Component {
     engine::Vec3 scale{1, 1, 1};
   };
   std::array<Rest, 3> rest_;
+  engine::BoneRig::Curve SteadyPose() const;
   // How far the flame's middle has moved from where it stands upright at full length, in world units.
   engine::Vec2 MiddleShift() const;
 };

@@ -38,6 +38,8 @@ constexpr float kOuterHeight = 400, kOuterFoot = 20, kOuterWidth = 220;
 constexpr float kCoreHeight = 260, kCoreFoot = 10, kCoreWidth = 120;
 // The blue cup at the foot: 160 above the root, 20 below.
 constexpr float kRootHeight = 160, kRootFoot = 20, kRootWidth = 140;
+// A loose tongue as tall as the outer flame, flung about over its tip.
+constexpr float kLickWidth = 90;
 constexpr float kUprightLength = 100;
 // The view's art and the sizes it is rasterised at, listed once so that it can all be decoded
 // side by side before the view is built.
@@ -53,6 +55,7 @@ constexpr Art kChimneyBack{"sprites/lighter/chimney_back", {300, 210}};
 constexpr Art kWick{"sprites/lighter/wick", {44, 96}};
 constexpr Art kFlameOuter{"sprites/fx/flame_outer", {kOuterWidth, kOuterHeight + kOuterFoot}};
 constexpr Art kFlameCore{"sprites/fx/flame_core", {kCoreWidth, kCoreHeight + kCoreFoot}};
+constexpr Art kFlameLick{"sprites/fx/flame_lick", {kLickWidth, kOuterHeight + kOuterFoot}};
 constexpr Art kFlameRoot{"sprites/fx/flame_root", {kRootWidth, kRootHeight + kRootFoot}};
 constexpr Art kSmoke{"sprites/fx/smoke", {128, 128}};
 constexpr Art kChimney{"sprites/lighter/chimney", {420, 220}};
@@ -199,8 +202,8 @@ void TuneFlash(engine::ParticleEmitter& e) {
 std::vector<std::pair<std::string, engine::Vec2Int>> LighterViewArt() {
   std::vector<std::pair<std::string, engine::Vec2Int>> art{{kBackground, Pixels(kBackgroundSize)}};
   for (float d : {kGlowBack, kGlowChimney, kGlowMetal}) art.emplace_back(kGlow, Pixels({d, d}));
-  for (const Art& a : {kShadow, kHook, kChimneyBack, kWick, kFlameRoot, kFlameOuter, kFlameCore, kChimney, kWheel,
-                       kHinge, kSpark, kFlash, kSmoke})
+  for (const Art& a : {kShadow, kHook, kChimneyBack, kWick, kFlameRoot, kFlameOuter, kFlameLick, kFlameCore, kChimney,
+                       kWheel, kHinge, kSpark, kFlash, kSmoke})
     art.emplace_back(a.path, Pixels(a.size));
   return art;
 }
@@ -320,8 +323,9 @@ LighterView BuildLighterView(SceneObject& parent, int skin) {
   v.ikDopTrans = &Child(body, "ik_dop", {0, 0.5f * kOuterHeight, 0});
   engine::BoneRig& blue = FlameLayer(body, kFlameRoot, kRootHeight, kRootFoot, kRootWidth);
   engine::BoneRig& outer = FlameLayer(body, kFlameOuter, kOuterHeight, kOuterFoot, kOuterWidth);
+  engine::BoneRig& lick = FlameLayer(body, kFlameLick, kOuterHeight, kOuterFoot, kLickWidth);
   engine::BoneRig& core = FlameLayer(body, kFlameCore, kCoreHeight, kCoreFoot, kCoreWidth);
-  for (engine::BoneRig* layer : {&blue, &outer, &core}) {
+  for (engine::BoneRig* layer : {&blue, &outer, &lick, &core}) {
     layer->root = &bones;
     layer->secondTarget = v.ikDopTrans;
   }
@@ -329,10 +333,12 @@ LighterView BuildLighterView(SceneObject& parent, int skin) {
   blue.mainTarget = &Child(sway, "ik_root", {0, 3 * kMainTargetHeight, 0});
   blue.leanStretch = 0;
   outer.mainTarget = &sway;
+  lick.mainTarget = &sway;
   core.mainTarget = &Child(sway, "ik_core", {0, kCoreTargetRise, 0});
   v.flameOuter = &outer;
   v.flameCore = &core;
   v.flameRoot = &blue;
+  v.flameLick = &lick;
   auto& swing = body.AddComponent<FlameSway>();
   swing.goal = v.ikMainTrans;
   swing.follower = &sway;
@@ -340,12 +346,15 @@ LighterView BuildLighterView(SceneObject& parent, int skin) {
   flicker.flame = &flame;
   // Each layer's width swing (a share of it) and tip swing (sideways, along); the outer layer's
   // tip licks about the most. Their alpha at rest leaves room for the bright moments.
-  engine::BoneRig* layers[] = {&blue, &outer, &core};
-  constexpr float kFlickerWidth[] = {0.05f, 0.13f, 0.1f};
-  constexpr Vec2 kFlickerTip[] = {{3, 6}, {26, 44}, {16, 26}};
-  for (std::size_t i = 0; i < 3; ++i) {
+  // The loose tongue goes its own way the most.
+  engine::BoneRig* layers[] = {&blue, &outer, &lick, &core};
+  constexpr float kFlickerWidth[] = {0.05f, 0.13f, 0.25f, 0.1f};
+  constexpr Vec2 kFlickerTip[] = {{3, 6}, {22, 56}, {44, 70}, {14, 40}};
+  constexpr float kFlickerOwn[] = {0.2f, 0.2f, 0.85f, 0.2f};
+  for (std::size_t i = 0; i < std::size(layers); ++i) {
     layers[i]->color = {1, 1, 1, 0.86f};
-    flicker.layers[i] = {layers[i], layers[i]->width, layers[i]->color, kFlickerWidth[i], kFlickerTip[i]};
+    flicker.layers[i] = {layers[i],        layers[i]->width, layers[i]->color,
+                         kFlickerWidth[i], kFlickerTip[i],   kFlickerOwn[i]};
   }
   v.flameFlicker = &flicker;
 
@@ -390,9 +399,12 @@ LighterView BuildLighterView(SceneObject& parent, int skin) {
   glow.flame = v.flame;
   glow.rig = v.flameOuter;
   glow.flicker = &flicker;
-  // The chimney's glow sits around the flame's foot, which moves little.
+  // The chimney's glow sits around the flame's foot, which moves little; it alone flickers
+  // with the flame, as it is small (see FlameGlow::Glow::flicker).
   constexpr float kGlowFollow[] = {1, 0.5f, 1};
-  for (std::size_t i = 0; i < v.glows.size(); ++i) glow.glows[i] = {v.glows[i], kGlowAlpha[i], kGlowFollow[i]};
+  constexpr float kGlowFlicker[] = {0, 1, 0};
+  for (std::size_t i = 0; i < v.glows.size(); ++i)
+    glow.glows[i] = {v.glows[i], kGlowAlpha[i], kGlowFollow[i], kGlowFlicker[i]};
   return v;
 }
 

@@ -48,6 +48,7 @@ struct LighterView {
   engine::Ref<engine::BoneRig> flameOuter;       // additive layers drawn on flameTrans
   engine::Ref<engine::BoneRig> flameCore;
   engine::Ref<engine::BoneRig> flameRoot;  // the blue cup at its foot, drawn first
+  engine::Ref<engine::BoneRig> flameLick;  // a loose tongue over the tip
   engine::Ref<FlameFlicker> flameFlicker;  // sets the layers' width, tip and colour each frame
   engine::Ref<SmokeWisp> smoke;            // at the wick: a wisp when the flame goes out
 

@@ -164,15 +164,22 @@ TEST_F(FlameFeelTest, TheGlowsShrinkDimAndSlideWithTheFlame) {
   const FlameGlow* glow = world.FindFirst<FlameGlow>(false);
   ASSERT_NE(glow, nullptr);
   engine::Image* back = glow->glows[0].image.Get();
-  ASSERT_NE(back, nullptr);
-  // The light flickers with the flame: over half a second its alpha moves.
+  engine::Image* chimney = glow->glows[1].image.Get();
+  ASSERT_TRUE(back && chimney);
+  // The light in the chimney flickers with the flame; the big glow behind stays steady while
+  // the flame's pose does, so the frame repaints only around the flame.
   float lo = 1, hi = 0;
+  const float backAlpha = back->color.a;
+  const Vec3 backAt = back->GetTransform().LocalPosition(), backScale = back->GetTransform().LocalScale();
   for (int i = 0; i < 30; ++i) {
     world.Step(kFeelDt);
-    lo = std::min(lo, back->color.a);
-    hi = std::max(hi, back->color.a);
+    lo = std::min(lo, chimney->color.a);
+    hi = std::max(hi, chimney->color.a);
+    EXPECT_EQ(back->color.a, backAlpha);
+    EXPECT_EQ(back->GetTransform().LocalPosition(), backAt);
+    EXPECT_EQ(back->GetTransform().LocalScale(), backScale);
   }
-  EXPECT_GT(hi - lo, 0.05f);
+  EXPECT_GT(hi - lo, 0.1f);
   const float uprightScale = back->GetTransform().LocalScale().x;
   const float uprightX = back->GetTransform().LocalPosition().x;
 
@@ -180,7 +187,7 @@ TEST_F(FlameFeelTest, TheGlowsShrinkDimAndSlideWithTheFlame) {
   Tilt({0, 0.7f, 0});
   world.RunFor(1.5f);
   EXPECT_LT(back->GetTransform().LocalScale().x, 0.8f * uprightScale);
-  EXPECT_LT(back->color.a, 0.6f * lo);
+  EXPECT_LT(back->color.a, 0.6f * backAlpha);
 
   // Lying over to the left, the light goes left with it.
   Tilt({1, 0, 0});

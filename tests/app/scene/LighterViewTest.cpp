@@ -143,7 +143,7 @@ TEST_F(LighterViewTest, LitItDrawsBackToFrontAsTheArtStacksIt) {
       flameLayers.push_back(item.texture);
     }
   EXPECT_EQ(flameLayers, (std::vector{view.flameRoot->sprite->texture, view.flameOuter->sprite->texture,
-                                      view.flameCore->sprite->texture}));
+                                      view.flameLick->sprite->texture, view.flameCore->sprite->texture}));
 }
 
 TEST_F(LighterViewTest, UnlitAndClosedTheFlameAndGlowsAreOutAndTheLidCoversTheWorks) {
@@ -224,10 +224,9 @@ TEST_F(LighterViewTest, TheGlowsFollowTheFlamesScaleAndLength) {
   ASSERT_NE(glow, nullptr);
   Light();
   world.Step(1.f / 60);
-  // All three take the same light, about full, give or take the flicker.
-  const float full = view.glows[0]->color.a / kGlowAlpha[0];
-  EXPECT_NEAR(full, 1, 0.25f);
-  for (std::size_t i = 0; i < view.glows.size(); ++i) EXPECT_NEAR(view.glows[i]->color.a, kGlowAlpha[i] * full, 1e-4);
+  // Full light on the back and the metal; the chimney's, give or take the flicker.
+  for (std::size_t i : {0u, 2u}) EXPECT_NEAR(view.glows[i]->color.a, kGlowAlpha[i], 0.02f);
+  EXPECT_NEAR(view.glows[1]->color.a, kGlowAlpha[1], 0.2f);
 
   view.flame->GetTransform().SetLocalScale({0.5f, 0.5f, 0.5f});
   world.Step(1.f / 60);
