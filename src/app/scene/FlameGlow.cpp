@@ -17,13 +17,10 @@ void FlameGlow::OnStart() {
 }
 
 engine::BoneRig::Curve FlameGlow::SteadyPose() const {
-  const engine::BoneRig* r = rig.Get();
-  if (!r) return {};
   // Without the flicker's jitter of the tip: the steady light changes only as the flame
   // lights, goes out, shortens or leans.
-  engine::BoneRig::Curve c = r->Pose();
-  c.tip -= r->tipOffset;
-  return c;
+  const engine::BoneRig* r = rig.Get();
+  return r ? r->SteadyPose() : engine::BoneRig::Curve{};
 }
 
 float FlameGlow::LengthShare() const {

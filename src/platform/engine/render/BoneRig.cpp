@@ -28,6 +28,12 @@ Mat4 BoneRig::RelativeMatrix(const SceneObject& o) const {
 }
 
 BoneRig::Curve BoneRig::Pose() const {
+  Curve c = SteadyPose();
+  c.tip += tipOffset;
+  return c;
+}
+
+BoneRig::Curve BoneRig::SteadyPose() const {
   Curve c{{0, 0}, {0, 0}, {0, restLength}};
   const SceneObject* r = root.Get();
   if (!r) return c;
@@ -48,7 +54,7 @@ BoneRig::Curve BoneRig::Pose() const {
     const float stretched = length * (1 + leanStretch * sine * sine);
     length = maxLength > 0 ? std::max(length, std::min(stretched, maxLength)) : stretched;
   }
-  c.tip = c.root + tipDir * length + tipOffset;
+  c.tip = c.root + tipDir * length;
   c.control = c.root + dir * (0.5f * length);
   if (const SceneObject* s = secondTarget.Get(); s && haveRest_) c.control += Local(*s) - secondRest_;
   return c;

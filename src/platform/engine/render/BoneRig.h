@@ -35,6 +35,8 @@ class BoneRig : public Graphic {
     Vec2 root, control, tip;
   };
   Curve Pose() const;
+  // The same without tipOffset, exactly: what a jitter-free follower (a glow) reads.
+  Curve SteadyPose() const;
 
   void Draw(DrawList& list, const DrawContext& ctx) const override;
 
