@@ -49,6 +49,24 @@ BENCHMARK(BM_LitFrame)
     ->Args({1, 720})
     ->Unit(benchmark::kMillisecond);
 
+// The lit lighter struck as hard as the wheel throws sparks (its most per second), at 540x960.
+void BM_StrikeFrame(benchmark::State& state) {
+  auto host = OpenHost(540);
+  if (!host) return state.SkipWithError("no SDL host");
+  LitLighter lit;
+  engine::DrawList list;
+  auto frame = [&] {
+    lit.wheel->WheelStep(-100);
+    lit.world.Step(kDt);
+    engine::BuildDrawList(lit.world, list);
+    host->Draw(list, false);
+    host->Present();
+  };
+  for (int i = 0; i < 30; ++i) frame();
+  for (auto _ : state) frame();
+}
+BENCHMARK(BM_StrikeFrame)->Unit(benchmark::kMillisecond);
+
 // No code of ours: a bare SDL program's frame at the same window size.
 void BM_FloorFrame(benchmark::State& state) {
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -88,6 +106,11 @@ void PrintRatio(const bench::MedianReporter& reporter) {
       std::printf("lit frame / floor frame at width %d: %.2f (medians %.3f ms / %.3f ms; goal at most 1.0)\n", width,
                   lit / floor, lit, floor);
   }
+  const double strike = reporter.Median("BM_StrikeFrame");
+  const double floor540 = reporter.Median("BM_FloorFrame/width:540");
+  if (strike > 0 && floor540 > 0)
+    std::printf("hard-struck lit frame / floor frame at width 540: %.2f (medians %.3f ms / %.3f ms)\n",
+                strike / floor540, strike, floor540);
 }
 
 }  // namespace

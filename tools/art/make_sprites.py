@@ -384,6 +384,63 @@ def case_part(skin, part):
     svg.save("lighter/%s_%s.svg" % (part, skin))
 
 
+def lid_inside():
+    # The open lid seen from inside: a neutral steel shell (the scene tints it per finish), the
+    # walls' edges round a darker brushed cup, deepest at its crown (the top), with the rolled
+    # inner rim along the mouth and the hinge's rivets showing through at its corner.
+    w, h, rt, rb = LID_W, LID_H, LID_RT, LID_RB
+    svg = Svg(w, h)
+    steel = [(0, "#5a5e64"), (10, "#b8bdc4"), (22, "#f1f3f6"), (40, "#a4aab1"), (62, "#d3d7dc"), (80, "#f4f6f8"),
+             (92, "#8e949b"), (100, "#50545a")]
+    svg.path(rrect(0, 0, w, h, rt, rt, rb, rb), fill=svg.linear(0, 0, w, 0, steel))
+    t = 12  # the walls' thickness, seen end on
+    cup = rrect(t, t, w - 2 * t, h - t - 6, rt - t, rt - t, 2, 2)
+    svg.path(cup, fill=svg.linear(0, 0, w, 0, [(0, "#3a3e44"), (16, "#7a8088"), (34, "#a2a8b0"), (55, "#8a9098"),
+                                               (76, "#aab0b8"), (90, "#747a82"), (100, "#363a40")]))
+    rnd = random.Random(41)
+    lines = []
+    x = t + 2.0
+    while x < w - t - 2:
+        y0, y1 = streak_span(x - t, t, h - 6, w - 2 * t, rt - t, 2)
+        if y1 > y0:
+            col = "#ffffff" if rnd.random() < 0.5 else "#000000"
+            lines.append('<path d="M%s %s V%s" stroke="%s" stroke-width="%s" stroke-opacity="%s"/>'
+                         % (f(x), f(y0), f(y1), col, f(0.6 + rnd.random()), f(0.04 + 0.07 * rnd.random())))
+        x += 1.4 + rnd.random() * 2.2
+    svg.add("\n".join(lines))
+    # Deep at the crown, lit near the mouth; the inner side walls in shadow.
+    svg.path(cup, fill=svg.linear(0, t, 0, h - 6, [(0, "#000000", 0.72), (22, "#000000", 0.42), (55, "#000000", 0.12),
+                                                   (85, "#000000", 0), (100, "#ffffff", 0.2)]))
+    for x0, x1, a0, a1 in ((t, t + 40, 0.6, 0), (w - t - 40, w - t, 0, 0.6)):
+        svg.path("M%s %s H%s V%s H%s Z" % (f(x0), f(t + rt - t), f(x1), f(h - 6), f(x0)),
+                 fill=svg.linear(x0, 0, x1, 0, [(0, "#000000", a0), (100, "#000000", a1)]))
+    svg.add('<ellipse cx="%s" cy="%s" rx="190" ry="34" fill="%s"/>' % (f(w / 2), f(h - 40), svg.radial(
+        w / 2, h - 40, 190, 34, [(0, "#ffffff", 0.22), (100, "#ffffff", 0)])))
+    svg.path(cup, stroke="#101214", sw=2.5, extra=' stroke-opacity="0.85"')
+    # The rolled inner rim at the mouth: a bright bead under a dark groove.
+    svg.path("M%s %s H%s" % (f(t + 2), f(h - 11), f(w - t - 2)), stroke="#101214", sw=3, extra=' stroke-opacity="0.55"')
+    svg.path("M%s %s H%s" % (f(3), f(h - 5), f(w - 3)), stroke="#ffffff", sw=4, extra=' stroke-opacity="0.8"')
+    svg.path(rrect(1.5, 1.5, w - 3, h - 3, rt - 1.5, rt - 1.5, rb, rb), stroke="#1c1f24", sw=3, extra=' stroke-opacity="0.8"')
+    # The hinge's rivets through the wall at the hinge corner.
+    for y in (h - 64, h - 30):
+        svg.add('<circle cx="%s" cy="%s" r="5.5" fill="#2a2d32"/><circle cx="%s" cy="%s" r="2.6" fill="#d3d7dc"/>'
+                % (f(w - t - 16), f(y), f(w - t - 17), f(y - 1)))
+    svg.save("lighter/lid_inside.svg")
+
+
+def cam_spring():
+    # The flat spring the cam rides on: a leaf standing in the insert beside the hinge, riveted at
+    # its foot, its tip bent over onto the cam's heel. Turned about its foot (10, 58) as the cam
+    # presses it.
+    w, h = 28, 60
+    svg = Svg(w, h)
+    d = "M5 58 V14 Q5 3 15 2 L27 6 L26 10 L16 8 Q14 9 14 16 V58 Z"
+    svg.path(d, fill=svg.linear(5, 0, 15, 0, [(0, "#3c4046"), (30, "#e3e7ec"), (55, "#ffffff"), (100, "#4a4e55")]),
+             stroke="#16181b", sw=1.4, extra=' stroke-opacity="0.85"')
+    svg.add('<circle cx="9.5" cy="49" r="3" fill="#2a2c31"/><circle cx="9" cy="48.4" r="1.2" fill="#ffffff" fill-opacity="0.7"/>')
+    svg.save("lighter/cam_spring.svg")
+
+
 def hinge():
     w, h = 44, 100
     svg = Svg(w, h)
@@ -648,6 +705,24 @@ def spark():
     svg.save("fx/spark.svg")
 
 
+def streak():
+    # A flying spark stretched along its flight: a faint tail widening to a hot round head at the
+    # right, a thin white core down its middle; the particle's colour tints it as it cools.
+    w, h, c, hx = 64, 16, 8, 56
+    svg = Svg(w, h)
+
+    def tapered(tail, r):
+        return "M%s %s L%s %s A%s %s 0 0 1 %s %s Z" % (f(tail), f(c), f(hx), f(c - r), f(r), f(r), f(hx), f(c + r))
+
+    svg.path(tapered(0, 6.5), fill=svg.linear(0, 0, w, 0, [(0, "#ff7a20", 0), (55, "#ffa040", 0.25), (88, "#ffc060", 0.5),
+                                                          (100, "#ffc060", 0.35)]))
+    svg.path(tapered(6, 3.2), fill=svg.linear(0, 0, w, 0, [(0, "#ffe0a0", 0), (60, "#fff0c8", 0.6), (90, "#ffffff", 1)]))
+    svg.path(tapered(14, 1.3), fill=svg.linear(0, 0, w, 0, [(0, "#ffffff", 0), (50, "#ffffff", 0.8), (100, "#ffffff", 1)]))
+    svg.add('<circle cx="%s" cy="%s" r="7" fill="%s"/>' % (hx, c, svg.radial(hx, c, 7, 7, [
+        (0, "#ffffff", 1), (30, "#fffbe8", 0.9), (65, "#ffc860", 0.35), (100, "#ff9030", 0)])))
+    svg.save("fx/streak.svg")
+
+
 def flash():
     # A burst at the wheel: a hot disc and uneven rays.
     s, c = 192, 96
@@ -852,8 +927,9 @@ def main():
     for skin in FINISHES:
         case_part(skin, "body")
         case_part(skin, "lid")
+    lid_inside(); cam_spring()
     hinge(); hook(); chimney(); chimney_back(); wick(); wheel()
-    flame_outer(); flame_core(); flame_lick(); flame_root(); smoke(); glow(); spark(); flash()
+    flame_outer(); flame_core(); flame_lick(); flame_root(); smoke(); glow(); spark(); streak(); flash()
     background(); shadow()
     ui_panel(); ui_button(); ui_accent(); ui_lock(); ui_coin(); ui_video(); ui_bar(); ui_plain(); ui_star(); ui_select_ring(); ui_torch(); icon()
 

@@ -11,6 +11,7 @@
 #include "app/lighter/UxDrager.h"
 #include "app/progress/Setting.h"
 #include "app/progress/Stats.h"
+#include "app/scene/LidBounce.h"
 #include "app/scene/LighterView.h"
 #include "app/scene/UiBuild.h"
 #include "app/ui/UxButton.h"
@@ -137,6 +138,11 @@ GameMode& BuildLighterGroup(engine::SceneObject& canvas, const LighterScreenOpti
   lid.coverTrans = view.coverTrans;
   lid.hookTrans = view.hookTrans;
   lid.coverRangeAngle = view.coverRangeAngle;
+  auto& bounce = view.root->AddComponent<LidBounce>();
+  bounce.cover = &lid;
+  bounce.coverTrans = view.coverTrans;
+  bounce.hookTrans = view.hookTrans;
+  bounce.openAngle = view.coverRangeAngle.y;
 
   auto& wheel = view.root->AddComponent<RoundSpin>();
   wheel.drager = &wheelDrag;

@@ -7,6 +7,7 @@
 #include "app/scene/FlameFlicker.h"
 #include "app/scene/FlameGlow.h"
 #include "app/scene/FlameSway.h"
+#include "app/scene/LidInside.h"
 #include "app/scene/SmokeWisp.h"
 #include "app/scene/SparkFlash.h"
 #include "app/scene/UiBuild.h"
@@ -61,8 +62,12 @@ constexpr Art kSmoke{"sprites/fx/smoke", {128, 128}};
 constexpr Art kChimney{"sprites/lighter/chimney", {420, 220}};
 constexpr Art kWheel{"sprites/lighter/wheel", {120, 120}};
 constexpr Art kHinge{"sprites/lighter/hinge", {44, 100}};
-constexpr Art kSpark{"sprites/fx/spark", {32, 32}};
 constexpr Art kFlash{"sprites/fx/flash", {192, 192}};
+constexpr Art kStreak{"sprites/fx/streak", {64, 16}};
+constexpr Art kLidInside{"sprites/lighter/lid_inside", kLidSize};
+constexpr Art kCamSpring{"sprites/lighter/cam_spring", {28, 60}};
+// The chimney's top rim, where sparks falling back bounce (canvas units, y down).
+constexpr float kChimneyRimY = 790, kChimneyLeft = 170, kChimneyRight = 470;
 
 // Where the main target stands above the root: a lean of 400 (the phone on its side) tips the
 // flame by 60 degrees, a lean of 200 by 41.
@@ -160,24 +165,32 @@ engine::BoneRig& FlameLayer(SceneObject& body, const Art& art, float height, flo
   return rig;
 }
 
-// Tiny white-hot sparks that cool to orange, thrown down and out from under the wheel.
+// Flint sparks: short bright streaks thrown up from the wheel's rim towards the wick, white-hot
+// cooling through yellow to orange as they fly; those that rise over the chimney and fall back
+// bounce off its rim.
 void TuneSparks(engine::ParticleEmitter& e) {
-  e.sprite = LoadAt(e.GetWorld(), kSpark.path, kSpark.size);
+  e.sprite = LoadAt(e.GetWorld(), kStreak.path, kStreak.size);
+  e.streak = true;
+  e.streakSeconds = 0.05f;
+  e.streakLength = {8, 90};
   e.rateOverTime = 0;
+  e.rateScale = 3;     // the wheel's rate is its speed: a real strike throws a shower
   e.duration = 0.15f;  // each strike's Play throws for a moment; rolling keeps it going
-  e.lifetime = {0.3f, 0.7f};
-  e.speed = {400, 1100};
-  e.size = {20, 36};
-  e.endSize = 0.3f;
-  // Mostly down and out past the lighter's side, where the dark shows them best.
-  e.directionDegrees = -70;
-  e.spreadDegrees = 100;
-  e.gravity = {0, -2600};
-  e.drag = 0.8f;
-  e.startColor = {1, 1, 0.95f, 1};
-  e.endColor = {1, 0.35f, 0.05f, 0};
-  e.spawnRadius = {14, 6};
+  e.lifetime = {0.14f, 0.4f};
+  e.speed = {900, 1800};
+  e.size = {8, 12};
+  e.endSize = 0.6f;
+  e.directionDegrees = 125;  // up and to the left, at the wick
+  e.spreadDegrees = 70;
+  // Heavy: the steep ones arc over and a few fall back on the chimney's rim within their life.
+  e.gravity = {0, -4200};
+  e.drag = 1.f;
+  e.colorOverLife = {
+      {0, {1, 1, 1, 1}}, {0.2f, {1, 0.92f, 0.62f, 1}}, {0.55f, {1, 0.56f, 0.12f, 0.95f}}, {1, {0.9f, 0.28f, 0.04f, 0}}};
+  e.spawnRadius = {6, 6};
   e.maxParticles = 300;
+  e.colliders = {
+      {{kChimneyLeft, kCanvasHeight - kChimneyRimY}, {kChimneyRight, kCanvasHeight - kChimneyRimY}, 0.5f, 0.2f}};
 }
 
 // A brief bloom on the wheel, drawn at half to four fifths of the flash sprite.
@@ -203,7 +216,7 @@ std::vector<std::pair<std::string, engine::Vec2Int>> LighterViewArt() {
   std::vector<std::pair<std::string, engine::Vec2Int>> art{{kBackground, Pixels(kBackgroundSize)}};
   for (float d : {kGlowBack, kGlowChimney, kGlowMetal}) art.emplace_back(kGlow, Pixels({d, d}));
   for (const Art& a : {kShadow, kHook, kChimneyBack, kWick, kFlameRoot, kFlameOuter, kFlameLick, kFlameCore, kChimney,
-                       kWheel, kHinge, kSpark, kFlash, kSmoke})
+                       kWheel, kHinge, kFlash, kStreak, kLidInside, kCamSpring, kSmoke})
     art.emplace_back(a.path, Pixels(a.size));
   return art;
 }
@@ -361,6 +374,7 @@ LighterView BuildLighterView(SceneObject& parent, int skin) {
   v.glows[1] = &Glow(root, "glow_chimney", {320, 860}, kGlowChimney);
   Sprite(root, "chimney", kChimney.path, {170, 780}, kChimney.size);
   v.roundTrans = &Sprite(root, "wheel", kWheel.path, {480, 820}, kWheel.size).Owner();
+  v.camSpring = &Sprite(root, "cam_spring", kCamSpring.path, {580, 944}, kCamSpring.size, {10, 58}).Owner();
   v.lighterDownImage = &Sprite(root, "body", shown.bodySprite, {150, 1000}, kBodySize, {0, 0});
   v.glows[2] = &Glow(root, "glow_metal", {320, 850}, kGlowMetal);
   // The snuffed flame's wisp, over the metal and under the lid, so a closing lid hides it
@@ -371,13 +385,17 @@ LighterView BuildLighterView(SceneObject& parent, int skin) {
   engine::Image& lid = Sprite(root, "lid", shown.lidSprite, {150, 760}, kLidSize, kLidSize);
   v.lighterUpImage = &lid;
   v.coverTrans = &lid.Owner();
+  engine::Image& inside = Picture(ui::Fill(lid.Owner(), "lid_inside"), kLidInside.path, kLidInside.size);
+  inside.color.a = 0;
+  v.lidInside = &inside;
   Sprite(root, "hinge", kHinge.path, {608, 950}, kHinge.size, {22, 50});
 
   SceneObject& flashAt = Point(root, "spark_flash", {540, 880});
   auto& flash = flashAt.AddComponent<engine::ParticleEmitter>();
   TuneFlash(flash);
   v.sparkFlashParticke = &flash;
-  SceneObject& sparksAt = Point(root, "sparks", {540, 900});
+  // Where the flint bites: the wheel's lower rim, on the chimney's side.
+  SceneObject& sparksAt = Point(root, "sparks", {500, 905});
   auto& sparks = sparksAt.AddComponent<engine::ParticleEmitter>();
   TuneSparks(sparks);
   v.sparkParticke = &sparks;
@@ -405,6 +423,13 @@ LighterView BuildLighterView(SceneObject& parent, int skin) {
   constexpr float kGlowFlicker[] = {0, 1, 0};
   for (std::size_t i = 0; i < v.glows.size(); ++i)
     glow.glows[i] = {v.glows[i], kGlowAlpha[i], kGlowFollow[i], kGlowFlicker[i]};
+
+  auto& dressing = root.AddComponent<LidInside>();
+  dressing.coverTrans = v.coverTrans;
+  dressing.outer = &lid;
+  dressing.inside = &inside;
+  dressing.camSpring = v.camSpring;
+  dressing.openAngle = v.coverRangeAngle.y;
   return v;
 }
 

@@ -59,6 +59,8 @@ struct LighterView {
   engine::Ref<engine::ParticleEmitter> sparkFlashParticke;  // flashes while the sparks fly
 
   engine::Ref<engine::Image> lighterUpImage;    // the lid's picture (on coverTrans)
+  engine::Ref<engine::Image> lidInside;         // its inner side, over it once past half open
+  engine::Ref<engine::SceneObject> camSpring;   // beside the hinge, bent as the cam rides it
   engine::Ref<engine::Image> lighterDownImage;  // the body's picture
 
   // Drag areas: invisible hit images on unrotated objects drawn above everything else, each

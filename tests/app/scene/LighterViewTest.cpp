@@ -126,14 +126,34 @@ TEST_F(LighterViewTest, EveryHandleIsSetAndEverySpriteLoadedAtItsDrawnSize) {
   EXPECT_EQ(decoder->asked["flame_core"], (engine::Vec2Int{120, 270}));
 }
 
+TEST_F(LighterViewTest, StruckSparksFlyUpTowardsTheWickAndAFewBounceOffTheChimneysRim) {
+  engine::ParticleEmitter& sparks = *view.sparkParticke;
+  sparks.Emit(300);
+  const std::size_t thrown = sparks.AliveCount();
+  ASSERT_GT(thrown, 0u);
+  Vec2 flight{0, 0};
+  for (const auto& p : sparks.Particles()) flight += p.velocity;
+  EXPECT_LT(flight.x, 0.f) << "towards the wick, left of the wheel";
+  EXPECT_GT(flight.y, 0.f) << "and up";
+  int bounced = 0;
+  while (sparks.AliveCount() > 0) {
+    for (const auto& p : sparks.Particles())
+      if (p.bounces > 0 && p.age + 1.f / 60 >= p.life) ++bounced;  // counted in its last frame
+    world.Step(1.f / 60);
+  }
+  EXPECT_GT(bounced, 0) << "a few fall back on the rim and bounce";
+  EXPECT_LT(bounced, static_cast<int>(thrown) / 3) << "only a few";
+}
+
 TEST_F(LighterViewTest, LitItDrawsBackToFrontAsTheArtStacksIt) {
   Light();
   view.sparkParticke->Emit(3);
   view.sparkFlashParticke->Emit(1);
   world.Step(1.f / 60);  // the glows take the flame's light in the late update
-  EXPECT_EQ(DrawnObjects(), (std::vector<std::string>{"background", "glow_back", "shadow", "hook", "chimney_back",
-                                                      "wick", "flame_body", "glow_chimney", "chimney", "wheel", "body",
-                                                      "glow_metal", "lid", "hinge", "spark_flash", "sparks"}));
+  EXPECT_EQ(DrawnObjects(),
+            (std::vector<std::string>{"background", "glow_back", "shadow", "hook", "chimney_back", "wick", "flame_body",
+                                      "glow_chimney", "chimney", "wheel", "cam_spring", "body", "glow_metal", "lid",
+                                      "hinge", "spark_flash", "sparks"}));
   engine::DrawList list;
   engine::BuildDrawList(world, list);
   std::vector<std::shared_ptr<engine::Texture>> flameLayers;
