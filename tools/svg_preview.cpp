@@ -195,7 +195,7 @@ int ComposeLighter(const Options& o) {
   ok &= DrawPart(c, o, kChimneyBack);
   ok &= DrawPart(c, o, kWick);
   if (o.flame) {
-    ok &= DrawPart(c, o, kFlameRoot, additive);
+    ok &= DrawPart(c, o, kFlameRoot);
     ok &= DrawPart(c, o, kFlameOuter, additive);
     ok &= DrawPart(c, o, kFlameLick, additive);
     ok &= DrawPart(c, o, kFlameCore, additive);

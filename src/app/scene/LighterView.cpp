@@ -345,6 +345,8 @@ LighterView BuildLighterView(SceneObject& parent, int skin) {
   // The blue cup hardly leans or stretches: it sits on the wick.
   blue.mainTarget = &Child(sway, "ik_root", {0, 3 * kMainTargetHeight, 0});
   blue.leanStretch = 0;
+  // Laid over the glow rather than added to it, so it reads blue, not lilac.
+  blue.blend = engine::BlendMode::Alpha;
   outer.mainTarget = &sway;
   lick.mainTarget = &sway;
   core.mainTarget = &Child(sway, "ik_core", {0, kCoreTargetRise, 0});

@@ -159,7 +159,9 @@ TEST_F(LighterViewTest, LitItDrawsBackToFrontAsTheArtStacksIt) {
   std::vector<std::shared_ptr<engine::Texture>> flameLayers;
   for (const auto& item : list.items)
     if (item.source == view.flameTrans.Get()) {
-      EXPECT_EQ(item.blend, engine::BlendMode::Additive);
+      // The blue foot is laid over the glow; the fire adds light.
+      const bool foot = item.texture == view.flameRoot->sprite->texture;
+      EXPECT_EQ(item.blend, foot ? engine::BlendMode::Alpha : engine::BlendMode::Additive);
       flameLayers.push_back(item.texture);
     }
   EXPECT_EQ(flameLayers, (std::vector{view.flameRoot->sprite->texture, view.flameOuter->sprite->texture,
