@@ -12,6 +12,7 @@
 #include "app/progress/Setting.h"
 #include "app/progress/Stats.h"
 #include "app/scene/LidBounce.h"
+#include "app/scene/LighterSound.h"
 #include "app/scene/LighterView.h"
 #include "app/scene/UiBuild.h"
 #include "app/ui/UxButton.h"
@@ -156,6 +157,12 @@ GameMode& BuildLighterGroup(engine::SceneObject& canvas, const LighterScreenOpti
   flame.ikMainTrans = view.ikMainTrans;
   flame.ikDopTrans = view.ikDopTrans;
   if (SmokeWisp* smoke = view.smoke.Get()) smoke->flame = &flame;
+
+  auto& sound = view.root->AddComponent<LighterSound>();
+  sound.flame = view.flame;
+  sound.bonesTrans = view.bonesTrans;
+  sound.flameState = &flame;
+  sound.wheel = view.roundTrans;
 
   auto& mode = canvas.AddComponent<GameMode>();
   mode.initProgress = [] {
