@@ -164,6 +164,7 @@ GameMode& BuildLighterGroup(engine::SceneObject& canvas, const LighterScreenOpti
   flame.bonesTrans = view.bonesTrans;
   flame.ikMainTrans = view.ikMainTrans;
   flame.ikDopTrans = view.ikDopTrans;
+  if (SmokeWisp* smoke = view.smoke.Get()) smoke->flame = &flame;
 
   auto& sound = view.root->AddComponent<LighterSound>();
   sound.flame = view.flame;
