@@ -38,6 +38,8 @@ constexpr Part kLid{"lighter/lid_%s.svg", 150, 760, 480, 240, 480, 240};
 constexpr Part kHinge{"lighter/hinge.svg", 608, 950, 44, 100, 22, 50};
 constexpr Part kFlameOuter{"fx/flame_outer.svg", 210, 408, 220, 420, 110, 400};
 constexpr Part kFlameCore{"fx/flame_core.svg", 260, 548, 120, 270, 60, 260};
+constexpr Part kFlameRoot{"fx/flame_root.svg", 250, 648, 140, 180, 70, 160};
+constexpr Part kFlameLick{"fx/flame_lick.svg", 275, 408, 90, 420, 45, 400};
 constexpr Part kGlow{"fx/glow.svg", -30, 300, 700, 700, 350, 350};
 constexpr Part kFlash{"fx/flash.svg", 444, 788, 192, 192, 96, 96};
 constexpr Part kSpark{"fx/spark.svg", 0, 0, 32, 32, 16, 16};
@@ -193,7 +195,9 @@ int ComposeLighter(const Options& o) {
   ok &= DrawPart(c, o, kChimneyBack);
   ok &= DrawPart(c, o, kWick);
   if (o.flame) {
+    ok &= DrawPart(c, o, kFlameRoot);
     ok &= DrawPart(c, o, kFlameOuter, additive);
+    ok &= DrawPart(c, o, kFlameLick, additive);
     ok &= DrawPart(c, o, kFlameCore, additive);
     // Light inside the chimney, seen through its holes.
     ok &= DrawPart(c, o, kGlow, {.dy = 210, .size = 0.4f, .blend = SDL_BLENDMODE_ADD, .alpha = 220});

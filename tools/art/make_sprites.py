@@ -634,26 +634,87 @@ def soft_teardrop(svg, cx, base, half_w, height, belly, centre_y, layers, colour
     svg.add("\n".join(out))
 
 
+def faded_teardrop(svg, cx, base, half_w, height, belly, centre_y, layers, colours, opacity, fade, inner=0.4, turn=None):
+    """soft_teardrop whose layers fade out towards the root: each is filled with a vertical
+    gradient, clear at y = fade[1] and full from y = fade[0] up. turn: (degrees, x, y)."""
+    out = []
+    for k in range(layers):
+        t = k / max(layers - 1, 1)
+        s_ = 1 - (1 - inner) * t
+        b = centre_y + (base - centre_y) * s_
+        col = lerp_colour(colours[0], colours[1], t)
+        g = svg.linear(0, fade[0], 0, fade[1], [(0, col, opacity), (100, col, 0)])
+        out.append('<path d="%s" fill="%s"/>' % (teardrop(cx, b, half_w * s_, height * s_, belly), g))
+    if turn:
+        svg.add('<g transform="rotate(%s %s %s)">%s</g>' % (f(turn[0]), f(turn[1]), f(turn[2]), "".join(out)))
+    else:
+        svg.add("\n".join(out))
+
+
 def flame_outer():
-    # 220 x 420, root at (110, 400): halo, orange body and the blue cup at the root, for
-    # additive blending.
+    # 220 x 420, root at (110, 400): halo and orange body, clear at the root where the blue
+    # layer shows, the top torn into uneven tongues; for additive blending.
     w, h = 220, 420
     svg = Svg(w, h)
     cx, base = 110, 400
-    soft_teardrop(svg, cx, base + 14, 104, 414, 0.25, 300, 5, ("#6a1800", "#c04010"), 0.08, inner=0.8)
-    soft_teardrop(svg, cx, base + 2, 78, 372, 0.24, 300, 14, ("#c03a08", "#ffc860"), 0.16, inner=0.3)
-    soft_teardrop(svg, cx, base + 4, 50, 104, 0.42, base - 40, 6, ("#0c1680", "#3060ff"), 0.16, inner=0.55)
+    faded_teardrop(svg, cx, base + 14, 104, 404, 0.25, 300, 5, ("#6a1800", "#c04010"), 0.08, (290, 380), inner=0.8)
+    faded_teardrop(svg, cx + 2, base + 2, 82, 340, 0.27, 300, 12, ("#c03a08", "#ffc860"), 0.17, (280, 362), inner=0.3)
+    # Tongues off the shoulders, each leaning its own way and ending at its own height.
+    for dx, top, half, deg in ((-16, 22, 30, -5), (20, 64, 26, 7)):
+        tb = 250
+        faded_teardrop(svg, cx + dx, tb, half, tb - top, 0.32, tb - 50, 6, ("#b83006", "#ffa838"), 0.12,
+                       (tb - 70, tb + 20), inner=0.35, turn=(deg, cx + dx, tb))
     svg.save("fx/flame_outer.svg")
 
 
 def flame_core():
-    # 120 x 270, root at (60, 260): the hot yellow-white heart, laid over the body additively.
+    # 120 x 270, root at (60, 260): the hot yellow-white heart, starting a little above the
+    # root so the blue shows under it, its point off centre; laid over the body additively.
     w, h = 120, 270
     svg = Svg(w, h)
-    cx, base = 60, 260
-    soft_teardrop(svg, cx, base + 4, 50, 256, 0.27, 190, 12, ("#b06010", "#fff6d8"), 0.26, inner=0.25)
-    soft_teardrop(svg, cx, base - 10, 22, 130, 0.3, 200, 6, ("#a08040", "#ffffff"), 0.26, inner=0.4)
+    cx, base = 60, 244
+    faded_teardrop(svg, cx, base, 48, 236, 0.3, 180, 12, ("#b06010", "#fff6d8"), 0.26, (172, 228), inner=0.25)
+    faded_teardrop(svg, cx + 4, base - 16, 20, 120, 0.32, 190, 6, ("#a08040", "#ffffff"), 0.26, (196, 232), inner=0.4,
+                   turn=(4, cx, base))
     svg.save("fx/flame_core.svg")
+
+
+def flame_lick():
+    # 90 x 420, root at (45, 400): one loose tongue, clear below its middle, that the flicker
+    # flings about over the body so the tip is torn differently from moment to moment.
+    w, h = 90, 420
+    svg = Svg(w, h)
+    faded_teardrop(svg, 45, 330, 30, 320, 0.3, 200, 7, ("#a82800", "#ffb048"), 0.12, (150, 270), inner=0.3)
+    svg.save("fx/flame_lick.svg")
+
+
+def flame_root():
+    # 140 x 180, root at (70, 160): the blue, translucent cup at the foot of the flame, bright
+    # at its rim and clear at its top where the yellow takes over; additive. It reaches well
+    # up, as the chimney's rim hides the lowest 30 units.
+    w, h = 140, 180
+    svg = Svg(w, h)
+    cx, base = 70, 172
+    for k in range(7):
+        t = k / 6
+        s_ = 1 - 0.45 * t
+        col = lerp_colour("#0a20e0", "#2a64ff", t)
+        g = svg.linear(0, base - 150 * s_, 0, base - 20, [(0, col, 0), (45, col, 0.16), (100, col, 0.36)])
+        svg.add('<path d="%s" fill="%s"/>' % (teardrop(cx, base - 6 * t, 56 * s_, 166 * s_, 0.34), g))
+    svg.save("fx/flame_root.svg")
+
+
+def smoke():
+    # 128 x 128: a soft, uneven grey puff, lighter in its middle; drawn tinted and alpha-blended.
+    s = 128
+    svg = Svg(s, s)
+    rnd = random.Random(11)
+    for _ in range(6):
+        x, y = rnd.uniform(44, 84), rnd.uniform(44, 84)
+        r = rnd.uniform(30, 44)
+        svg.add('<circle cx="%s" cy="%s" r="%s" fill="%s"/>' % (f(x), f(y), f(r), svg.radial(x, y, r, r, [
+            (0, "#ffffff", 0.34), (45, "#f0f0f0", 0.2), (100, "#e0e0e0", 0)])))
+    svg.save("fx/smoke.svg")
 
 
 def glow():
@@ -686,6 +747,26 @@ def streak():
     svg.add('<circle cx="%s" cy="%s" r="7" fill="%s"/>' % (hx, c, svg.radial(hx, c, 7, 7, [
         (0, "#ffffff", 1), (30, "#fffbe8", 0.9), (65, "#ffc860", 0.35), (100, "#ff9030", 0)])))
     svg.save("fx/streak.svg")
+
+
+def hint_touch():
+    # 140 x 140 ghost of a fingertip for the first-run hint: a soft light pad with a faint rim.
+    svg = Svg(140, 140)
+    svg.add('<circle cx="70" cy="70" r="70" fill="%s"/>' % svg.radial(70, 70, 70, 70, [
+        (0, "#fff4e0", 0.62), (38, "#fff0d8", 0.42), (62, "#ffe8c8", 0.16), (100, "#ffe0c0", 0)]))
+    # A faint dark edge keeps it readable on bright chrome.
+    svg.add('<circle cx="70" cy="70" r="46" fill="none" stroke="#000000" stroke-opacity="0.16" stroke-width="5"/>')
+    svg.add('<circle cx="70" cy="70" r="42" fill="none" stroke="#fff4e0" stroke-opacity="0.5" stroke-width="3"/>')
+    svg.save("fx/hint_touch.svg")
+
+
+def hint_trail():
+    # 60 x 260 streak the ghost leaves behind it as it slides up: brightest under the fingertip
+    # (the top, drawn under it), tapering away to nothing.
+    svg = Svg(60, 260)
+    svg.path("M30 0 C52 0 46 40 40 90 L32 260 L28 260 L20 90 C14 40 8 0 30 0 Z",
+             fill=svg.linear(0, 0, 0, 260, [(0, "#fff4e0", 0.42), (45, "#fff0d8", 0.16), (100, "#ffe8c8", 0)]))
+    svg.save("fx/hint_trail.svg")
 
 
 def flash():
@@ -770,6 +851,15 @@ def ui_accent():
     svg = Svg(64, 64)
     svg.add('<rect width="64" height="64" rx="12" fill="%s"/>' % ACCENT)
     svg.save("ui/accent.svg")
+
+
+def ui_accent_button():
+    # 192 x 192 accent face with the panel's corner radius (36), for nine-slicing with the same
+    # 40-unit border: accent buttons, fills and toasts stand rounded beside the dark buttons.
+    svg = Svg(192, 192)
+    svg.path(rrect(2, 2, 188, 188, 36, 36, 36, 36), fill=svg.linear(0, 0, 0, 192, [(0, "#ffb45a"), (55, ACCENT), (100, "#e98320")]))
+    svg.path(rrect(3, 3, 186, 186, 35, 35, 35, 35), stroke=svg.linear(0, 0, 0, 192, [(0, "#ffffff", 0.45), (40, "#ffffff", 0.08), (100, "#7a3f0c", 0.35)]), sw=2)
+    svg.save("ui/button_accent.svg")
 
 
 def ui_lock():
@@ -897,9 +987,10 @@ def main():
         case_part(skin, "lid")
     lid_inside(); cam_spring()
     hinge(); hook(); chimney(); chimney_back(); wick(); wheel(); wheel_shade()
-    flame_outer(); flame_core(); glow(); spark(); streak(); flash()
+    flame_outer(); flame_core(); flame_lick(); flame_root(); smoke(); glow(); spark(); streak(); flash()
+    hint_touch(); hint_trail()
     background(); shadow()
-    ui_panel(); ui_button(); ui_accent(); ui_lock(); ui_coin(); ui_video(); ui_bar(); ui_plain(); ui_star(); ui_select_ring(); ui_torch(); icon()
+    ui_panel(); ui_button(); ui_accent(); ui_accent_button(); ui_lock(); ui_coin(); ui_video(); ui_bar(); ui_plain(); ui_star(); ui_select_ring(); ui_torch(); icon()
 
 
 if __name__ == "__main__":

@@ -85,6 +85,13 @@ UxSound::UxAudioSource* UxSound::Play(std::string_view clipName, bool isLoop, bo
   return record;
 }
 
+UxSound::UxAudioSource* UxSound::Prepare(std::string_view clipName, bool isLoop, bool destroy) {
+  if (Record* r = FindUxAudioSource(clipName)) return r;
+  Record* record = AddSound(clipName, destroy);
+  if (engine::AudioSource* s = record->source.Get()) s->SetLoop(isLoop);
+  return record;
+}
+
 void UxSound::Click() { Play(TAP_CLIP_NAME, false, true, true); }
 void UxSound::ClickBack() { Play(TAP_BACK_CLIP_NAME, false, true, true); }
 

@@ -39,6 +39,9 @@ class UxSound : public engine::Component {
   int ID = 0;
 
   static UxAudioSource* Play(std::string_view clipName, bool isLoop, bool isUnique, bool destroy);
+  // The first record of the clip, made (stopped) when there is none: a loop whose volume is
+  // set before its first sample is heard.
+  static UxAudioSource* Prepare(std::string_view clipName, bool isLoop, bool destroy);
   static void Click();
   static void ClickBack();
   static bool IsPlaying(std::string_view clipName);

@@ -44,7 +44,7 @@ std::string Tally(const char* key, int count) { return LanguageController::Forma
 
 struct Skin {
   std::shared_ptr<engine::Sprite> panel;   // dark, rounded
-  std::shared_ptr<engine::Sprite> accent;  // accent, rounded
+  std::shared_ptr<engine::Sprite> accent;  // accent, rounded as the panel
 };
 
 // A card behind one row of the gallery with its caption at the top left.
@@ -148,10 +148,11 @@ void BuildHold(SceneObject& canvas, const Skin& skin, GalleryWiring& wiring) {
   SceneObject& card = Card(canvas, skin, "holdCard", 270, 260, "Long tap", "Долгое нажатие");
   UxButton& hold = Button(card, skin, "hold", {-190, -25}, {560, 160}, "Hold me", "Удерживай");
   hold.isUseLongTap = true;
-  // The progress fill draws over the face and under the label.
+  // The progress fill draws over the face and under the label; cut from the face's own rounded
+  // nine-slice, it keeps the button's corners.
   SceneObject& fillObj = hold.Owner().GetWorld().CreateObject("fill", &hold.Owner());
   fillObj.AddComponent<engine::RectTransform>().Stretch();
-  auto& fill = Sliced(fillObj, skin.accent, Color::Hex(0xFF9D2E, 0.75f), false);
+  auto& fill = Sliced(fillObj, skin.accent, Color{1, 1, 1, 0.8f}, false);
   fill.type = engine::Image::Type::Filled;
   fill.fillMethod = engine::Image::FillMethod::Horizontal;
   fill.fillAmount = 0;
@@ -188,13 +189,15 @@ void BuildToggle(SceneObject& canvas, const Skin& skin, GalleryWiring& wiring) {
 void BuildSlider(SceneObject& canvas, const Skin& skin, GalleryWiring& wiring) {
   SceneObject& card =
       Card(canvas, skin, "sliderCard", 750, 220, "Slider (kept after a restart)", "Ползунок (сохраняется)");
-  // The widget's rect is the touch target; the thin track and the fill are drawn inside it.
-  SceneObject& o = ui::Rect(card, "gallerySlider", {-60, -25}, {760, 140});
-  SceneObject& track = ui::Rect(o, "track", {0, 0}, {760, 24});
+  // The widget's rect is the touch target; the thin track and the fill are drawn inside it. At
+  // either end the handle stays inside the card's margin and clear of the value's box.
+  SceneObject& o = ui::Rect(card, "gallerySlider", {-80, -25}, {670, 140});
+  SceneObject& track = ui::Rect(o, "track", {0, 0}, {670, 24});
   Sliced(track, skin.panel, Color::Hex(0x5A4E45), false);
-  SceneObject& fillArea = ui::Rect(o, "fillArea", {0, 0}, {760, 24});
+  SceneObject& fillArea = ui::Rect(o, "fillArea", {0, 0}, {670, 24});
   SceneObject& fill = ui::Fill(fillArea, "fill");
-  Sliced(fill, skin.accent, Color::White(), false);
+  // A thin pill: the small accent swatch, whose 12-unit corners fit the track's height.
+  Sliced(fill, ui::Rounded(card.GetWorld(), "sprites/ui/accent", 12), Color::White(), false);
   SceneObject& handleArea = ui::Fill(o, "handleArea");
   SceneObject& handle = ui::Fill(handleArea, "handle");
   handle.GetComponent<engine::RectTransform>()->sizeDelta = {110, 0};
@@ -211,7 +214,7 @@ void BuildSlider(SceneObject& canvas, const Skin& skin, GalleryWiring& wiring) {
   auto& slider = o.AddComponent<UxSlider>();
   slider.nameSlider = "gallerySlider";
   slider.sliderValue.SetValue(30);
-  auto& value = ui::AddText(ui::Rect(card, "sliderValue", {420, -25}, {140, 100}), "30", 56, kAccent, true);
+  auto& value = ui::AddText(ui::Rect(card, "sliderValue", {400, -25}, {140, 100}), "30", 56, kAccent, true);
   wiring.slider = &slider;
   wiring.sliderLabel = &value;
 }
@@ -308,7 +311,8 @@ UxPad& BuildPad(SceneObject& canvas, const Skin& skin) {
 }
 
 void BuildToast(SceneObject& canvas, const Skin& skin) {
-  SceneObject& toast = ui::Rect(canvas, "toast", At(540, 140), {760, 150});
+  // Low on the page, as toasts are: clear of the title, and of the last card's caption.
+  SceneObject& toast = ui::Rect(canvas, "toast", At(540, 1802), {760, 130});
   Sliced(toast, skin.accent, Color::White(), false);
   toast.AddComponent<engine::CanvasGroup>();
   ui::AddText(ui::Fill(toast, "text"), "", 52, Color::Hex(0x1E1814), true);
@@ -321,7 +325,7 @@ void BuildGallery(engine::World& world) {
   engine::World::BuildScope scope(world);
   SceneObject& canvas = ui::CanvasRoot(world, "gallery");
   ui::AddImage(ui::Fill(canvas, "background"), {}, ui::kBackdrop).raycastTarget = false;
-  const Skin skin{ui::Rounded(world, "sprites/ui/panel", 40), ui::Rounded(world, "sprites/ui/accent", 20)};
+  const Skin skin{ui::Rounded(world, "sprites/ui/panel", 40), ui::Rounded(world, "sprites/ui/button_accent", 40)};
 
   Label(ui::Rect(canvas, "title", At(635, 80), {790, 100}), "<b>Toolkit gallery</b>", "<b>Галерея виджетов</b>", 64);
   // Top left, beside the title (moved right to make room for it) and above every card.

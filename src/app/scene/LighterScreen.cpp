@@ -12,6 +12,9 @@
 #include "app/progress/Setting.h"
 #include "app/progress/Stats.h"
 #include "app/scene/LidBounce.h"
+#include "app/scene/LidFlickSpeed.h"
+#include "app/scene/LidHint.h"
+#include "app/scene/LighterSound.h"
 #include "app/scene/LighterView.h"
 #include "app/scene/UiBuild.h"
 #include "app/ui/UxButton.h"
@@ -130,7 +133,10 @@ GameMode& BuildLighterGroup(engine::SceneObject& canvas, const LighterScreenOpti
   dragSpace.GetTransform().SetPosition({0, 0, 0});
   // Short follow times: the lid and the wheel read the handle's steps, so a handle that lags
   // far behind the finger would make the lid sluggish and a quick strike too weak to spark.
-  UxDrager& lidDrag = AddDrager(dragSpace, *view.coverDrag, *view.coverDragImage, true, 0.05f);
+  // The lid's handle jumps to the finger (a follow tween moves first the frame after the move,
+  // so each step is a whole frame of the finger's travel); an eased follow shrank a flick's
+  // steps below the flick length.
+  UxDrager& lidDrag = AddDrager(dragSpace, *view.coverDrag, *view.coverDragImage, true, 0.f);
   UxDrager& wheelDrag = AddDrager(dragSpace, *view.roundDrag, *view.roundDragImage, false, 0.08f);
 
   auto& lid = view.root->AddComponent<CoverLighter>();
@@ -138,6 +144,9 @@ GameMode& BuildLighterGroup(engine::SceneObject& canvas, const LighterScreenOpti
   lid.coverTrans = view.coverTrans;
   lid.hookTrans = view.hookTrans;
   lid.coverRangeAngle = view.coverRangeAngle;
+  // 2400 canvas units a second (the lid's own height in a tenth of a second; 40 a frame at
+  // 60 Hz) is a flick; a deliberate drag stays well under it.
+  view.root->AddComponent<LidFlickSpeed>().lid = &lid;
   auto& bounce = view.root->AddComponent<LidBounce>();
   bounce.cover = &lid;
   bounce.coverTrans = view.coverTrans;
@@ -155,6 +164,13 @@ GameMode& BuildLighterGroup(engine::SceneObject& canvas, const LighterScreenOpti
   flame.bonesTrans = view.bonesTrans;
   flame.ikMainTrans = view.ikMainTrans;
   flame.ikDopTrans = view.ikDopTrans;
+  if (SmokeWisp* smoke = view.smoke.Get()) smoke->flame = &flame;
+
+  auto& sound = view.root->AddComponent<LighterSound>();
+  sound.flame = view.flame;
+  sound.bonesTrans = view.bonesTrans;
+  sound.flameState = &flame;
+  sound.wheel = view.roundTrans;
 
   auto& mode = canvas.AddComponent<GameMode>();
   mode.initProgress = [] {
@@ -192,6 +208,7 @@ GameMode& BuildLighterGroup(engine::SceneObject& canvas, const LighterScreenOpti
   torchIcon.color = ui::kInk;
   ui::Label(ui::Rect(canvas, "torchLabel", {-110, -215}, {260, 50}, {1, 1}), "Torch", "Фонарь", 34, ui::kMuted).wrap =
       false;
+  BuildLidHint(canvas, lid);  // over the lighter and the torch's veil; it takes no taps
   auto& torchSwitch = canvas.AddComponent<TorchSwitch>();
   torchSwitch.torch = &canvas.AddComponent<FlashLight>();
   torchSwitch.toggle = &torchToggle;

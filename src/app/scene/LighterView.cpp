@@ -4,8 +4,11 @@
 
 #include <cmath>
 
+#include "app/scene/FlameFlicker.h"
 #include "app/scene/FlameGlow.h"
+#include "app/scene/FlameSway.h"
 #include "app/scene/LidInside.h"
+#include "app/scene/SmokeWisp.h"
 #include "app/scene/SparkFlash.h"
 #include "app/scene/UiBuild.h"
 #include "platform/engine/core/Log.h"
@@ -34,6 +37,10 @@ constexpr Vec2 kLidSize{480, 240};
 // Outer flame: 400 units above the root at length 100, 20 below it; the core 260 and 10.
 constexpr float kOuterHeight = 400, kOuterFoot = 20, kOuterWidth = 220;
 constexpr float kCoreHeight = 260, kCoreFoot = 10, kCoreWidth = 120;
+// The blue cup at the foot: 160 above the root, 20 below.
+constexpr float kRootHeight = 160, kRootFoot = 20, kRootWidth = 140;
+// A loose tongue as tall as the outer flame, flung about over its tip.
+constexpr float kLickWidth = 90;
 constexpr float kUprightLength = 100;
 // The view's art and the sizes it is rasterised at, listed once so that it can all be decoded
 // side by side before the view is built.
@@ -49,6 +56,9 @@ constexpr Art kChimneyBack{"sprites/lighter/chimney_back", {300, 210}};
 constexpr Art kWick{"sprites/lighter/wick", {44, 96}};
 constexpr Art kFlameOuter{"sprites/fx/flame_outer", {kOuterWidth, kOuterHeight + kOuterFoot}};
 constexpr Art kFlameCore{"sprites/fx/flame_core", {kCoreWidth, kCoreHeight + kCoreFoot}};
+constexpr Art kFlameLick{"sprites/fx/flame_lick", {kLickWidth, kOuterHeight + kOuterFoot}};
+constexpr Art kFlameRoot{"sprites/fx/flame_root", {kRootWidth, kRootHeight + kRootFoot}};
+constexpr Art kSmoke{"sprites/fx/smoke", {128, 128}};
 constexpr Art kChimney{"sprites/lighter/chimney", {420, 220}};
 constexpr Art kWheel{"sprites/lighter/wheel", {120, 120}};
 // The wheel's light, over it and never turned, so its highlight stays while the knurl rolls.
@@ -61,11 +71,16 @@ constexpr Art kCamSpring{"sprites/lighter/cam_spring", {28, 60}};
 // The chimney's top rim, where sparks falling back bounce (canvas units, y down).
 constexpr float kChimneyRimY = 790, kChimneyLeft = 170, kChimneyRight = 470;
 
-// Where the main target stands above the root: a lean of 400 tips the flame by 45 degrees.
-constexpr float kMainTargetHeight = 400;
+// Where the main target stands above the root: a lean of 400 (the phone on its side) tips the
+// flame by 60 degrees, a lean of 200 by 41.
+constexpr float kMainTargetHeight = 230;
 // The core aims at a point this far above the main target, so it leans less and stays inside
 // the outer layer's bend rather than poking out of its side.
-constexpr float kCoreTargetRise = 220;
+constexpr float kCoreTargetRise = 120;
+// A flame lying over is drawn longer (lying flat, 2.4 times), but stretched no further than
+// 80 % of upright, which keeps its tip on the canvas: the short flame of a phone on its side
+// still reaches out from behind the chimney.
+constexpr float kLeanStretch = 1.4f, kMaxLengthShare = 0.8f;
 
 engine::Vec2Int Pixels(Vec2 size) {
   return {static_cast<int>(std::lround(size.x)), static_cast<int>(std::lround(size.y))};
@@ -147,6 +162,8 @@ engine::BoneRig& FlameLayer(SceneObject& body, const Art& art, float height, flo
   rig.width = width;
   rig.baseExtension = foot / height;
   rig.segments = 20;
+  rig.leanStretch = kLeanStretch;
+  rig.maxLength = kMaxLengthShare * height;
   return rig;
 }
 
@@ -200,8 +217,8 @@ void TuneFlash(engine::ParticleEmitter& e) {
 std::vector<std::pair<std::string, engine::Vec2Int>> LighterViewArt() {
   std::vector<std::pair<std::string, engine::Vec2Int>> art{{kBackground, Pixels(kBackgroundSize)}};
   for (float d : {kGlowBack, kGlowChimney, kGlowMetal}) art.emplace_back(kGlow, Pixels({d, d}));
-  for (const Art& a : {kShadow, kHook, kChimneyBack, kWick, kFlameOuter, kFlameCore, kChimney, kWheel, kWheelShade,
-                       kHinge, kFlash, kStreak, kLidInside, kCamSpring})
+  for (const Art& a : {kShadow, kHook, kChimneyBack, kWick, kFlameRoot, kFlameOuter, kFlameLick, kFlameCore, kChimney,
+                       kWheel, kWheelShade, kHinge, kFlash, kStreak, kLidInside, kCamSpring, kSmoke})
     art.emplace_back(a.path, Pixels(a.size));
   return art;
 }
@@ -316,17 +333,47 @@ LighterView BuildLighterView(SceneObject& parent, int skin) {
   bones.GetTransform().SetLocalScale({kUprightLength, 1, 1});
   v.bonesTrans = &bones;
   v.ikMainTrans = &Child(body, "ik_main", {0, kMainTargetHeight, 0});
+  // The rigs aim at a spring-led follower of the tweened target, so the flame sways.
+  SceneObject& sway = Child(body, "ik_sway", {0, kMainTargetHeight, 0});
   v.ikDopTrans = &Child(body, "ik_dop", {0, 0.5f * kOuterHeight, 0});
+  engine::BoneRig& blue = FlameLayer(body, kFlameRoot, kRootHeight, kRootFoot, kRootWidth);
   engine::BoneRig& outer = FlameLayer(body, kFlameOuter, kOuterHeight, kOuterFoot, kOuterWidth);
+  engine::BoneRig& lick = FlameLayer(body, kFlameLick, kOuterHeight, kOuterFoot, kLickWidth);
   engine::BoneRig& core = FlameLayer(body, kFlameCore, kCoreHeight, kCoreFoot, kCoreWidth);
-  for (engine::BoneRig* layer : {&outer, &core}) {
+  for (engine::BoneRig* layer : {&blue, &outer, &lick, &core}) {
     layer->root = &bones;
     layer->secondTarget = v.ikDopTrans;
   }
-  outer.mainTarget = v.ikMainTrans;
-  core.mainTarget = &Child(*v.ikMainTrans, "ik_core", {0, kCoreTargetRise, 0});
+  // The blue cup hardly leans or stretches: it sits on the wick.
+  blue.mainTarget = &Child(sway, "ik_root", {0, 3 * kMainTargetHeight, 0});
+  blue.leanStretch = 0;
+  // Laid over the glow rather than added to it, so it reads blue, not lilac.
+  blue.blend = engine::BlendMode::Alpha;
+  outer.mainTarget = &sway;
+  lick.mainTarget = &sway;
+  core.mainTarget = &Child(sway, "ik_core", {0, kCoreTargetRise, 0});
   v.flameOuter = &outer;
   v.flameCore = &core;
+  v.flameRoot = &blue;
+  v.flameLick = &lick;
+  auto& swing = body.AddComponent<FlameSway>();
+  swing.goal = v.ikMainTrans;
+  swing.follower = &sway;
+  auto& flicker = body.AddComponent<FlameFlicker>();
+  flicker.flame = &flame;
+  // Each layer's width swing (a share of it) and tip swing (sideways, along); the outer layer's
+  // tip licks about the most. Their alpha at rest leaves room for the bright moments.
+  // The loose tongue goes its own way the most.
+  engine::BoneRig* layers[] = {&blue, &outer, &lick, &core};
+  constexpr float kFlickerWidth[] = {0.05f, 0.13f, 0.25f, 0.1f};
+  constexpr Vec2 kFlickerTip[] = {{3, 6}, {22, 56}, {44, 70}, {14, 40}};
+  constexpr float kFlickerOwn[] = {0.2f, 0.2f, 0.85f, 0.2f};
+  for (std::size_t i = 0; i < std::size(layers); ++i) {
+    layers[i]->color = {1, 1, 1, 0.86f};
+    flicker.layers[i] = {layers[i],        layers[i]->width, layers[i]->color,
+                         kFlickerWidth[i], kFlickerTip[i],   kFlickerOwn[i]};
+  }
+  v.flameFlicker = &flicker;
 
   v.glows[1] = &Glow(root, "glow_chimney", {320, 860}, kGlowChimney);
   Sprite(root, "chimney", kChimney.path, {170, 780}, kChimney.size);
@@ -335,6 +382,11 @@ LighterView BuildLighterView(SceneObject& parent, int skin) {
   v.camSpring = &Sprite(root, "cam_spring", kCamSpring.path, {580, 944}, kCamSpring.size, {10, 58}).Owner();
   v.lighterDownImage = &Sprite(root, "body", shown.bodySprite, {150, 1000}, kBodySize, {0, 0});
   v.glows[2] = &Glow(root, "glow_metal", {320, 850}, kGlowMetal);
+  // The snuffed flame's wisp, over the metal and under the lid, so a closing lid hides it
+  // until it rises over the lid's top.
+  auto& smoke = Point(root, "smoke", kWickTip - Vec2(0, 12)).AddComponent<SmokeWisp>();
+  smoke.sprite = LoadAt(root.GetWorld(), kSmoke.path, kSmoke.size);
+  v.smoke = &smoke;
   engine::Image& lid = Sprite(root, "lid", shown.lidSprite, {150, 760}, kLidSize, kLidSize);
   v.lighterUpImage = &lid;
   v.coverTrans = &lid.Owner();
@@ -368,8 +420,14 @@ LighterView BuildLighterView(SceneObject& parent, int skin) {
 
   auto& glow = root.AddComponent<FlameGlow>();
   glow.flame = v.flame;
-  glow.bonesTrans = v.bonesTrans;
-  for (std::size_t i = 0; i < v.glows.size(); ++i) glow.glows[i] = {v.glows[i], kGlowAlpha[i]};
+  glow.rig = v.flameOuter;
+  glow.flicker = &flicker;
+  // The chimney's glow sits around the flame's foot, which moves little; it alone flickers
+  // with the flame, as it is small (see FlameGlow::Glow::flicker).
+  constexpr float kGlowFollow[] = {1, 0.5f, 1};
+  constexpr float kGlowFlicker[] = {0, 1, 0};
+  for (std::size_t i = 0; i < v.glows.size(); ++i)
+    glow.glows[i] = {v.glows[i], kGlowAlpha[i], kGlowFollow[i], kGlowFlicker[i]};
 
   auto& dressing = root.AddComponent<LidInside>();
   dressing.coverTrans = v.coverTrans;

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "app/scene/FlameFlicker.h"
+#include "app/scene/SmokeWisp.h"
 #include "platform/engine/render/BoneRig.h"
 #include "platform/engine/render/ParticleEmitter.h"
 #include "platform/engine/scene/SceneObject.h"
@@ -45,6 +47,10 @@ struct LighterView {
   engine::Ref<engine::SceneObject> ikDopTrans;   // shaken about its rest to bend the middle
   engine::Ref<engine::BoneRig> flameOuter;       // additive layers drawn on flameTrans
   engine::Ref<engine::BoneRig> flameCore;
+  engine::Ref<engine::BoneRig> flameRoot;  // the blue cup at its foot, drawn first
+  engine::Ref<engine::BoneRig> flameLick;  // a loose tongue over the tip
+  engine::Ref<FlameFlicker> flameFlicker;  // sets the layers' width, tip and colour each frame
+  engine::Ref<SmokeWisp> smoke;            // at the wick: a wisp when the flame goes out
 
   // Glows, back to front: behind the lighter, inside the chimney, on the metal.
   std::array<engine::Ref<engine::Image>, 3> glows;

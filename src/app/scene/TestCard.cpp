@@ -47,7 +47,8 @@ void BuildTestCard(engine::World& world) {
   ui::AddText(ui::Rect(canvas, "subtitle", {0, -10}, {1000, 80}), "Test card · Проверочная таблица", 44,
               Color::Hex(0xb8a88a));
 
-  engine::SceneObject& button = ui::Rect(canvas, "button", {0, -360}, {640, 200});
+  // Wide enough for "Clicked 1000 · Нажато 1000" on one line.
+  engine::SceneObject& button = ui::Rect(canvas, "button", {0, -360}, {900, 200});
   auto& face = ui::AddImage(button, {}, Color::Hex(0x3a6ea5));
   auto& widget = button.AddComponent<engine::ButtonWidget>();
   widget.targetGraphic = &face;

@@ -43,6 +43,7 @@ const LanguageController::Trans kAppRows[] = {
     {"gallery_long_tap", {"Долгое нажатие!", "Long tap!"}},
     {"gallery_hello", {"Привет из галереи!", "Hello from the gallery!"}},
     {"rate_us_placeholder", {"Ваш отзыв", "Your feedback"}},
+    {"lighter_lid_hint", {"Проведите по крышке, чтобы открыть", "Swipe the lid to open"}},
 };
 
 }  // namespace

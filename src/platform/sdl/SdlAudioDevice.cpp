@@ -57,6 +57,14 @@ std::optional<SDL_AudioDeviceID> OpenMixer() {
   return id > kMaxDeviceId ? 0 : id;  // more than one opened: not knowing which, pause none
 }
 
+// As sox names raw sample formats: encoding, bits and byte order.
+std::string SampleFormatName(Uint16 format) {
+  std::string name = SDL_AUDIO_ISFLOAT(format) ? "float" : SDL_AUDIO_ISSIGNED(format) ? "signed" : "unsigned";
+  name.append(" ").append(std::to_string(SDL_AUDIO_BITSIZE(format))).append(" bit");
+  if (SDL_AUDIO_BITSIZE(format) > 8) name += SDL_AUDIO_ISBIGENDIAN(format) ? " big-endian" : " little-endian";
+  return name;
+}
+
 }  // namespace
 
 bool SoundOutputLikely(const std::filesystem::path& devSnd, const std::filesystem::path& runtimeDir, bool serverNamed) {
@@ -113,7 +121,16 @@ std::shared_ptr<engine::AudioDevice> SdlAudioDevice::Open(std::chrono::milliseco
     Uint16 format = 0;
     Mix_QuerySpec(&rate, &format, &channels);
     std::shared_ptr<SdlAudioDevice> device(new SdlAudioDevice(rate, format, channels, *id, restAfter));
-    if (announce) engine::Log::Info(std::string("sound through the ") + device->DriverName() + " driver");
+    // The format is named so a recording through the disk driver can be read back.
+    if (announce)
+      engine::Log::Info(std::string("sound through the ")
+                            .append(device->DriverName())
+                            .append(" driver: ")
+                            .append(std::to_string(rate))
+                            .append(" Hz, ")
+                            .append(std::to_string(channels))
+                            .append(" channels, ")
+                            .append(SampleFormatName(format)));
     return device;
   };
   // A driver chosen by the user is tried as asked.
@@ -325,9 +342,38 @@ int SdlAudioDevice::OwnChannel(const Voice& v) const {
   return it != voices_.end() && &it->second == &v ? v.channel : -1;
 }
 
+void SdlAudioDevice::KeepGains() {
+  while (gains_.size() < channelOwner_.size()) {
+    gains_.push_back(std::make_unique<ChannelGain>());
+    gains_.back()->channels = channels_;
+  }
+}
+
+void SdlAudioDevice::GlideGain(int, void* stream, int bytes, void* gain) {
+  auto& g = *static_cast<ChannelGain*>(gain);
+  const bool snap = g.snap.exchange(false, std::memory_order_acquire);
+  const float target = g.target.load(std::memory_order_relaxed);
+  if (snap) g.current = g.start.load(std::memory_order_relaxed);
+  const float from = g.current;
+  g.current = target;
+  if (from == 1.f && target == 1.f) return;  // full volume: the clip sample for sample
+  auto* samples = static_cast<Sint16*>(stream);
+  const int count = bytes / static_cast<int>(sizeof(Sint16));
+  const int frames = std::max(1, count / std::max(1, g.channels));
+  for (int i = 0; i < count; ++i) {
+    const float gainNow = from + (target - from) * static_cast<float>(i / g.channels + 1) / static_cast<float>(frames);
+    samples[i] = static_cast<Sint16>(std::clamp(std::lround(samples[i] * gainNow), -32768L, 32767L));
+  }
+}
+
 void SdlAudioDevice::ApplyVolume(const Voice& v) {
   const int channel = OwnChannel(v);
-  if (channel >= 0) Mix_Volume(channel, v.mute ? 0 : static_cast<int>(std::lround(v.volume * MIX_MAX_VOLUME)));
+  if (channel < 0) return;
+  const float level = v.mute ? 0.f : v.volume;
+  if (format_ == AUDIO_S16SYS && static_cast<std::size_t>(channel) < gains_.size())
+    gains_[static_cast<std::size_t>(channel)]->target.store(level, std::memory_order_relaxed);
+  else
+    Mix_Volume(channel, static_cast<int>(std::lround(level * MIX_MAX_VOLUME)));
 }
 
 void SdlAudioDevice::Play(engine::VoiceId voice) {
@@ -338,12 +384,24 @@ void SdlAudioDevice::Play(engine::VoiceId voice) {
   if (!v->sound || !v->sound->chunk) return;  // a silent clip plays nothing
   if (!Reopen()) return;
   const int loops = v->loop ? -1 : 0;
-  int channel = Mix_PlayChannel(-1, v->sound->chunk, loops);
+  int channel = Mix_GroupAvailable(-1);
   if (channel < 0) {
     // Every channel is busy: make room rather than drop the sound.
     channelOwner_.resize(static_cast<std::size_t>(Mix_AllocateChannels(static_cast<int>(channelOwner_.size()) * 2)), 0);
-    channel = Mix_PlayChannel(-1, v->sound->chunk, loops);
+    channel = Mix_GroupAvailable(-1);
   }
+  KeepGains();
+  if (channel >= 0 && format_ == AUDIO_S16SYS && static_cast<std::size_t>(channel) < gains_.size()) {
+    // The gain is in place before the channel's first buffer; a finished channel drops its
+    // effects, so each Play registers it again.
+    ChannelGain& gain = *gains_[static_cast<std::size_t>(channel)];
+    gain.start.store(v->mute ? 0.f : v->volume, std::memory_order_relaxed);
+    gain.target.store(gain.start.load(std::memory_order_relaxed), std::memory_order_relaxed);
+    gain.snap.store(true, std::memory_order_release);
+    Mix_Volume(channel, MIX_MAX_VOLUME);
+    Mix_RegisterEffect(channel, GlideGain, nullptr, &gain);
+  }
+  if (channel >= 0) channel = Mix_PlayChannel(channel, v->sound->chunk, loops);
   if (channel < 0) {
     engine::Log::Warning("sound " + v->sound->clip->name + " not played: " + SDL_GetError());
     return;

@@ -8,6 +8,7 @@
 // from one thread at a time; the rest runs on a thread of the device's own.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -95,7 +96,22 @@ class SdlAudioDevice : public engine::AudioDevice {
     double offset = 0;            // seconds played before that moment
   };
 
+  // A channel's gain, glided across each buffer on the audio thread, so a voice's volume may
+  // change every frame without stepping (a click at each buffer). `target` is set under the
+  // lock; `snap` makes the next buffer start from `start` (a new Play), so a volume set right
+  // after the Play fades the voice in over its first buffer.
+  struct ChannelGain {
+    std::atomic<float> start{1};
+    std::atomic<float> target{1};
+    std::atomic<bool> snap{true};
+    float current = 1;  // the audio thread's own
+    int channels = 2;
+  };
+  static void GlideGain(int channel, void* stream, int bytes, void* gain);
+
   // The rest of these run with the lock held.
+  // Gains for every mixer channel, kept as the channel count grows.
+  void KeepGains();
   std::shared_ptr<Converted> Convert(const std::shared_ptr<const engine::AudioClip>& clip);
   bool PlayingLocked(const Voice& v) const;
   void StopLocked(engine::VoiceId voice);
@@ -120,6 +136,7 @@ class SdlAudioDevice : public engine::AudioDevice {
   std::map<const engine::AudioClip*, std::weak_ptr<Converted>> converted_;
   std::map<engine::VoiceId, Voice> voices_;
   std::vector<engine::VoiceId> channelOwner_;
+  std::vector<std::unique_ptr<ChannelGain>> gains_;  // by channel; the effects point into them
   engine::VoiceId nextVoice_ = 1;
 
   // The rest: when the last sound ended, told by the callback; the thread closes the mixer once

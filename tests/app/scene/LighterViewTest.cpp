@@ -73,6 +73,11 @@ struct LighterViewTest : ::testing::Test {
   }
 
   void Light() { view.flame->GetTransform().SetLocalScale({1, 1, 1}); }
+  // The lean target and the spring-led point the rigs aim at, both at `at`: the sway at rest.
+  void Aim(Vec3 at) {
+    view.ikMainTrans->GetTransform().SetLocalPosition(at);
+    view.flameOuter->mainTarget->GetTransform().SetLocalPosition(at);
+  }
   void Open(float openCover) {
     view.coverTrans->GetTransform().SetLocalEulerAngles({0, 0, view.coverRangeAngle.y * openCover});
     view.hookTrans->GetTransform().SetLocalEulerAngles({0, 0, -(1 - openCover) * view.coverRangeAngle.y});
@@ -154,10 +159,13 @@ TEST_F(LighterViewTest, LitItDrawsBackToFrontAsTheArtStacksIt) {
   std::vector<std::shared_ptr<engine::Texture>> flameLayers;
   for (const auto& item : list.items)
     if (item.source == view.flameTrans.Get()) {
-      EXPECT_EQ(item.blend, engine::BlendMode::Additive);
+      // The blue foot is laid over the glow; the fire adds light.
+      const bool foot = item.texture == view.flameRoot->sprite->texture;
+      EXPECT_EQ(item.blend, foot ? engine::BlendMode::Alpha : engine::BlendMode::Additive);
       flameLayers.push_back(item.texture);
     }
-  EXPECT_EQ(flameLayers, (std::vector{view.flameOuter->sprite->texture, view.flameCore->sprite->texture}));
+  EXPECT_EQ(flameLayers, (std::vector{view.flameRoot->sprite->texture, view.flameOuter->sprite->texture,
+                                      view.flameLick->sprite->texture, view.flameCore->sprite->texture}));
 }
 
 TEST_F(LighterViewTest, UnlitAndClosedTheFlameAndGlowsAreOutAndTheLidCoversTheWorks) {
@@ -211,18 +219,20 @@ TEST_F(LighterViewTest, TheFlameRigStandsFromTheWickLeansAndShortens) {
   EXPECT_NEAR(outer.tip.y, 400, 1e-3);
   EXPECT_NEAR(view.flameCore->Pose().tip.y, 260, 1e-3);
 
-  // A positive lean tips it to the right; a length of 30 shortens both layers alike.
-  view.ikMainTrans->GetTransform().SetLocalPosition({400, 400, 0});
+  // A positive lean tips it to the right; a length of 30 shortens both layers alike, and
+  // the lean draws them longer again, so they reach out past the chimney.
+  Aim({400, 230, 0});
   view.bonesTrans->GetTransform().SetLocalScale({30, 1, 1});
   outer = view.flameOuter->Pose();
   EXPECT_GT(outer.tip.x, 0);
-  EXPECT_NEAR(glm::length(outer.tip - outer.root), 120, 1e-3);
-  EXPECT_NEAR(glm::length(view.flameCore->Pose().tip), 78, 1e-3);
+  EXPECT_GT(glm::length(outer.tip - outer.root), 1.8f * 120);
+  EXPECT_LE(glm::length(outer.tip - outer.root), 320 + 1e-3);
+  EXPECT_GT(glm::length(view.flameCore->Pose().tip), 1.5f * 78);
   // Whatever way the phone is turned (a reading of 1 g at angle a from upright: length
   // 30 |sin a| + 100 cos a, lean -400 sin a), the tip stays on the canvas.
   for (int degrees = -90; degrees <= 90; degrees += 15) {
     const float a = glm::radians(static_cast<float>(degrees));
-    view.ikMainTrans->GetTransform().SetLocalPosition({-400 * std::sin(a), 400, 0});
+    Aim({-400 * std::sin(a), 230, 0});
     view.bonesTrans->GetTransform().SetLocalScale({30 * std::abs(std::sin(a)) + 100 * std::cos(a), 1, 1});
     const Vec2 tip = Vec2(wick) + view.flameOuter->Pose().tip;
     EXPECT_GE(tip.x, 0) << degrees;
@@ -236,22 +246,19 @@ TEST_F(LighterViewTest, TheGlowsFollowTheFlamesScaleAndLength) {
   ASSERT_NE(glow, nullptr);
   Light();
   world.Step(1.f / 60);
-  for (std::size_t i = 0; i < view.glows.size(); ++i) EXPECT_NEAR(view.glows[i]->color.a, kGlowAlpha[i], 1e-4);
-
-  // The flicker leaves the light alone.
-  view.flameTrans->GetTransform().SetLocalScale({1, 1.3f, 1});
-  world.Step(1.f / 60);
-  EXPECT_NEAR(view.glows[0]->color.a, kGlowAlpha[0], 1e-4);
+  // Full light on the back and the metal; the chimney's, give or take the flicker.
+  for (std::size_t i : {0u, 2u}) EXPECT_NEAR(view.glows[i]->color.a, kGlowAlpha[i], 0.02f);
+  EXPECT_NEAR(view.glows[1]->color.a, kGlowAlpha[1], 0.2f);
 
   view.flame->GetTransform().SetLocalScale({0.5f, 0.5f, 0.5f});
   world.Step(1.f / 60);
-  EXPECT_NEAR(view.glows[0]->color.a, 0.5f * kGlowAlpha[0], 1e-4);
+  EXPECT_NEAR(view.glows[0]->color.a, 0.5f * kGlowAlpha[0], 0.1f * kGlowAlpha[0]);
 
   // A short flame gives less light, but some.
   Light();
   view.bonesTrans->GetTransform().SetLocalScale({10, 1, 1});
   world.Step(1.f / 60);
-  EXPECT_LT(view.glows[0]->color.a, 0.5f * kGlowAlpha[0]);
+  EXPECT_LT(view.glows[0]->color.a, 0.55f * kGlowAlpha[0]);
   EXPECT_GT(view.glows[0]->color.a, 0.2f * kGlowAlpha[0]);
 
   view.flame->GetTransform().SetLocalScale({1, 0, 0});

@@ -272,3 +272,55 @@ TEST(SdlAudioDevice, PlaysRacingTheRestAreSafe) {
   EXPECT_GT(rests, 0) << "the rest never came between plays";
   for (VoiceId v : voices) device->DestroyVoice(v);
 }
+
+// A voice whose volume follows something every frame (a flame, a wheel) must not step at each
+// buffer: a level held steady, turned down to a quarter and up again, reaches the file as the
+// two levels joined by glides, never a jump.
+TEST(SdlAudioDevice, AVolumeChangeGlidesAcrossABufferWithoutAStep) {
+  const auto capture =
+      std::filesystem::temp_directory_path() / ("sdl_audio_glide-" + std::to_string(::getpid()) + ".raw");
+  std::filesystem::remove(capture);
+  ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+  ScopedEnv file("SDL_DISKAUDIOFILE", capture.string());
+  constexpr int kLevel = 16000;
+  {
+    auto device = sdl::SdlAudioDevice::Open();
+    ASSERT_NE(dynamic_cast<sdl::SdlAudioDevice*>(device.get()), nullptr);
+    auto clip = std::make_shared<AudioClip>();
+    clip->name = "steady";
+    clip->samples = std::vector<std::int16_t>(44100, kLevel);
+    const VoiceId voice = device->CreateVoice(clip);
+    device->SetLoop(voice, true);
+    device->Play(voice);
+    SDL_Delay(120);
+    device->SetVolume(voice, 0.25f);
+    SDL_Delay(120);
+    device->SetVolume(voice, 1);
+    SDL_Delay(120);
+    device->Stop(voice);
+    SDL_Delay(30);
+  }
+  std::ifstream in(capture, std::ios::binary);
+  const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<int> left;  // one channel of the interleaved pair
+  for (std::size_t i = 0; i + 3 < bytes.size(); i += 4) {
+    std::int16_t s;
+    std::memcpy(&s, &bytes[i], 2);
+    left.push_back(s);
+  }
+  const auto first = std::find_if(left.begin(), left.end(), [](int s) { return s != 0; });
+  const auto last = std::find_if(left.rbegin(), left.rend(), [](int s) { return s != 0; }).base();
+  ASSERT_LT(std::distance(first, last), static_cast<std::ptrdiff_t>(left.size())) << "nothing was heard";
+  ASSERT_GT(std::distance(first, last), 44100 / 5);
+  // Inside the sound (its start and its stop are the clip's own edges).
+  int biggestStep = 0, quietest = kLevel, loudest = 0;
+  for (auto it = first + 1; it + 1 < last; ++it) {
+    biggestStep = std::max(biggestStep, std::abs(*it - *(it - 1)));
+    quietest = std::min(quietest, *it);
+    loudest = std::max(loudest, *it);
+  }
+  EXPECT_NEAR(quietest, kLevel / 4, 40) << "turned down";
+  EXPECT_NEAR(loudest, kLevel, 40);
+  EXPECT_LT(biggestStep, 100) << "a 12000 step glided over a 512-frame buffer moves about 24 a frame";
+  std::filesystem::remove(capture);
+}

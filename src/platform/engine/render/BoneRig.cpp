@@ -34,6 +34,12 @@ Mat4 BoneRig::RelativeMatrix(const SceneObject& o) const {
 }
 
 BoneRig::Curve BoneRig::Pose() const {
+  Curve c = SteadyPose();
+  c.tip += tipOffset;
+  return c;
+}
+
+BoneRig::Curve BoneRig::SteadyPose() const {
   Curve c{{0, 0}, {0, 0}, {0, restLength}};
   const SceneObject* r = root.Get();
   if (!r) return c;
@@ -42,12 +48,17 @@ BoneRig::Curve BoneRig::Pose() const {
   // it carries the bone's scale, of which only the direction matters here.
   Vec2 dir = Vec2(RelativeMatrix(*r) * Vec4(1, 0, 0, 0));
   dir = glm::length(dir) > 1e-6f ? glm::normalize(dir) : Vec2(0, 1);
-  const float length = restLength * r->GetTransform().LocalScale().x;
+  float length = restLength * r->GetTransform().LocalScale().x;
 
   Vec2 tipDir = dir;
   if (const SceneObject* m = mainTarget.Get()) {
     const Vec2 toTarget = Local(*m) - c.root;
     if (glm::length(toTarget) > 1e-6f) tipDir = glm::normalize(toTarget);
+  }
+  if (leanStretch != 0) {
+    const float sine = dir.x * tipDir.y - dir.y * tipDir.x;
+    const float stretched = length * (1 + leanStretch * sine * sine);
+    length = maxLength > 0 ? std::max(length, std::min(stretched, maxLength)) : stretched;
   }
   c.tip = c.root + tipDir * length;
   c.control = c.root + dir * (0.5f * length);

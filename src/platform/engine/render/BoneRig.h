@@ -23,12 +23,20 @@ class BoneRig : public Graphic {
   float width = 120;                     // strip width, in this object's units
   float baseExtension = 0;               // how far the sprite reaches below the root, as a fraction of the length
   int segments = 16;
+  // A chain leaning away from its root's axis is drawn longer, by this fraction times the
+  // square of the lean's sine, up to maxLength (0: no cap): a short flame lying over still
+  // reaches out where it can be seen.
+  float leanStretch = 0;
+  float maxLength = 0;
+  Vec2 tipOffset{0, 0};  // added to the tip after the pose (a flicker's jitter), this object's units
 
   // The curve for the current pose, in this object's local space: root, control, tip.
   struct Curve {
     Vec2 root, control, tip;
   };
   Curve Pose() const;
+  // The same without tipOffset, exactly: what a jitter-free follower (a glow) reads.
+  Curve SteadyPose() const;
 
   void Draw(DrawList& list, const DrawContext& ctx) const override;
 

@@ -74,7 +74,7 @@ class MeshBuilder {
 
 // Nine cells; borders (canvas units, the sprite's pixelsPerUnit texels each) shrink in
 // proportion when the rect is smaller than the two borders along an axis.
-void Sliced(MeshBuilder& mb, const Rect& r, const Sprite& s, bool fillCenter) {
+void Sliced(MeshBuilder& mb, const Rect& r, const Sprite& s, bool fillCenter, const Rect* clip = nullptr) {
   const UvRect uv = SpriteUv(&s);
   float l = std::max(0.f, s.border.x), b = std::max(0.f, s.border.y);
   float rt = std::max(0.f, s.border.z), t = std::max(0.f, s.border.w);
@@ -97,8 +97,24 @@ void Sliced(MeshBuilder& mb, const Rect& r, const Sprite& s, bool fillCenter) {
   for (int j = 0; j < 3; ++j)
     for (int i = 0; i < 3; ++i) {
       if (i == 1 && j == 1 && !fillCenter) continue;
-      mb.Quad({xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]}, {us[i], vs[j + 1], us[i + 1], vs[j]});
+      const Rect cell{xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]};
+      const UvRect cellUv{us[i], vs[j + 1], us[i + 1], vs[j]};
+      if (!clip) {
+        mb.Quad(cell, cellUv);
+        continue;
+      }
+      // The cell's part inside the clip, its uvs cut in proportion.
+      const float x0 = std::max(cell.x, clip->x), x1 = std::min(cell.x + cell.w, clip->x + clip->w);
+      const float y0 = std::max(cell.y, clip->y), y1 = std::min(cell.y + cell.h, clip->y + clip->h);
+      if (x1 <= x0 || y1 <= y0) continue;
+      const auto u = [&](float x) { return cellUv.u0 + (x - cell.x) / cell.w * (cellUv.u1 - cellUv.u0); };
+      const auto v = [&](float y) { return cellUv.vBottom + (y - cell.y) / cell.h * (cellUv.vTop - cellUv.vBottom); };
+      mb.Quad({x0, y0, x1 - x0, y1 - y0}, {u(x0), v(y1), u(x1), v(y0)});
     }
+}
+
+bool HasBorder(const Sprite* s) {
+  return s && (s->border.x > 0 || s->border.y > 0 || s->border.z > 0 || s->border.w > 0);
 }
 
 // The point where a ray from the centre of `r` at `angle` (radians, from +x, counter-clockwise)
@@ -136,7 +152,7 @@ std::vector<Vec2> RadialPolygon(const Rect& r, int origin, float amount, bool cl
   return poly;
 }
 
-void Filled(MeshBuilder& mb, const Rect& r, const UvRect& uv, const Image& img) {
+void Filled(MeshBuilder& mb, const Rect& r, const UvRect& uv, const Image& img, const Sprite* sliced) {
   const float amount = img.fillAmount >= 0 ? std::min(img.fillAmount, 1.f) : 0.f;  // NaN counts as 0
   if (amount <= 0) return;
   if (img.fillMethod == Image::FillMethod::Radial360) {
@@ -152,6 +168,8 @@ void Filled(MeshBuilder& mb, const Rect& r, const UvRect& uv, const Image& img) 
     part.h = r.h * amount;
     if (img.fillOrigin == Image::Top) part.y = r.y + r.h - part.h;
   }
+  // A bordered sprite fills as its nine-slice cut at the edge, so rounded corners keep their shape.
+  if (sliced) return Sliced(mb, r, *sliced, img.fillCenter, &part);
   // The uvs come from the whole rect, so the visible part shows its own piece of the sprite.
   const Vec2 pts[4] = {
       {part.x, part.y + part.h}, {part.x + part.w, part.y + part.h}, {part.x + part.w, part.y}, {part.x, part.y}};
@@ -192,7 +210,7 @@ void Image::Draw(DrawList& list, const DrawContext& ctx) const {
       else
         mb.Quad(*rect, uv);
       break;
-    case Type::Filled: Filled(mb, *rect, uv, *this); break;
+    case Type::Filled: Filled(mb, *rect, uv, *this, HasBorder(sprite.get()) ? sprite.get() : nullptr); break;
     case Type::Simple: mb.Quad(*rect, uv); break;
   }
   mb.Flush(list, sprite ? sprite->texture : nullptr, blend, &Owner());

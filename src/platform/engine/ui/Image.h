@@ -25,6 +25,7 @@ class Image : public Graphic {
   Type type = Type::Simple;
   FillMethod fillMethod = FillMethod::Horizontal;
   int fillOrigin = 0;
+  // Horizontal and vertical fills of a sprite with a border show its nine-slice, cut at the fill.
   float fillAmount = 1;  // 0..1; values outside are clamped
   bool fillClockwise = true;
   // Sliced: whether the middle cell is drawn.

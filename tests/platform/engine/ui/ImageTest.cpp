@@ -189,6 +189,28 @@ TEST_F(ImageTest, FilledPartShowsItsOwnPieceOfTheSprite) {
   ExpectNear(l.vertices[1].uv, {0.75f, 0});  // right edge of the visible half
 }
 
+TEST_F(ImageTest, FilledBorderedSpriteIsItsNineSliceCutAtTheFill) {
+  Image& img = AddImage("hold", {540, 960}, {200, 100});  // 440..640 x 910..1010, y down
+  auto s = HalfSprite();
+  s->border = {20, 20, 20, 20};
+  img.sprite = s;
+  img.type = Image::Type::Filled;
+  img.fillAmount = 0.25f;  // 50 units: the left border column and 30 of the middle one
+  const DrawList l = Draw();
+  ASSERT_EQ(l.vertices.size(), 24u);  // six of the nine cells
+  EXPECT_NEAR(MeshArea(l), 50 * 100, 1e-2);
+  const Rect b = Bounds(l);
+  EXPECT_FLOAT_EQ(b.x, 440);
+  EXPECT_FLOAT_EQ(b.w, 50);
+  // The corner keeps the sprite's own 20 x 20 corner pixels, not a stretched share of them.
+  ExpectNear(l.vertices[0].position, {440, 990});
+  ExpectNear(l.vertices[2].position, {460, 1010});
+  ExpectNear(l.vertices[2].uv, {0.7f, 1});
+  // The cut middle cell ends at the fill, its uv 30 of its 160 units across.
+  ExpectNear(l.vertices[5].position, {490, 990});
+  EXPECT_NEAR(l.vertices[5].uv.x, 0.7f + 0.1f * 30 / 160, 1e-5);
+}
+
 TEST_F(ImageTest, NestedCanvasGroupsMultiplyAlphaAndIgnoreParentGroupsResets) {
   SceneObject& outer = AddRect("outer", {540, 960}, {500, 500});
   outer.AddComponent<CanvasGroup>().alpha = 0.5f;
