@@ -186,6 +186,17 @@ FilterTap TapAt(const Image& img, float u, float v) {
           static_cast<std::uint32_t>((v - static_cast<float>(y)) * 256.f)};
 }
 
+// Filtering along the texture's rows only: the nearest column, the two rows around the point.
+FilterTap DownTapAt(const Image& img, float u, float v) {
+  const float maxU = static_cast<float>(img.width) - 1.f;
+  const float maxV = static_cast<float>(img.height) - (1.f + 1.f / 256.f);
+  u = u > 0.f ? (u < maxU ? u : maxU) : 0.f;
+  v -= 0.5f;
+  v = v > 0.f ? (v < maxV ? v : maxV) : 0.f;
+  const int x = static_cast<int>(u), y = static_cast<int>(v);
+  return {y * img.width + x, 0, static_cast<std::uint32_t>((v - static_cast<float>(y)) * 256.f)};
+}
+
 // p and q mixed f/256 of the way to q, per channel, two channels to a word.
 constexpr std::uint32_t Mix(std::uint32_t p, std::uint32_t q, std::uint32_t f) {
   const std::uint32_t rb = ((p & 0x00FF00FFu) * (256 - f) + (q & 0x00FF00FFu) * f) >> 8 & 0x00FF00FFu;
@@ -195,6 +206,10 @@ constexpr std::uint32_t Mix(std::uint32_t p, std::uint32_t q, std::uint32_t f) {
 
 // The four texels around a tap blended by their nearness. Premultiplied texels stay so: each
 // channel is the same weighted sum as alpha, rounded down alike.
+std::uint32_t FilteredDown(const Image& img, const FilterTap& t) {
+  return Mix(img.pixels[t.at], img.pixels[t.at + img.width], t.fy);
+}
+
 std::uint32_t Filtered(const Image& img, const FilterTap& t) {
   const std::uint32_t* p = img.pixels + t.at;
   const std::uint32_t a = p[0], b = p[1], c = p[img.width], d = p[img.width + 1];
@@ -250,6 +265,32 @@ __m128i Mix16(__m128i p, __m128i q, __m128i w128) {
   return _mm_add_epi16(p, _mm_mulhi_epi16(_mm_slli_epi16(_mm_sub_epi16(q, p), 1), w128));
 }
 
+// Four samples filtered down the rows only, exactly as DownTapAt and FilteredDown give them.
+__m128i FilteredDown4(const Image& img, const SpanSetup& k, __m128 u, __m128 v) {
+  const __m128 zero = _mm_setzero_ps();
+  u = _mm_min_ps(_mm_max_ps(u, zero), k.maxU);
+  v = _mm_min_ps(_mm_max_ps(_mm_sub_ps(v, _mm_set1_ps(0.5f)), zero), k.tapMaxV);
+  const __m128i x = _mm_cvttps_epi32(u), y = _mm_cvttps_epi32(v);
+  const __m128i fy = _mm_cvttps_epi32(_mm_mul_ps(_mm_sub_ps(v, _mm_cvtepi32_ps(y)), _mm_set1_ps(256.f)));
+  alignas(16) int at[4];
+  _mm_store_si128(reinterpret_cast<__m128i*>(at), _mm_madd_epi16(_mm_or_si128(x, _mm_slli_epi32(y, 16)), k.stride));
+  const std::uint32_t* px = img.pixels;
+  const int w = img.width;
+  auto four = [&](int row) {
+    return _mm_unpacklo_epi64(_mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(px[at[0] + row])),
+                                                 _mm_cvtsi32_si128(static_cast<int>(px[at[1] + row]))),
+                              _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(px[at[2] + row])),
+                                                 _mm_cvtsi32_si128(static_cast<int>(px[at[3] + row]))));
+  };
+  const __m128i top = four(0), bottom = four(w), none = _mm_setzero_si128();
+  if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_or_si128(top, bottom), none)) == 0xFFFF) return none;
+  const __m128i fy128 = _mm_slli_epi16(_mm_packs_epi32(fy, fy), 7);
+  const __m128i wy = _mm_unpacklo_epi16(fy128, fy128);
+  const __m128i lo = Mix16(_mm_unpacklo_epi8(top, none), _mm_unpacklo_epi8(bottom, none), _mm_unpacklo_epi32(wy, wy));
+  const __m128i hi = Mix16(_mm_unpackhi_epi8(top, none), _mm_unpackhi_epi8(bottom, none), _mm_unpackhi_epi32(wy, wy));
+  return _mm_packus_epi16(lo, hi);
+}
+
 // Four filtered samples at texel points (u, v), exactly as TapAt and Filtered give them.
 __m128i Filtered4(const Image& img, const SpanSetup& k, __m128 u, __m128 v) {
   const __m128 zero = _mm_setzero_ps(), half = _mm_set1_ps(0.5f), scale = _mm_set1_ps(256.f);
@@ -294,7 +335,7 @@ __m128i Filtered4(const Image& img, const SpanSetup& k, __m128 u, __m128 v) {
 // it stopped. The last few pixels go four at a time too, the ones past `xe` written back as
 // they were, when the row's pixels reach `limit`. Needs texture sides below 2^15, for the
 // 16-bit multiply of the texel index.
-template <Blend B, bool kTint, bool kShaded, bool kFilter>
+template <Blend B, bool kTint, bool kShaded, int kFilter>
 int Span4(std::uint32_t* out, int xs, int xe, int limit, float rowU, float rowV, const Image& img, const SpanSetup& k,
           const ShadeRow& shade) {
   const __m128 zero = _mm_setzero_ps();
@@ -304,8 +345,10 @@ int Span4(std::uint32_t* out, int xs, int xe, int limit, float rowU, float rowV,
   int x = xs;
   for (; x + 4 <= xe || (x < xe && x + 4 <= limit); x += 4, fx = _mm_add_ps(fx, four)) {
     __m128i s;
-    if constexpr (kFilter) {
+    if constexpr (kFilter == 2) {
       s = Filtered4(img, k, _mm_add_ps(_mm_mul_ps(k.du, fx), ru), _mm_add_ps(_mm_mul_ps(k.dv, fx), rv));
+    } else if constexpr (kFilter == 1) {
+      s = FilteredDown4(img, k, _mm_add_ps(_mm_mul_ps(k.du, fx), ru), _mm_add_ps(_mm_mul_ps(k.dv, fx), rv));
     } else {
       // max(NaN, 0) is 0, as in the scalar loop.
       const __m128i tx = _mm_cvttps_epi32(_mm_min_ps(_mm_max_ps(_mm_add_ps(_mm_mul_ps(k.du, fx), ru), zero), k.maxU));
@@ -380,7 +423,7 @@ struct Corner {
   Color color;
 };
 
-template <Blend B, bool kShaded, bool kFilter>
+template <Blend B, bool kShaded, int kFilter>
 void TrianglePixels(const Target& t, const Image& img, const Corner (&v)[3], int ox, int oy, const Plane& pu,
                     const Plane& pv, const Plane (&e)[3], float area) {
   const float minY = std::min({v[0].p.y, v[1].p.y, v[2].p.y}), maxY = std::max({v[0].p.y, v[1].p.y, v[2].p.y});
@@ -485,8 +528,10 @@ void TrianglePixels(const Target& t, const Image& img, const Corner (&v)[3], int
       const float fx = static_cast<float>(x) + 0.5f;
       const float u = pu.a * fx + rowU, tv = pv.a * fx + rowV;
       std::uint32_t p;
-      if constexpr (kFilter) {
+      if constexpr (kFilter == 2) {
         p = Filtered(img, TapAt(img, u, tv));
+      } else if constexpr (kFilter == 1) {
+        p = FilteredDown(img, DownTapAt(img, u, tv));
       } else {
         const int tx = static_cast<int>(u > 0.f ? (u < maxU ? u : maxU) : 0.f);
         const int ty = static_cast<int>(tv > 0.f ? (tv < maxV ? tv : maxV) : 0.f);
@@ -519,10 +564,15 @@ void Triangle(const Target& t, const Image& img, const Corner (&v)[3], int ox, i
   const float w = static_cast<float>(img.width), h = static_cast<float>(img.height);
   const Plane pu = spread(v[0].uv.x * w, v[1].uv.x * w, v[2].uv.x * w);
   const Plane pv = spread(v[0].uv.y * h, v[1].uv.y * h, v[2].uv.y * h);
-  if (FiltersTexels(img, pu, pv))
-    TrianglePixels<B, kShaded, true>(t, img, v, ox, oy, pu, pv, e, area);
+  // Additive layers (flames, glows, sparks) are soft light: across their rows the grain does
+  // not show, but a row repeated where a flame is stretched a little reads as a seam. They are
+  // filtered down the rows only, at half the cost.
+  if (!FiltersTexels(img, pu, pv))
+    TrianglePixels<B, kShaded, 0>(t, img, v, ox, oy, pu, pv, e, area);
+  else if (B == Blend::Add)
+    TrianglePixels<B, kShaded, 1>(t, img, v, ox, oy, pu, pv, e, area);
   else
-    TrianglePixels<B, kShaded, false>(t, img, v, ox, oy, pu, pv, e, area);
+    TrianglePixels<B, kShaded, 2>(t, img, v, ox, oy, pu, pv, e, area);
 }
 
 template <Blend B>

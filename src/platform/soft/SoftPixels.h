@@ -46,8 +46,9 @@ void Copy(const Target& target, const std::uint32_t* source, int sourceStride, P
 void Blit(const Target& target, const Image& image, int x, int y, Color tint, Blend blend);
 // `count` indices of `vertices` as triangles, textured by `image` (uv in 0..1) and tinted by the
 // vertex colours, shaded across a triangle whose corners differ. A triangle drawn scaled or
-// turned blends the four texels around each pixel's point; one laid texel for pixel takes the
-// nearest, so an unscaled copy stays sharp and costs no more. A
+// turned blends the four texels around each pixel's point (additive light only the two rows
+// around it); one laid texel for pixel takes the nearest, so an unscaled copy stays sharp and
+// costs no more. A
 // pixel is drawn when its centre is inside; one on an edge two triangles share is drawn by one
 // of them only, so additive meshes show no seams.
 void DrawTriangles(const Target& target, const Image& image, Blend blend, const Vertex* vertices, const int* indices,

@@ -395,28 +395,33 @@ TEST(SoftPixelsTest, AStretchedOrTurnedTextureIsFilteredAndAnUnscaledOneCopiedEx
     const float s = static_cast<float>(kSide);
     const Point p0 = at(-s / 2, -s / 2), p1 = at(s / 2, -s / 2), p2 = at(s / 2, s / 2), p3 = at(-s / 2, s / 2);
     const Vertex quad[4] = {V(p0.x, p0.y, 0, 0), V(p1.x, p1.y, 1, 0), V(p2.x, p2.y, 1, 1), V(p3.x, p3.y, 0, 1)};
-    Pixels out(80, 80);
-    DrawTriangles(out.All(), image, Blend::None, quad, indices, 6);
-    // Along the texture's rows and columns near the middle, each pixel's step from its
-    // neighbour: a repeated or skipped texel makes a step of 0 beside one of twice the rest.
-    int lo = 1000, hi = -1000;
-    for (int k = -8; k < 8; ++k) {
-      const int x = 40 + k, y = 40;
-      if (c.turn == 0.f) {
-        const int channel = c.sy != 1.f ? 16 : 8;  // red follows y, green x
-        const int step = c.sy != 1.f ? Channel(out.At(y, x + 1), channel) - Channel(out.At(y, x), channel)
-                                     : Channel(out.At(x + 1, y), channel) - Channel(out.At(x, y), channel);
-        lo = std::min(lo, step);
-        hi = std::max(hi, step);
-      } else {
-        // Turned, green climbs along a row by 4 * cos(turn) / scale a pixel.
-        const int step = Channel(out.At(x + 1, y), 8) - Channel(out.At(x, y), 8);
-        lo = std::min(lo, step);
-        hi = std::max(hi, step);
+    // Additive light is filtered down its rows only, where a repeated row would show.
+    const bool down = c.sy != 1.f && c.turn == 0.f;
+    for (const Blend blend : {Blend::None, Blend::Add}) {
+      if (blend == Blend::Add && !down) continue;
+      Pixels out(80, 80);
+      DrawTriangles(out.All(), image, blend, quad, indices, 6);
+      // Along the texture's rows and columns near the middle, each pixel's step from its
+      // neighbour: a repeated or skipped texel makes a step of 0 beside one of twice the rest.
+      int lo = 1000, hi = -1000;
+      for (int k = -8; k < 8; ++k) {
+        const int x = 40 + k, y = 40;
+        if (c.turn == 0.f) {
+          const int channel = c.sy != 1.f ? 16 : 8;  // red follows y, green x
+          const int step = c.sy != 1.f ? Channel(out.At(y, x + 1), channel) - Channel(out.At(y, x), channel)
+                                       : Channel(out.At(x + 1, y), channel) - Channel(out.At(x, y), channel);
+          lo = std::min(lo, step);
+          hi = std::max(hi, step);
+        } else {
+          // Turned, green climbs along a row by 4 * cos(turn) / scale a pixel.
+          const int step = Channel(out.At(x + 1, y), 8) - Channel(out.At(x, y), 8);
+          lo = std::min(lo, step);
+          hi = std::max(hi, step);
+        }
       }
+      EXPECT_LE(hi - lo, 1) << c.name << ", blend " << static_cast<int>(blend) << ": steps from " << lo << " to " << hi;
+      EXPECT_GT(hi, 0) << c.name;
     }
-    EXPECT_LE(hi - lo, 1) << c.name << ": steps from " << lo << " to " << hi;
-    EXPECT_GT(hi, 0) << c.name;
   }
   // Unscaled, on whole and on half pixels: the texels themselves.
   for (const float offset : {0.f, 0.5f, 0.25f}) {
