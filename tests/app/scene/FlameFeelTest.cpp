@@ -137,8 +137,8 @@ TEST_F(FlameFeelTest, TheFlickerBreathesAtAFlamesPaceAndReplaysTheSame) {
   int peaks = 0;
   for (std::size_t i = 1; i + 1 < widths.size(); ++i)
     if (widths[i] > widths[i - 1] && widths[i] >= widths[i + 1]) ++peaks;
-  EXPECT_GE(peaks / 10.f, 4.f);
-  EXPECT_LE(peaks / 10.f, 9.f);
+  EXPECT_GE(peaks, 40);
+  EXPECT_LE(peaks, 90);
 
   // A second screen built the same way flickers the same way.
   engine::World again{engine::Platform{.assetRoots = {LIGHTER_GENERATED_DIR}}};
@@ -149,9 +149,9 @@ TEST_F(FlameFeelTest, TheFlickerBreathesAtAFlamesPaceAndReplaysTheSame) {
   again.FindFirst<CoverLighter>(false)->openCover.SetValue(1);
   again.FindFirst<Flame>(false)->isOn.SetValue(true);
   again.RunFor(1.f);
-  const FlameFlicker* flicker = again.FindFirst<FlameFlicker>(false);
-  ASSERT_NE(flicker, nullptr);
-  engine::BoneRig* other = flicker->layers[1].rig.Get();
+  const FlameFlicker* againFlicker = again.FindFirst<FlameFlicker>(false);
+  ASSERT_NE(againFlicker, nullptr);
+  engine::BoneRig* other = againFlicker->layers[1].rig.Get();
   ASSERT_NE(other, nullptr);
   for (int i = 0; i < 30; ++i) {
     again.Step(kFeelDt);
