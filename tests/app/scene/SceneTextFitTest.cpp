@@ -102,8 +102,9 @@ class SceneTextFit : public testing::TestWithParam<FitCase> {
       EXPECT_LE(drawn->x1, hi.x + 1) << where << " overflows its box on the right";
       EXPECT_GE(drawn->y0, lo.y - 1) << where << " overflows its box at the top";
       EXPECT_LE(drawn->y1, hi.y + 1) << where << " overflows its box at the bottom";
-      if (!multiLine.contains(name) && text.find('\n') == std::string::npos)
+      if (!multiLine.contains(name) && text.find('\n') == std::string::npos) {
         EXPECT_LE(drawn->Height(), 1.6f * t.fontSize * box.scale) << where << " breaks onto a second line";
+      }
     }
     EXPECT_GT(checked, 0) << what;
   }
