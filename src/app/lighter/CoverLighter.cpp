@@ -40,11 +40,19 @@ void CoverLighter::OnStart() {
 void CoverLighter::OnUpdate() { acceleration.SetValue(engine::Input::Of(GetWorld()).Acceleration()); }
 
 void CoverLighter::TweenCover(float to, float duration, std::function<void()> onComplete) {
+  // The newest throw takes over: two tweens writing the one value would shake the lid between
+  // their paths and click at a stop it never rests on. A jerk's throw cut short frees the next.
+  if (coverTween_.IsActive()) {
+    coverTween_.Kill();
+    if (jerkTween_) isFlowAcelCover = false;
+  }
+  jerkTween_ = false;
   tween::TweenHandle h = GetWorld()
                              .Service<tween::TweenManager>()
                              .Float(openCover.Value(), to, duration, [this](float v) { openCover.SetValue(v); })
                              .SetTarget(*this);
   if (onComplete) h.OnComplete(std::move(onComplete));
+  coverTween_ = h;
 }
 
 void CoverLighter::Settle() {
@@ -75,9 +83,9 @@ void CoverLighter::DragStep(Vec3 v) {
 
 void CoverLighter::JerkCheck(Vec3 a) {
   if (glm::length(a) < forceAcel || isFlowAcelCover) return;
-  isFlowAcelCover = true;
   TweenCover(openCover.Value() > kOpenThreshold ? 0.f : 1.f, 3 * timeAnimationCover,
              [this] { isFlowAcelCover = false; });
+  isFlowAcelCover = jerkTween_ = true;
 }
 
 void CoverLighter::Apply(float v) {

@@ -10,6 +10,7 @@
 #include "platform/engine/core/Inspector.h"
 #include "platform/engine/scene/Component.h"
 #include "platform/rx/ReactiveProperty.h"
+#include "platform/tween/TweenHandle.h"
 
 namespace app {
 
@@ -52,6 +53,9 @@ class CoverLighter : public engine::Component {
   void Click(std::string_view clip);
   // A game-time float tween of openCover from where it stands to `to`.
   void TweenCover(float to, float duration, std::function<void()> onComplete = {});
+
+  tween::TweenHandle coverTween_;
+  bool jerkTween_ = false;  // coverTween_ is a jerk's
 };
 
 }  // namespace app

@@ -202,6 +202,42 @@ TEST_F(CoverLighterTest, FlickRightClosesAnOpenLid) {
   EXPECT_EQ(Plays("close"), 1);
 }
 
+// A flick while another throw is still under way: the newest wins and the lid moves one way
+// only, clicking at the one stop it reaches (two tweens on the value shook it between both).
+TEST_F(CoverLighterTest, AFlickMidThrowTakesOverWithoutShakingTheLid) {
+  lid->openCover.SetValue(1);
+  Run(1.f);  // the open clink has died away
+  const int opens = Plays("open");
+  Touch();
+  DragBy({-30, 180});  // up first: a throw open, from open
+  DragBy({150, 0});    // then right: a throw shut
+  float last = Open();
+  for (int i = 0; i < 8; ++i) {
+    Run(kFrame);
+    EXPECT_LE(Open(), last) << "frame " << i << " went back towards open";
+    last = Open();
+  }
+  Lift();
+  Run(0.3f);
+  EXPECT_EQ(Open(), 0.f);
+  EXPECT_EQ(Plays("open"), opens) << "the lid never came back to its open stop";
+  EXPECT_EQ(Plays("close"), 1);
+}
+
+TEST_F(CoverLighterTest, AJerkCutShortByAFlickStillLetsTheNextJerkThrow) {
+  Jerk({0, -2, 0});  // opens over 0.3 s
+  Run(0.1f);
+  Touch();
+  DragBy({150, 0});  // flicked shut mid-swing
+  Lift();
+  Run(0.2f);
+  EXPECT_EQ(Open(), 0.f);
+  EXPECT_FALSE(lid->isFlowAcelCover);
+  Jerk({0, -2, 0});
+  Run(0.35f);
+  EXPECT_EQ(Open(), 1.f);
+}
+
 TEST_F(CoverLighterTest, StillPhoneDoesNothing) {
   for (Vec3 a : {Vec3{0, -1, 0}, Vec3{0.3f, -1.1f, 0.2f}, Vec3{0, -1.49f, 0}}) Jerk(a);
   Run(0.5f);
