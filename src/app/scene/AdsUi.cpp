@@ -48,7 +48,7 @@ Ads::UxAdsPopup& BuildAdsPopup(engine::World& world, int sortingOrder) {
   text.richText = true;
 
   engine::ButtonWidget& no = LabelButton(panel, "no", {-215, -270}, {380, 170}, {}, "No", "Нет", 60);
-  engine::ButtonWidget& yes = LabelButton(panel, "yes", {215, -270}, {380, 170}, "sprites/ui/accent", "Yes", "Да", 60);
+  engine::ButtonWidget& yes = LabelButton(panel, "yes", {215, -270}, {380, 170}, kAccentButton, "Yes", "Да", 60);
 
   auto& popup = root.AddComponent<Ads::UxAdsPopup>();
   popup.messageText = &text;

@@ -122,7 +122,7 @@ UxToogle& ChooserSwitch(SceneObject& card, const std::string& name, float x, std
   engine::World& world = card.GetWorld();
   Label(Rect(card, name + "Caption", {x, 40}, {320, 50}), std::move(en), std::move(ru), 34, kMuted, true).wrap = false;
   SceneObject& area = Rect(card, name, {x, -45}, {200, 104});
-  auto& track = Sliced(area, Rounded(world, "sprites/ui/accent", 20), Color::White(), true);
+  auto& track = Sliced(area, AccentFace(world), Color::White(), true);
   SceneObject& knob = Rect(area, "knob", {-48, 0}, {84, 84});
   AddImage(knob, "sprites/gallery/round").raycastTarget = false;
   auto& toggle = area.AddComponent<UxToogle>();
@@ -202,7 +202,7 @@ ChooseScreen& BuildChooser(SceneObject& group) {
   layout.size = {700, 170};
   UxButtonLock& choose = BuildLockButton(group, layout);
   if (auto* face = choose.Owner().GetComponent<engine::Image>()) {
-    face->sprite = Rounded(world, "sprites/ui/accent", 20);
+    face->sprite = AccentFace(world);
     face->color = Color::White();
   }
   if (SceneObject* content = UxLab::FindChildObj(choose.GetTransform(), "content"))

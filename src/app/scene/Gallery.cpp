@@ -325,7 +325,7 @@ void BuildGallery(engine::World& world) {
   engine::World::BuildScope scope(world);
   SceneObject& canvas = ui::CanvasRoot(world, "gallery");
   ui::AddImage(ui::Fill(canvas, "background"), {}, ui::kBackdrop).raycastTarget = false;
-  const Skin skin{ui::Rounded(world, "sprites/ui/panel", 40), ui::Rounded(world, "sprites/ui/button_accent", 40)};
+  const Skin skin{ui::Rounded(world, "sprites/ui/panel", 40), ui::AccentFace(world)};
 
   Label(ui::Rect(canvas, "title", At(635, 80), {790, 100}), "<b>Toolkit gallery</b>", "<b>Галерея виджетов</b>", 64);
   // Top left, beside the title (moved right to make room for it) and above every card.

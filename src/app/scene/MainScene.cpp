@@ -172,7 +172,7 @@ void BuildStartGroup(SceneObject& group) {
   coinsUx.nameObject = "coins";
   coinsUx.btn = &coinsWidget;
 
-  SceneObject& play = NamedButton(group, "play", At(540, 1350), {700, 200}, "sprites/ui/accent", "Play", "Играть", 84);
+  SceneObject& play = NamedButton(group, "play", At(540, 1350), {700, 200}, ui::kAccentButton, "Play", "Играть", 84);
   StartCue(play, {0, 0}, {0.6f, 0.6f, 1}, 0.45f);
 
   struct Small {
@@ -207,7 +207,7 @@ SceneObject& BuildInfoPanel(SceneObject& parent) {
                          38, ui::kMuted);
   text.wrap = true;
   NamedButton(card, "toGallery", {0, -150}, {620, 120}, {}, "Widget gallery", "Галерея виджетов", 44);
-  NamedButton(card, "info_close", {0, -300}, {620, 120}, "sprites/ui/accent", "Close", "Закрыть", 48);
+  NamedButton(card, "info_close", {0, -300}, {620, 120}, ui::kAccentButton, "Close", "Закрыть", 48);
   return root;
 }
 

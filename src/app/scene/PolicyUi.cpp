@@ -88,7 +88,7 @@ SceneObject& BuildPanel(engine::World& world, SceneObject* parent) {
   SceneObject& sw = Rect(row, "switch", {20, 0}, {190, 100}, {0, 0.5f});
   sw.GetComponent<engine::RectTransform>()->pivot = {0, 0.5f};
   Sliced(Fill(sw, "track"), Rounded(world, "sprites/ui/panel", 40), Color::Hex(0x4A4440), false);
-  toggle.graphic = &Sliced(Fill(sw, "trackOn"), Rounded(world, "sprites/ui/accent", 40), Color::White(), false);
+  toggle.graphic = &Sliced(Fill(sw, "trackOn"), AccentFace(world), Color::White(), false);
   SceneObject& knob = Rect(sw, "knob", {-kKnobTravel, 0}, {86, 86});
   AddImage(knob, "sprites/gallery/round", Color::White()).raycastTarget = false;
   SceneObject& caption = Rect(row, "caption", {250, 0}, {570, 170}, {0, 0.5f});
@@ -100,7 +100,7 @@ SceneObject& BuildPanel(engine::World& world, SceneObject* parent) {
   // While the switch is off the button is hidden and a hint stands in its place.
   SceneObject& hint = Rect(card, "hint", {0, -420}, {820, 150});
   Label(hint, "Turn the switch on to continue", "Примите политику, чтобы начать", 40, kMuted);
-  LabelButton(card, "yes", {0, -420}, {600, 170}, "sprites/ui/accent", "Continue", "Продолжить", 60);
+  LabelButton(card, "yes", {0, -420}, {600, 170}, kAccentButton, "Continue", "Продолжить", 60);
 
   auto& look = root.AddComponent<PolicySwitchLook>();
   look.toggle = &toggle;

@@ -60,6 +60,8 @@ std::shared_ptr<engine::Sprite> Rounded(engine::World& world, const std::string&
   return sprite;
 }
 
+std::shared_ptr<engine::Sprite> AccentFace(engine::World& world) { return Rounded(world, kAccentButton, 40); }
+
 engine::Image& Sliced(engine::SceneObject& o, std::shared_ptr<engine::Sprite> sprite, engine::Color color, bool hits) {
   auto& image = AddImage(o, {}, color);
   image.sprite = std::move(sprite);
@@ -82,7 +84,9 @@ engine::ButtonWidget& LabelButton(engine::SceneObject& parent, const std::string
   engine::World& world = parent.GetWorld();
   engine::SceneObject& o = Rect(parent, name, at, size);
   const bool isFilled = !filled.empty();
-  auto& face = Sliced(o, isFilled ? Rounded(world, filled, 20) : Rounded(world, "sprites/ui/panel", 40),
+  auto& face = Sliced(o,
+                      isFilled ? (filled == kAccentButton ? AccentFace(world) : Rounded(world, filled, 20))
+                               : Rounded(world, "sprites/ui/panel", 40),
                       isFilled ? engine::Color::White() : engine::Color::Hex(0xD8CFC4), true);
   auto& widget = o.AddComponent<engine::ButtonWidget>();
   widget.targetGraphic = &face;

@@ -45,6 +45,10 @@ inline const engine::Color kBackdrop = engine::Color::Hex(0x15110E);
 // A rounded sprite to draw nine-sliced, so its corners keep their radius at any size. A copy:
 // the loaded sprite is shared with whoever draws it whole. Null when it does not load.
 std::shared_ptr<engine::Sprite> Rounded(engine::World& world, const std::string& path, float border);
+// The accent's face with the panel's corner radius: accent buttons and tracks stand as round
+// as the dark buttons beside them. A LabelButton filled with kAccentButton wears it.
+inline constexpr const char* kAccentButton = "sprites/ui/button_accent";
+std::shared_ptr<engine::Sprite> AccentFace(engine::World& world);
 // A sliced image of `sprite`; `hits` says whether it takes taps.
 engine::Image& Sliced(engine::SceneObject& o, std::shared_ptr<engine::Sprite> sprite, engine::Color color, bool hits);
 // A child `size` square showing `sprite` whole, taking no taps.
