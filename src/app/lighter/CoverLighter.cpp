@@ -88,12 +88,16 @@ void CoverLighter::JerkCheck(Vec3 a) {
   isFlowAcelCover = jerkTween_ = true;
 }
 
-void CoverLighter::Apply(float v) {
+void CoverLighter::Turn(float v) const {
   const float angle = coverRangeAngle.y;
   if (engine::SceneObject* cover = coverTrans.Get())
     cover->GetTransform().SetLocalRotation(engine::AngleAxisDegrees(angle * v, kAxisZ));
   if (engine::SceneObject* hook = hookTrans.Get())
     hook->GetTransform().SetLocalRotation(engine::AngleAxisDegrees(-(1 - v) * angle, kAxisZ));
+}
+
+void CoverLighter::Apply(float v) {
+  Turn(v);
   if (v == 0.f) Click("close");
   if (v == 1.f) Click("open");
 }

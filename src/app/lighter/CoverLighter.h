@@ -36,6 +36,10 @@ class CoverLighter : public engine::Component {
   bool isDirectionDown = false;
   bool isFlowCover = false;
   bool isFlowAcelCover = false;
+
+  // Turns the lid and hook to the pose of open fraction `v` (any value, past the stops too),
+  // leaving openCover alone; the lid's own turns go through it.
+  void Turn(float v) const;
   // The latest accelerometer reading, in g.
   rx::ReactiveProperty<engine::Vec3> acceleration{engine::Vec3{0}};
 

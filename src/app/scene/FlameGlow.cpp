@@ -16,38 +16,27 @@ void FlameGlow::OnStart() {
       rest_[i] = {image->GetTransform().LocalPosition(), image->GetTransform().LocalScale()};
 }
 
-engine::BoneRig::Curve FlameGlow::SteadyPose() const {
-  // Without the flicker's jitter of the tip: the steady light changes only as the flame
-  // lights, goes out, shortens or leans.
-  const engine::BoneRig* r = rig.Get();
-  return r ? r->SteadyPose() : engine::BoneRig::Curve{};
-}
-
-float FlameGlow::LengthShare() const {
+float FlameGlow::LengthShare(const engine::BoneRig::Curve& pose) const {
   const engine::BoneRig* r = rig.Get();
   if (!r || r->restLength <= 0) return 0;
-  const engine::BoneRig::Curve c = SteadyPose();
-  return glm::length(c.tip - c.root) / (r->restLength * kGlowUprightLength);
+  return glm::length(pose.tip - pose.root) / (r->restLength * kGlowUprightLength);
 }
 
-float FlameGlow::SteadyBrightness() const {
+float FlameGlow::SteadyBrightness(float lengthShare) const {
   const engine::SceneObject* root = flame.Get();
   if (!root) return 0;
   // Hidden is (1, 0, 0): the height is what shows.
   const float shown = std::clamp(root->GetTransform().LocalScale().y, 0.f, 1.3f);
   // A short flame gives less light, but never none while it burns.
-  const float reach = rig ? 0.35f + 0.65f * std::clamp(LengthShare(), 0.f, 1.1f) : 1.f;
+  const float reach = rig ? 0.35f + 0.65f * std::clamp(lengthShare, 0.f, 1.1f) : 1.f;
   return shown * reach;
 }
 
-float FlameGlow::Brightness() const { return SteadyBrightness() * (flicker ? flicker->Brightness() : 1.f); }
-
-engine::Vec2 FlameGlow::MiddleShift() const {
+engine::Vec2 FlameGlow::MiddleShift(const engine::BoneRig::Curve& pose) const {
   const engine::BoneRig* r = rig.Get();
   if (!r) return {0, 0};
-  const engine::BoneRig::Curve c = SteadyPose();
-  const engine::Vec2 middle = 0.5f * (c.root + c.tip);
-  const engine::Vec2 upright = c.root + engine::Vec2(0, 0.5f * r->restLength * kGlowUprightLength);
+  const engine::Vec2 middle = 0.5f * (pose.root + pose.tip);
+  const engine::Vec2 upright = pose.root + engine::Vec2(0, 0.5f * r->restLength * kGlowUprightLength);
   // Through the root's matrix, not the rig's: the body between them carries the flicker's
   // squash, which would move the glows a hair every frame.
   const engine::SceneObject* root = flame.Get();
@@ -56,10 +45,15 @@ engine::Vec2 FlameGlow::MiddleShift() const {
 }
 
 void FlameGlow::OnLateUpdate() {
-  const float steady = SteadyBrightness();
+  // Without the flicker's jitter of the tip: the steady light changes only as the flame
+  // lights, goes out, shortens or leans.
+  const engine::BoneRig* r = rig.Get();
+  const engine::BoneRig::Curve pose = r ? r->SteadyPose() : engine::BoneRig::Curve{};
+  const float share = LengthShare(pose);
+  const float steady = SteadyBrightness(share);
   const float flickered = flicker ? flicker->Brightness() : 1.f;
-  const float size = 1 - shrink + shrink * std::clamp(LengthShare(), 0.f, 1.1f);
-  const engine::Vec2 shift = MiddleShift();
+  const float size = 1 - shrink + shrink * std::clamp(share, 0.f, 1.1f);
+  const engine::Vec2 shift = MiddleShift(pose);
   for (std::size_t i = 0; i < glows.size(); ++i) {
     engine::Image* image = glows[i].image.Get();
     if (!image) continue;

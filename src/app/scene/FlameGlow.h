@@ -32,14 +32,6 @@ class FlameGlow : public engine::Component {
   std::array<Glow, 3> glows;
   float shrink = 0.45f;  // the share of a glow's size that goes with the flame's length
 
-  // How bright the flame's light is, 0 out .. about 1 full (a little more at its overshoot or a
-  // bright flicker).
-  float Brightness() const;
-  // Without the flicker: as far as the flame is shown, times its reach.
-  float SteadyBrightness() const;
-  // The drawn length (without the flicker's jitter) over the upright length, 0 with no rig.
-  float LengthShare() const;
-
  protected:
   void OnStart() override;
   // Late, so this frame's tweens, sway and flicker are already applied.
@@ -51,9 +43,14 @@ class FlameGlow : public engine::Component {
     engine::Vec3 scale{1, 1, 1};
   };
   std::array<Rest, 3> rest_;
-  engine::BoneRig::Curve SteadyPose() const;
-  // How far the flame's middle has moved from where it stands upright at full length, in world units.
-  engine::Vec2 MiddleShift() const;
+  // The drawn length of `pose` (the rig's, without the flicker's jitter) over the upright
+  // length, 0 with no rig.
+  float LengthShare(const engine::BoneRig::Curve& pose) const;
+  // Without the flicker: as far as the flame is shown, times its reach.
+  float SteadyBrightness(float lengthShare) const;
+  // How far the middle of `pose` has moved from where it stands upright at full length, in
+  // world units.
+  engine::Vec2 MiddleShift(const engine::BoneRig::Curve& pose) const;
 };
 
 }  // namespace app

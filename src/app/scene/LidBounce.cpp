@@ -12,7 +12,6 @@ namespace {
 // The first rebound takes this share of the bounce; the second, a third as high, the rest.
 constexpr float kLidBounceFirst = 0.6f;
 constexpr float kLidBounceSecond = 0.35f;
-constexpr engine::Vec3 kLidBounceAxis{0, 0, 1};
 }  // namespace
 
 float LidBounce::Offset(float t, float rebound) const {
@@ -37,25 +36,20 @@ void LidBounce::OnStart() {
       .AddTo(*this);
 }
 
-void LidBounce::Pose(float open) const {
-  if (engine::SceneObject* lid = coverTrans.Get())
-    lid->GetTransform().SetLocalRotation(engine::AngleAxisDegrees(openAngle * open, kLidBounceAxis));
-  if (engine::SceneObject* hook = hookTrans.Get())
-    hook->GetTransform().SetLocalRotation(engine::AngleAxisDegrees(-(1 - open) * openAngle, kLidBounceAxis));
-}
-
 void LidBounce::OnLateUpdate() {
-  if (!bouncing_) return;
+  const CoverLighter* lid = cover.Get();
+  if (!bouncing_ || !lid) return;
   const float t = static_cast<float>(GetWorld().GetClock().time - arrived_);
   if (t >= duration) {
     bouncing_ = false;
-    Pose(stop_);  // exactly as the lid's own turn puts it
+    lid->Turn(stop_);  // exactly as the lid's own turn puts it
     return;
   }
   const float degrees = Offset(t, stop_ == 1.f ? openRebound : closeRebound);
   // Off the stop, into the lid's travel.
-  const float off = openAngle != 0 ? degrees / std::abs(openAngle) : 0.f;
-  Pose(stop_ == 1.f ? 1.f - off : off);
+  const float range = std::abs(lid->coverRangeAngle.y);
+  const float off = range != 0 ? degrees / range : 0.f;
+  lid->Turn(stop_ == 1.f ? 1.f - off : off);
 }
 
 }  // namespace app

@@ -14,13 +14,10 @@ namespace app {
 class LidBounce : public engine::Component {
  public:
   bool NeedsFrames() const override;  // while bouncing, unless the clock stands still
-  engine::Ref<CoverLighter> cover;
-  engine::Ref<engine::SceneObject> coverTrans;  // turned as CoverLighter turns them
-  engine::Ref<engine::SceneObject> hookTrans;
-  float openAngle = -120;     // the lid's turn fully open, degrees
-  float duration = 0.15f;     // seconds from the stop to rest
-  float openRebound = 6;      // degrees off the open stop at the first rebound
-  float closeRebound = 3.5f;  // off the closed one: the body takes most of the blow
+  engine::Ref<CoverLighter> cover;    // its lid and hook are turned, as it turns them
+  float duration = 0.15f;             // seconds from the stop to rest
+  float openRebound = 6;              // degrees off the open stop at the first rebound
+  float closeRebound = 3.5f;          // off the closed one: the body takes most of the blow
 
   // Degrees off the stop `t` seconds after arriving, with a first rebound of `rebound`.
   float Offset(float t, float rebound) const;
@@ -31,8 +28,6 @@ class LidBounce : public engine::Component {
   void OnLateUpdate() override;
 
  private:
-  void Pose(float open) const;
-
   bool bouncing_ = false;
   float stop_ = 0;
   double arrived_ = 0;

@@ -10,10 +10,9 @@ namespace app {
 float LidInside::DrawnOpen() const {
   const engine::SceneObject* lid = coverTrans.Get();
   if (!lid || openAngle == 0) return 0;
-  const engine::Quat q = lid->GetTransform().LocalRotation();
-  // The lid turns about z alone, so its quaternion is (cos a/2, 0, 0, sin a/2).
-  const float degrees = glm::degrees(2.f * std::atan2(q.z, q.w));
-  const float wrapped = degrees > 180.f ? degrees - 360.f : (degrees <= -180.f ? degrees + 360.f : degrees);
+  // The lid turns about z alone.
+  const float degrees = lid->GetTransform().LocalEulerAngles().z;
+  const float wrapped = degrees > 180.f ? degrees - 360.f : degrees;  // [0, 360) to (-180, 180]
   return std::clamp(wrapped / openAngle, 0.f, 1.f);
 }
 

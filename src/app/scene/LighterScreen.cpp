@@ -149,9 +149,6 @@ GameMode& BuildLighterGroup(engine::SceneObject& canvas, const LighterScreenOpti
   view.root->AddComponent<LidFlickSpeed>().lid = &lid;
   auto& bounce = view.root->AddComponent<LidBounce>();
   bounce.cover = &lid;
-  bounce.coverTrans = view.coverTrans;
-  bounce.hookTrans = view.hookTrans;
-  bounce.openAngle = view.coverRangeAngle.y;
 
   auto& wheel = view.root->AddComponent<RoundSpin>();
   wheel.drager = &wheelDrag;

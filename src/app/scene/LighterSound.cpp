@@ -36,8 +36,7 @@ void LighterSound::OnStart() {
 float LighterSound::WheelAngle() const {
   const engine::SceneObject* w = wheel.Get();
   if (!w) return 0;
-  const engine::Quat q = w->GetTransform().LocalRotation();
-  return glm::degrees(2 * std::atan2(q.z, q.w));
+  return w->GetTransform().LocalEulerAngles().z;
 }
 
 void LighterSound::OnLateUpdate() {
