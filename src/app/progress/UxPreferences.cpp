@@ -29,6 +29,10 @@ UxPreferences::UxPreferences(engine::World& world) {
   chain(lightEnabled, "LightEnabled",
         [this] { cameraEnabled.SetValue(cameraEnabled.Value() && !lightEnabled.Value()); });
   chain(sleepEnabled, "SleepEnabled");
+  chain(blowEnabled, "BlowEnabled");
+  chain(waveEnabled, "WaveEnabled");
+  chain(touchEnabled, "TouchEnabled");
+  chain(burnTimeEnabled, "BurnTimeEnabled");
   speedMain.SetValueAndForceNotify(world.Store().GetFloat("SpeedMain", speedMain.Value()));
   savers_.push_back(speedMain.Subscribe([w](float v) { w->Store().SetFloat("SpeedMain", v); }));
 }

@@ -1,6 +1,7 @@
-// The user's app switches: sound, music, vibration, camera, light, screen sleep and a speed
-// factor, each a reactive property saved to the settings store whenever it changes. Made and
-// loaded on first use (one per world); the properties live as long as the world.
+// The user's app switches: sound, music, vibration, camera, light, screen sleep, the lighter's
+// extras (blow it out, wave it, touch it, burn time) and a speed factor, each a reactive
+// property saved to the settings store whenever it changes. Made and loaded on first use (one
+// per world); the properties live as long as the world.
 #pragma once
 
 #include <vector>
@@ -27,6 +28,11 @@ class UxPreferences {
   rx::ReactiveProperty<bool> cameraEnabled{false};
   rx::ReactiveProperty<bool> lightEnabled{true};
   rx::ReactiveProperty<bool> sleepEnabled{false};
+  // The lighter's extras. The microphone asks a permission, so blowing it out starts off.
+  rx::ReactiveProperty<bool> blowEnabled{false};
+  rx::ReactiveProperty<bool> waveEnabled{true};
+  rx::ReactiveProperty<bool> touchEnabled{true};
+  rx::ReactiveProperty<bool> burnTimeEnabled{true};
   rx::ReactiveProperty<float> speedMain{1.0f};
 
  private:

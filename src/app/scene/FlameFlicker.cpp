@@ -49,8 +49,14 @@ bool FlameFlicker::NeedsFrames() const {
 }
 
 void FlameFlicker::OnLateUpdate() {
+  const float dt = GetWorld().GetClock().deltaTime;
+  const float asked = std::clamp(flutterAsked_, 0.f, 1.f);
+  flutterAsked_ = 0;
+  flutter_ = std::max(asked, flutterFade > 0 ? flutter_ - dt / flutterFade : 0.f);
   if (!NeedsFrames()) return;
-  time_ += GetWorld().GetClock().deltaTime;
+  // A disturbed flame's pulse runs up to three times as fast and swings twice as far.
+  time_ += dt * (1 + 2 * flutter_);
+  const float wild = 1 + flutter_;
   const float t = time_;
   // The layers share most of each channel, so the flame moves as one body, with a little
   // of their own so the core slips about inside the outer flame.
@@ -58,7 +64,7 @@ void FlameFlicker::OnLateUpdate() {
   const float side = FlickerChannel(seed + 1000, t);
   const float along = FlickerChannel(seed + 2000, t);
   const float bright = FlickerChannel(seed + 3000, t);
-  brightness_ = 1 + brightnessAmount * std::clamp(1.4f * bright, -1.f, 1.f);
+  brightness_ = 1 + wild * brightnessAmount * std::clamp(1.4f * bright, -1.f, 1.f);
   for (std::size_t k = 0; k < layers.size(); ++k) {
     Layer& l = layers[k];
     engine::BoneRig* rig = l.rig.Get();
@@ -68,8 +74,8 @@ void FlameFlicker::OnLateUpdate() {
     const float w = shared * width + mine * FlickerChannel(own, t);
     const float x = shared * side + mine * FlickerChannel(own + 1, t);
     const float y = shared * along + mine * FlickerChannel(own + 2, t);
-    rig->width = l.width * (1 + l.widthAmount * std::clamp(1.4f * w, -1.f, 1.f));
-    rig->tipOffset = {l.tipAmount.x * x, l.tipAmount.y * y};
+    rig->width = l.width * (1 + wild * l.widthAmount * std::clamp(1.4f * w, -1.f, 1.f));
+    rig->tipOffset = wild * engine::Vec2{l.tipAmount.x * x, l.tipAmount.y * y};
     // A dim moment also cools it towards red.
     engine::Color c = l.color;
     c.a = std::clamp(l.color.a * brightness_, 0.f, 1.f);
@@ -79,6 +85,9 @@ void FlameFlicker::OnLateUpdate() {
   }
 }
 
-void FlameFlicker::Describe(engine::Inspector& out) const { out.Add("brightness", brightness_); }
+void FlameFlicker::Describe(engine::Inspector& out) const {
+  out.Add("brightness", brightness_);
+  out.Add("flutter", flutter_);
+}
 
 }  // namespace app

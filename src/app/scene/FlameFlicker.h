@@ -4,6 +4,7 @@
 // time from a fixed seed, so a scripted run shows the same flicker every time.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -35,6 +36,12 @@ class FlameFlicker : public engine::Component {
   // This frame's brightness, about 1 - brightnessAmount .. 1 + brightnessAmount.
   float Brightness() const { return brightness_; }
 
+  // A disturbed flame (a breath, a swing): 0 calm to 1 wild. Flickers faster and wider, the
+  // strongest call of a frame wins, and it calms down over about flutterFade seconds.
+  void Flutter(float amount) { flutterAsked_ = std::max(flutterAsked_, amount); }
+  float Fluttering() const { return flutter_; }
+  float flutterFade = 0.35f;
+
  protected:
   void Describe(engine::Inspector& out) const override;
   // Late, with the flame's tweens applied; the rigs read it when they draw.
@@ -43,6 +50,7 @@ class FlameFlicker : public engine::Component {
  private:
   float time_ = 0;
   float brightness_ = 1;
+  float flutter_ = 0, flutterAsked_ = 0;
 };
 
 }  // namespace app

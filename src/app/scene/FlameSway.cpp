@@ -23,6 +23,7 @@ void FlameSway::OnStart() {
 
 bool FlameSway::NeedsFrames() const {
   if (!goal || !follower) return false;
+  if (push_ != engine::Vec2{0, 0}) return true;
   return glm::length(SwayLocalXY(*goal) - SwayLocalXY(*follower)) > kSwayRestDistance ||
          glm::length(velocity_) > kSwayRestSpeed;
 }
@@ -34,7 +35,8 @@ void FlameSway::OnLateUpdate() {
   float dt = std::min(GetWorld().GetClock().deltaTime, 0.25f);
   if (dt <= 0) return;
   const float w = 2 * glm::pi<float>() * frequency;
-  const engine::Vec2 target = SwayLocalXY(*g);
+  const engine::Vec2 target = SwayLocalXY(*g) + push_;
+  push_ = {0, 0};
   engine::Vec2 at = SwayLocalXY(*f);
   while (dt > 0) {
     const float h = std::min(dt, kSwaySlice);

@@ -17,6 +17,12 @@ class FlameSway : public engine::Component {
   float frequency = 2.4f;  // undamped, Hz
   float damping = 0.3f;    // ratio: under 1 overshoots; 0.3 swings past by about a third
 
+  // Outside forces on the flame (a breath, a finger, a swing), in the goal's local units.
+  // Push moves the spring's rest point for this frame only (pushes add up); call it every
+  // frame the force lasts, before the late update. Kick adds to the swing's speed once.
+  void Push(engine::Vec2 offset) { push_ += offset; }
+  void Kick(engine::Vec2 velocity) { velocity_ += velocity; }
+
  protected:
   void Describe(engine::Inspector& out) const override;
   void OnStart() override;
@@ -25,6 +31,7 @@ class FlameSway : public engine::Component {
 
  private:
   engine::Vec2 velocity_{0, 0};
+  engine::Vec2 push_{0, 0};
 };
 
 }  // namespace app

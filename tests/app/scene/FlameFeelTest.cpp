@@ -115,6 +115,55 @@ TEST(FlameSwayTest, ATiltChangeSwingsPastTheNewLeanAndSettlesOnIt) {
   EXPECT_GT(x, -600);
 }
 
+TEST(FlameSwayTest, APushHoldsTheFlameAsideOnlyWhileItLastsAndAKickSwingsIt) {
+  engine::World world;
+  engine::SceneObject& body = world.CreateObject("body");
+  engine::SceneObject& goal = world.CreateObject("goal", &body);
+  engine::SceneObject& follower = world.CreateObject("follower", &body);
+  auto& sway = body.AddComponent<FlameSway>();
+  sway.goal = &goal;
+  sway.follower = &follower;
+  world.Step(kFeelDt);
+  // Pushes add up and hold while they are asked for each frame.
+  for (int frame = 0; frame < 120; ++frame) {
+    sway.Push({-100, 0});
+    sway.Push({-50, 0});
+    world.Step(kFeelDt);
+  }
+  EXPECT_NEAR(follower.GetTransform().LocalPosition().x, -150, 5);
+  EXPECT_TRUE(sway.NeedsFrames());
+  world.RunFor(3.f);
+  EXPECT_FLOAT_EQ(follower.GetTransform().LocalPosition().x, 0) << "it springs back when let go";
+  EXPECT_FALSE(sway.NeedsFrames());
+
+  sway.Kick({800, 0});
+  EXPECT_TRUE(sway.NeedsFrames());
+  world.Step(kFeelDt);
+  EXPECT_GT(follower.GetTransform().LocalPosition().x, 5);
+  world.RunFor(3.f);
+  EXPECT_FLOAT_EQ(follower.GetTransform().LocalPosition().x, 0);
+}
+
+TEST_F(FlameFeelTest, AFlutteredFlameFlickersWiderAndCalmsDown) {
+  LightUpright();
+  auto tipSpread = [this](bool flutter) {
+    float lo = 1e9f, hi = -1e9f;
+    for (int i = 0; i < 120; ++i) {
+      if (flutter) flicker->Flutter(1);
+      world.Step(kFeelDt);
+      lo = std::min(lo, outer->tipOffset.x);
+      hi = std::max(hi, outer->tipOffset.x);
+    }
+    return hi - lo;
+  };
+  const float calm = tipSpread(false);
+  const float wild = tipSpread(true);
+  EXPECT_GT(wild, 1.5f * calm);
+  EXPECT_FLOAT_EQ(flicker->Fluttering(), 1);
+  world.RunFor(1.f);
+  EXPECT_FLOAT_EQ(flicker->Fluttering(), 0);
+}
+
 TEST_F(FlameFeelTest, TheFlickerBreathesAtAFlamesPaceAndReplaysTheSame) {
   LightUpright();
   std::vector<float> widths, alphas, tips;
