@@ -17,7 +17,8 @@ namespace {
 std::vector<std::string> Split(const std::string& s, char sep) {
   std::vector<std::string> parts;
   std::size_t from = 0;
-  for (std::size_t at; (at = s.find(sep, from)) != std::string::npos; from = at + 1) parts.push_back(s.substr(from, at - from));
+  for (std::size_t at; (at = s.find(sep, from)) != std::string::npos; from = at + 1)
+    parts.push_back(s.substr(from, at - from));
   parts.push_back(s.substr(from));
   return parts;
 }

@@ -115,8 +115,8 @@ Samples RoomNoise(int rate, double seconds, double db, std::uint32_t seed) {
 Samples Speech(int rate, double seconds, double db, std::uint32_t seed) {
   Noise n(seed);
   // Formants (Hz) of five vowels.
-  constexpr double kVowels[][3] = {{730, 1090, 2440}, {270, 2290, 3010}, {300, 870, 2240}, {530, 1840, 2480},
-                                   {570, 840, 2410}};
+  constexpr double kVowels[][3] = {
+      {730, 1090, 2440}, {270, 2290, 3010}, {300, 870, 2240}, {530, 1840, 2480}, {570, 840, 2410}};
   Samples s(Count(rate, seconds), 0.f);
   std::size_t at = Count(rate, 0.05);
   int syllable = 0;

@@ -36,7 +36,8 @@ BreathDetector::BreathDetector(int rate, const Settings& settings) : s_(settings
   while (size_ < 2 * hop_) size_ *= 2;
   window_.resize(size_);
   for (std::size_t i = 0; i < size_; ++i)
-    window_[i] = 0.5f - 0.5f * std::cos(2 * std::numbers::pi_v<float> * static_cast<float>(i) / static_cast<float>(size_));
+    window_[i] =
+        0.5f - 0.5f * std::cos(2 * std::numbers::pi_v<float> * static_cast<float>(i) / static_cast<float>(size_));
   history_.assign(size_, 0.f);
   fft_.resize(size_);
   twiddle_.resize(size_ / 2);

@@ -11,6 +11,7 @@
 #include "app/lighter/UxDrager.h"
 #include "app/progress/Setting.h"
 #include "app/progress/Stats.h"
+#include "app/scene/FlameBreath.h"
 #include "app/scene/LidBounce.h"
 #include "app/scene/LidFlickSpeed.h"
 #include "app/scene/LidHint.h"
@@ -162,6 +163,11 @@ GameMode& BuildLighterGroup(engine::SceneObject& canvas, const LighterScreenOpti
   flame.ikMainTrans = view.ikMainTrans;
   flame.ikDopTrans = view.ikDopTrans;
   if (SmokeWisp* smoke = view.smoke.Get()) smoke->flame = &flame;
+  // Blowing it out: the microphone listens only while this flame burns with the switch on.
+  auto& breath = view.root->AddComponent<FlameBreath>();
+  breath.flame = &flame;
+  breath.flicker = view.flameFlicker;
+  if (engine::SceneObject* body = view.flameTrans.Get()) breath.sway = body->GetComponent<FlameSway>();
 
   auto& sound = view.root->AddComponent<LighterSound>();
   sound.flame = view.flame;

@@ -1,7 +1,5 @@
 // The breath detector on synthesised microphone input: what must blow the flame out, what may
 // only make it flutter, and the sounds of a room that must not.
-#include "app/scene/BreathDetector.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/scene/BreathDetector.h"
 #include "sound/MicSignals.h"
 
 namespace app {
@@ -86,9 +85,7 @@ TEST_P(BreathTable, BlowsOutOnlyWhatIsAStrongBreath) {
       EXPECT_EQ(run.blows, 0);
       EXPECT_GT(run.maxStrength, 0.2f);  // visibly
       break;
-    case Heard::MustNot:
-      EXPECT_EQ(run.blows, 0);
-      break;
+    case Heard::MustNot: EXPECT_EQ(run.blows, 0); break;
   }
 }
 
@@ -98,36 +95,58 @@ INSTANTIATE_TEST_SUITE_P(
     Sounds, BreathTable,
     ::testing::Values(
         BreathCase{"StrongBreathQuietRoom", k16,
-                   [](int r) { return InRoom(r, -65, {mic::Silence(r, 1), mic::Breath(r, 0.8, -12), mic::Silence(r, 1)}); },
+                   [](int r) {
+                     return InRoom(r, -65, {mic::Silence(r, 1), mic::Breath(r, 0.8, -12), mic::Silence(r, 1)});
+                   },
                    Heard::PutsOut},
         BreathCase{"StrongBreathNoisyRoom", k16,
-                   [](int r) { return InRoom(r, -42, {mic::Silence(r, 1), mic::Breath(r, 0.8, -12), mic::Silence(r, 1)}); },
+                   [](int r) {
+                     return InRoom(r, -42, {mic::Silence(r, 1), mic::Breath(r, 0.8, -12), mic::Silence(r, 1)});
+                   },
                    Heard::PutsOut},
         BreathCase{"StrongBreathAt48k", k48,
-                   [](int r) { return InRoom(r, -60, {mic::Silence(r, 1), mic::Breath(r, 0.6, -14), mic::Silence(r, 1)}); },
+                   [](int r) {
+                     return InRoom(r, -60, {mic::Silence(r, 1), mic::Breath(r, 0.6, -14), mic::Silence(r, 1)});
+                   },
                    Heard::PutsOut},
         BreathCase{"LongStrongBreathBlowsOnce", k16,
-                   [](int r) { return InRoom(r, -60, {mic::Silence(r, 1), mic::Breath(r, 3, -10), mic::Silence(r, 1)}); },
+                   [](int r) {
+                     return InRoom(r, -60, {mic::Silence(r, 1), mic::Breath(r, 3, -10), mic::Silence(r, 1)});
+                   },
                    Heard::PutsOut},
         BreathCase{"SoftBreath", k16,
-                   [](int r) { return InRoom(r, -65, {mic::Silence(r, 1), mic::Breath(r, 1.5, -36), mic::Silence(r, 1)}); },
+                   [](int r) {
+                     return InRoom(r, -65, {mic::Silence(r, 1), mic::Breath(r, 1.5, -36), mic::Silence(r, 1)});
+                   },
                    Heard::FluttersOnly},
         BreathCase{"SoftBreathNoisyRoom", k48,
-                   [](int r) { return InRoom(r, -50, {mic::Silence(r, 1), mic::Breath(r, 1.5, -32), mic::Silence(r, 1)}); },
+                   [](int r) {
+                     return InRoom(r, -50, {mic::Silence(r, 1), mic::Breath(r, 1.5, -32), mic::Silence(r, 1)});
+                   },
                    Heard::FluttersOnly},
         BreathCase{"StrongPuffTooShort", k16,
-                   [](int r) { return InRoom(r, -60, {mic::Silence(r, 1), mic::Breath(r, 0.14, -12), mic::Silence(r, 1)}); },
+                   [](int r) {
+                     return InRoom(r, -60, {mic::Silence(r, 1), mic::Breath(r, 0.14, -12), mic::Silence(r, 1)});
+                   },
                    Heard::FluttersOnly},
         BreathCase{"DigitalSilence", k16, [](int r) { return mic::Silence(r, 3); }, Heard::MustNot},
         BreathCase{"QuietRoom", k16, [](int r) { return mic::RoomNoise(r, 4, -65); }, Heard::MustNot},
         BreathCase{"NoisyRoom", k16, [](int r) { return mic::RoomNoise(r, 4, -40); }, Heard::MustNot},
         BreathCase{"LoudRoom", k48, [](int r) { return mic::RoomNoise(r, 4, -22); }, Heard::MustNot},
-        BreathCase{"Speech", k16, [](int r) { return InRoom(r, -60, {mic::Silence(r, 0.5), mic::Speech(r, 8, -20)}); },
+        BreathCase{"Speech", k16,
+                   [](int r) {
+                     return InRoom(r, -60, {mic::Silence(r, 0.5), mic::Speech(r, 8, -20)});
+                   },
                    Heard::MustNot},
         BreathCase{"LoudSpeechClose", k48,
-                   [](int r) { return InRoom(r, -55, {mic::Silence(r, 0.5), mic::Speech(r, 8, -8, 9)}); },
+                   [](int r) {
+                     return InRoom(r, -55, {mic::Silence(r, 0.5), mic::Speech(r, 8, -8, 9)});
+                   },
                    Heard::MustNot},
-        BreathCase{"Music", k16, [](int r) { return InRoom(r, -60, {mic::Silence(r, 0.5), mic::Music(r, 8, -14)}); },
+        BreathCase{"Music", k16,
+                   [](int r) {
+                     return InRoom(r, -60, {mic::Silence(r, 0.5), mic::Music(r, 8, -14)});
+                   },
                    Heard::MustNot},
         BreathCase{"LoudClaps", k16, [](int r) { return InRoom(r, -60, {Claps(r, -4, 12)}); }, Heard::MustNot},
         BreathCase{"ClapsAt48k", k48, [](int r) { return InRoom(r, -50, {Claps(r, -8, 12)}); }, Heard::MustNot},
