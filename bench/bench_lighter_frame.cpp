@@ -11,11 +11,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "BareSdlFrame.h"
 #include "LitLighter.h"
 #include "MedianReporter.h"
+#include "app/progress/UxPreferences.h"
+#include "platform/engine/audio/FakeCaptureDevice.h"
 #include "platform/engine/core/Log.h"
 #include "platform/engine/render/Resources.h"
 #include "platform/engine/scene/World.h"
@@ -67,6 +71,41 @@ void BM_StrikeFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_StrikeFrame)->Unit(benchmark::kMillisecond);
 
+// The lit frame with "Blow it out" on: the microphone open and the breath detector hearing a
+// frame's worth of a soft breath each frame (so the flame flutters and bends too).
+void BM_LitFrameListening(benchmark::State& state) {
+  auto host = OpenHost(static_cast<int>(state.range(0)));
+  if (!host) return state.SkipWithError("no SDL host");
+  auto mic = std::make_shared<engine::FakeCaptureDevice>();
+  LitLighter lit(false, mic);
+  app::UxPreferences::Of(lit.world).blowEnabled.SetValue(true);
+  if (!mic->IsOpen()) return state.SkipWithError("the microphone did not open");
+  // Room noise with a soft breath rising and falling in it, looped: 16 kHz, 267 samples a frame.
+  std::vector<float> heard(16000 * 4);
+  std::uint32_t noise = 1;
+  for (std::size_t i = 0; i < heard.size(); ++i) {
+    noise = noise * 1664525u + 1013904223u;
+    const float white = static_cast<float>(noise >> 8) / 8388608.f - 1.f;
+    const float t = static_cast<float>(i) / 16000.f;
+    heard[i] = white * (0.002f + (t > 1 && t < 3 ? 0.04f : 0.f));
+  }
+  std::size_t at = 0;
+  engine::DrawList list;
+  auto frame = [&] {
+    constexpr std::size_t kPerFrame = 16000 / 60;
+    if (at + kPerFrame > heard.size()) at = 0;
+    mic->Feed(std::span(heard).subspan(at, kPerFrame));
+    at += kPerFrame;
+    lit.Frame();
+    engine::BuildDrawList(lit.world, list);
+    host->Draw(list, false);
+    host->Present();
+  };
+  for (int i = 0; i < 10; ++i) frame();
+  for (auto _ : state) frame();
+}
+BENCHMARK(BM_LitFrameListening)->ArgName("width")->Arg(540)->Arg(720)->Unit(benchmark::kMillisecond);
+
 // No code of ours: a bare SDL program's frame at the same window size.
 void BM_FloorFrame(benchmark::State& state) {
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -105,6 +144,13 @@ void PrintRatio(const bench::MedianReporter& reporter) {
     if (lit > 0 && floor > 0)
       std::printf("lit frame / floor frame at width %d: %.2f (medians %.3f ms / %.3f ms; goal at most 1.0)\n", width,
                   lit / floor, lit, floor);
+  }
+  for (int width : {540, 720}) {
+    const double listening = reporter.Median("BM_LitFrameListening/width:" + std::to_string(width));
+    const double floor = reporter.Median("BM_FloorFrame/width:" + std::to_string(width));
+    if (listening > 0 && floor > 0)
+      std::printf("lit frame hearing breaths / floor frame at width %d: %.2f (medians %.3f ms / %.3f ms)\n", width,
+                  listening / floor, listening, floor);
   }
   const double strike = reporter.Median("BM_StrikeFrame");
   const double floor540 = reporter.Median("BM_FloorFrame/width:540");
