@@ -39,4 +39,4 @@ kill $app; wait $app
 grep -E "breath|microphone" $out/app.log
 # The flame's part of each shot, side by side: calm, three moments of the breath, calm again.
 convert $out/1_calm.png $out/2_breath.png $out/3_breath.png $out/4_breath.png $out/5_after.png \
-  -crop 300x330+10+110 +repage +append -resize 50% docs/feel/blow_soft_breath_flutter.png
+  -crop 280x320+50+100 +repage +append -resize 50% docs/feel/blow_soft_breath_flutter.png
