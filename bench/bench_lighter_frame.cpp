@@ -72,8 +72,10 @@ void BM_StrikeFrame(benchmark::State& state) {
 BENCHMARK(BM_StrikeFrame)->Unit(benchmark::kMillisecond);
 
 // The lit frame with "Blow it out" on: the microphone open and the breath detector hearing a
-// frame's worth of a soft breath each frame (so the flame flutters and bends too).
+// frame's worth of room noise each frame, with (breath:1) a soft breath rising and falling in it
+// half the time, so the flame flutters and bends then, and repaints more.
 void BM_LitFrameListening(benchmark::State& state) {
+  const bool breathing = state.range(1) != 0;
   auto host = OpenHost(static_cast<int>(state.range(0)));
   if (!host) return state.SkipWithError("no SDL host");
   auto mic = std::make_shared<engine::FakeCaptureDevice>();
@@ -87,7 +89,7 @@ void BM_LitFrameListening(benchmark::State& state) {
     noise = noise * 1664525u + 1013904223u;
     const float white = static_cast<float>(noise >> 8) / 8388608.f - 1.f;
     const float t = static_cast<float>(i) / 16000.f;
-    heard[i] = white * (0.002f + (t > 1 && t < 3 ? 0.04f : 0.f));
+    heard[i] = white * (0.002f + (breathing && t > 1 && t < 3 ? 0.04f : 0.f));
   }
   std::size_t at = 0;
   engine::DrawList list;
@@ -104,7 +106,10 @@ void BM_LitFrameListening(benchmark::State& state) {
   for (int i = 0; i < 10; ++i) frame();
   for (auto _ : state) frame();
 }
-BENCHMARK(BM_LitFrameListening)->ArgName("width")->Arg(540)->Arg(720)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LitFrameListening)
+    ->ArgNames({"width", "breath"})
+    ->ArgsProduct({{540, 720}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 // No code of ours: a bare SDL program's frame at the same window size.
 void BM_FloorFrame(benchmark::State& state) {
@@ -145,13 +150,15 @@ void PrintRatio(const bench::MedianReporter& reporter) {
       std::printf("lit frame / floor frame at width %d: %.2f (medians %.3f ms / %.3f ms; goal at most 1.0)\n", width,
                   lit / floor, lit, floor);
   }
-  for (int width : {540, 720}) {
-    const double listening = reporter.Median("BM_LitFrameListening/width:" + std::to_string(width));
-    const double floor = reporter.Median("BM_FloorFrame/width:" + std::to_string(width));
-    if (listening > 0 && floor > 0)
-      std::printf("lit frame hearing breaths / floor frame at width %d: %.2f (medians %.3f ms / %.3f ms)\n", width,
-                  listening / floor, listening, floor);
-  }
+  for (int width : {540, 720})
+    for (int breath : {0, 1}) {
+      const double listening =
+          reporter.Median("BM_LitFrameListening/width:" + std::to_string(width) + "/breath:" + std::to_string(breath));
+      const double floor = reporter.Median("BM_FloorFrame/width:" + std::to_string(width));
+      if (listening > 0 && floor > 0)
+        std::printf("lit frame listening, %s / floor frame at width %d: %.2f (medians %.3f ms / %.3f ms)\n",
+                    breath ? "a soft breath half the time" : "room noise", width, listening / floor, listening, floor);
+    }
   const double strike = reporter.Median("BM_StrikeFrame");
   const double floor540 = reporter.Median("BM_FloorFrame/width:540");
   if (strike > 0 && floor540 > 0)
