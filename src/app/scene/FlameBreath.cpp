@@ -18,7 +18,6 @@ void FlameBreath::OnStart() {
 }
 
 void FlameBreath::OnFocusChanged(bool hasFocus) {
-  focused_ = hasFocus;
   if (hasFocus)
     Sync();
   else
@@ -27,7 +26,8 @@ void FlameBreath::OnFocusChanged(bool hasFocus) {
 
 bool FlameBreath::Wanted() const {
   const Flame* f = flame.Get();
-  return IsActiveAndEnabled() && focused_ && f && f->isOn.Value() && UxPreferences::Of(GetWorld()).blowEnabled.Value();
+  return IsActiveAndEnabled() && GetWorld().HasFocus() && f && f->isOn.Value() &&
+         UxPreferences::Of(GetWorld()).blowEnabled.Value();
 }
 
 void FlameBreath::Sync() {
@@ -37,6 +37,8 @@ void FlameBreath::Sync() {
       Close("the switch is off");
     else if (!f || !f->isOn.Value())
       Close("the flame went out");
+    else if (!GetWorld().HasFocus())
+      Close("the app lost the focus");
     else
       Close("the screen left");
     return;

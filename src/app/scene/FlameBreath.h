@@ -50,7 +50,6 @@ class FlameBreath : public engine::Component {
 
   std::shared_ptr<engine::CaptureDevice> mic_;
   bool looked_ = false;  // for the microphone service
-  bool focused_ = true;
   std::optional<BreathDetector> detector_;
   std::vector<float> samples_;
   float strength_ = 0;

@@ -111,6 +111,25 @@ TEST_F(FlameBreathTest, TheMicrophoneIsOpenOnlyWhileTheLitFlameShowsWithTheSwitc
   EXPECT_EQ(mic->opens, mic->closes + 1);
 }
 
+// The app in the background (a call, the home key, a full-screen advert) hears nothing.
+TEST_F(FlameBreathTest, LosingTheFocusClosesTheMicrophoneAndRegainingItOpensItAgain) {
+  Switch(true);
+  Light();
+  world.SetFocus(false);
+  EXPECT_FALSE(mic->IsOpen());
+  world.SetFocus(true);
+  EXPECT_TRUE(mic->IsOpen());
+  // The focus back while the screen was away: the screen's return opens it.
+  world.SetFocus(false);
+  breath->Owner().SetActive(false);
+  world.SetFocus(true);
+  world.Step(kBreathDt);
+  EXPECT_FALSE(mic->IsOpen());
+  breath->Owner().SetActive(true);
+  world.Step(kBreathDt);
+  EXPECT_TRUE(mic->IsOpen());
+}
+
 TEST_F(FlameBreathTest, AStrongBreathPutsTheFlameOutWithItsSmoke) {
   engine::LogCapture log;
   Switch(true);
