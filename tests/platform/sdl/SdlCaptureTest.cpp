@@ -38,14 +38,14 @@ std::filesystem::path CaptureFile(const char* what) {
 
 TEST(SdlCapture, TheFrameReadsWhatTheDiskDriverPlaysIn) {
   const auto file = CaptureFile("sdl_capture_in");
-  std::vector<float> written(8000);
+  std::vector<float> written(6000);  // under the half second of backlog a read keeps
   for (std::size_t i = 0; i < written.size(); ++i)
     written[i] = 0.5f * std::sin(static_cast<float>(i) * 0.05f);  // SDL_AUDIO_F32SYS is little-endian here
   std::ofstream(file, std::ios::binary)
       .write(reinterpret_cast<const char*>(written.data()),
              static_cast<std::streamsize>(written.size() * sizeof(float)));
   CaptureEnv driver("SDL_AUDIODRIVER", "disk"), in("SDL_DISKAUDIOFILEIN", file.string()),
-      out("SDL_DISKAUDIOFILE", "/dev/null"), delay("SDL_DISKAUDIODELAY", "1");
+      out("SDL_DISKAUDIOFILE", "/dev/null");
   engine::LogCapture log;
   sdl::SdlCapture mic;
   ASSERT_TRUE(mic.Open(16000));
