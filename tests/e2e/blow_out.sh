@@ -64,4 +64,7 @@ if grep -q "blows the flame out" "$out/talk.log"; then
   exit 1
 fi
 grep -q '"isOn": true' "$out/talk_dump.json" || { echo "the flame went out without a breath"; exit 1; }
+# Listening all along: the microphone closed only as the app was stopped.
+awk '/stopping on SIGTERM/ { stopping = 1 } /microphone is closed/ && !stopping { early = 1 } END { exit early }' \
+  "$out/talk.log" || { echo "the microphone closed before the end"; exit 1; }
 echo "speech, claps, taps and music left the flame burning"

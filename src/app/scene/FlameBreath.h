@@ -1,9 +1,9 @@
 // Blowing on the flame: with "Blow it out" on, the microphone listens while the lighter screen
 // shows a lit flame, and only then (it is closed when the flame goes out, the switch goes off,
 // the screen leaves or the app loses the focus). A soft breath makes the flame flutter and bends
-// it over to the right in gusts, as air rising from the phone's bottom edge would; a strong
-// one puts it out with its usual animation (the smoke follows by itself). The microphone is the
-// world's CaptureDevice service; a world without one hears nothing.
+// it over to the right in gusts (a lean reads at once, where a stretch upwards would be lost in
+// the flicker); a strong one puts it out with its usual animation (the smoke follows by itself).
+// The microphone is the world's CaptureDevice service; a world without one hears nothing.
 #pragma once
 
 #include <memory>
