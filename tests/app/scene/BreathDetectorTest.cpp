@@ -160,6 +160,31 @@ INSTANTIATE_TEST_SUITE_P(
                    Heard::MustNot}),
     [](const ::testing::TestParamInfo<BreathCase>& p) { return p.param.name; });
 
+// A second-long breath in a quiet room, from barely there to straight into the microphone:
+// calm below the room's margin, then a flutter growing with the level, then a blow.
+TEST(BreathDetectorTest, ABreathsLevelGoesFromNothingThroughAFlutterToABlow) {
+  struct Level {
+    double db;
+    Heard expect;
+    float minStrength, maxStrength;
+  };
+  const Level levels[] = {{-58, Heard::MustNot, 0, 0.05f},        {-46, Heard::FluttersOnly, 0.1f, 0.45f},
+                          {-38, Heard::FluttersOnly, 0.4f, 0.8f}, {-33, Heard::FluttersOnly, 0.6f, 1},
+                          {-22, Heard::PutsOut, 0.9f, 1},         {-6, Heard::PutsOut, 0.9f, 1}};
+  float last = -1;
+  for (const Level& l : levels) {
+    SCOPED_TRACE(l.db);
+    BreathDetector d(k16);
+    const BreathRun run =
+        HearAll(d, InRoom(k16, -60, {mic::Silence(k16, 1), mic::Breath(k16, 1, l.db), mic::Silence(k16, 0.5)}));
+    EXPECT_EQ(run.blows, l.expect == Heard::PutsOut ? 1 : 0);
+    EXPECT_GE(run.maxStrength, l.minStrength);
+    EXPECT_LE(run.maxStrength, l.maxStrength);
+    EXPECT_GE(run.maxStrength, last) << "a louder breath is never weaker";
+    last = run.maxStrength;
+  }
+}
+
 // A loud steady background (a fan, traffic) from the start: learnt as the room's level, so
 // only a breath well above it counts, and that one still does.
 TEST(BreathDetectorTest, TheFloorAdaptsToALoudBackgroundAndABreathStillStandsOut) {
