@@ -17,7 +17,11 @@
 namespace app {
 namespace {
 
-std::string BurnTimeTwoDigits(long long v) { return (v < 10 ? "0" : "") + WholeText(static_cast<double>(v)); }
+std::string BurnTimeTwoDigits(long long v) {
+  std::string out(v < 10 ? 1 : 0, '0');
+  out += WholeText(static_cast<double>(v));
+  return out;
+}
 
 // A stored count of seconds; a negative one (a damaged store) reads as none.
 double BurnTimeStored(engine::SettingsStore& store, std::string_view key) {
@@ -202,16 +206,19 @@ BurnTime& BuildBurnTime(engine::SceneObject& canvas, Flame& flame, FlameFlicker*
   auto& button = panel.AddComponent<engine::ButtonWidget>();
   button.targetGraphic = &face;
   button.pressedColor = engine::Color::Hex(0x9A8F84);
-  engine::SceneObject& line = ui::Rect(panel, "burnTimeText", {0, 0}, {560, 64});
-  auto& text = ui::AddText(line, BurnTimeText(0, 0, UxLab::IsRu()), 38, ui::kInk, true);
+  engine::SceneObject& line = ui::Rect(panel, "burnTimeText", {0, 0}, {530, 60});
+  auto& text = ui::AddText(line, BurnTimeText(0, 0, UxLab::IsRu()), 34, ui::kInk, true);
   text.wrap = false;
   text.raycastTarget = false;
-  engine::SceneObject& mark = ui::Rect(panel, "fuelMark", {0, -38}, {560, 52});
-  auto& drop = ui::Icon(mark, "fuelDrop", "sprites/ui/fuel", {-226, 0}, 46);
+  engine::SceneObject& mark = ui::Rect(panel, "fuelMark", {0, -36}, {530, 52});
+  // The drop just left of the note, the two centred together: the Russian note is the longer.
+  const float dropX = UxLab::IsRu() ? -214.f : -177.f, noteWidth = 440;
+  auto& drop = ui::Icon(mark, "fuelDrop", "sprites/ui/fuel", {dropX, 0}, 42);
   drop.color = ui::kAccent;
-  auto& note = ui::Label(ui::Rect(mark, "fuelLow", {26, 0}, {490, 52}), "Fuel low · tap to refill",
-                         "Мало бензина · заправить", 30, ui::kAccent, true);
+  auto& note = ui::Label(ui::Rect(mark, "fuelLow", {dropX + 31 + noteWidth / 2, 0}, {noteWidth, 52}),
+                         "Fuel low · tap to refill", "Мало бензина · заправить", 28, ui::kAccent, true);
   note.wrap = false;
+  note.alignment = engine::TextAnchor::MiddleLeft;
   note.raycastTarget = false;
   mark.SetActive(false);
 

@@ -38,14 +38,14 @@ class BurnTime : public engine::Component {
   engine::Ref<engine::Text> label;             // the counter's line
   engine::Ref<engine::SceneObject> fuelMark;   // shown while the fuel is low
   engine::Ref<engine::ButtonWidget> refill;    // its click refills
-  engine::Vec2 counterSize{600, 92};           // the panel, and with the fuel mark under the line
-  engine::Vec2 counterLowSize{600, 156};
+  engine::Vec2 counterSize{560, 84};           // the panel, and with the fuel mark under the line
+  engine::Vec2 counterLowSize{560, 146};
 
   float fuelLowAfter = 600;  // seconds of burn since the last refill
   float saveEvery = 5;       // seconds of burn between writes while lit: what a kill may lose
   float lowFade = 2.5f;      // seconds the flame takes to go low, or back after a refill
   float lowSize = 0.84f;     // the low flame's length and width, a share of its own
-  engine::Color lowTint{1, 0.7f, 0.45f, 1};
+  engine::Color lowTint{1, 0.64f, 0.4f, 1};
 
   bool NeedsFrames() const override;
   void Describe(engine::Inspector& out) const override;
