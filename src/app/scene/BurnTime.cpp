@@ -60,10 +60,14 @@ void BurnTime::Describe(engine::Inspector& out) const {
 }
 
 void BurnTime::OnActivate() {
-  engine::SettingsStore& store = GetWorld().Store();
-  total_ = BurnTimeStored(store, kTotalKey);
-  // Never more burn since a refill than in all.
-  sinceRefill_ = std::min(BurnTimeStored(store, kSinceRefillKey), total_);
+  // Read once: the counts in memory keep the fractions of a second the store does not.
+  if (!loaded_) {
+    engine::SettingsStore& store = GetWorld().Store();
+    total_ = BurnTimeStored(store, kTotalKey);
+    // Never more burn since a refill than in all.
+    sinceRefill_ = std::min(BurnTimeStored(store, kSinceRefillKey), total_);
+    loaded_ = true;
+  }
   unsaved_ = 0;
   // The screen opens on the fuel as it is, without easing into it.
   low_ = FuelLow() ? 1.f : 0.f;

@@ -77,6 +77,7 @@ class BurnTime : public engine::Component {
   void ShowFuel();
   void ApplyLook(float low);
 
+  bool loaded_ = false;
   bool enabled_ = false;
   bool lit_ = false;
   double lighting_ = 0, total_ = 0, sinceRefill_ = 0;
