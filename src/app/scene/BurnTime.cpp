@@ -163,6 +163,8 @@ void BurnTime::ShowText() {
 void BurnTime::ShowFuel() {
   const bool low = FuelLow();
   if (engine::SceneObject* mark = fuelMark.Get()) mark->SetActive(low);
+  // Only a low lighter takes the tap, so a full one does not darken under the finger.
+  if (engine::ButtonWidget* b = refill.Get()) b->interactable = low;
   if (engine::RectTransform* c = counter.Get()) {
     // The panel hangs from its top edge and grows down to hold the mark.
     const engine::Vec2 size = low ? counterLowSize : counterSize;
@@ -210,6 +212,7 @@ BurnTime& BuildBurnTime(engine::SceneObject& canvas, Flame& flame, FlameFlicker*
   auto& button = panel.AddComponent<engine::ButtonWidget>();
   button.targetGraphic = &face;
   button.pressedColor = engine::Color::Hex(0x9A8F84);
+  button.disabledColor = engine::Color::White();  // a full lighter's counter looks the same
   engine::SceneObject& line = ui::Rect(panel, "burnTimeText", {0, 0}, {530, 60});
   auto& text = ui::AddText(line, BurnTimeText(0, 0, UxLab::IsRu()), 34, ui::kInk, true);
   text.wrap = false;
