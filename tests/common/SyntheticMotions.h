@@ -151,6 +151,14 @@ inline std::vector<Motion> AllMotions() {
                      return p;
                    },
                    false)});
+  // A script's readings and the Home key: onto the side in one reading, upside down and light
+  // (as a script may say), and back upright in one.
+  {
+    std::vector<Sample> step;
+    for (int i = 0; i < 200; ++i)
+      step.push_back({i < 20 || i >= 140 ? Vec3{0, -1, 0} : i < 80 ? Vec3{1, 0, 0} : Vec3{0, 0.7f, 0}, std::nullopt});
+    m.push_back({"scripted steps and Home", Outcome::Sway, step});
+  }
   // A gentle wave: 4 cm either way at 1 Hz.
   m.push_back({"gentle wave", Outcome::Sway,
                Sampled(

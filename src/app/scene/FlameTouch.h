@@ -25,11 +25,11 @@ class FlameTouch : public engine::Component {
   engine::Ref<engine::Image> warmGlow;     // additive, over the chimney and the body's top
   engine::Ref<engine::Image> chimney;      // tinted as it warms
   float flameHeight = 400;                 // at length 100, in the sway's units
-  float reach = 110;                       // how near the flame's axis a finger bends it
+  float reach = 130;                       // how near the flame's axis a finger bends it
   float maxBend = 480;                     // the tip's furthest bend
   float warmSeconds = 2;                   // held this long, the lighter is warm through
   float coolSeconds = 3;
-  float glowAlpha = 0.7f;  // the warm glow at its warmest
+  float glowAlpha = 0.9f;  // the warm glow at its warmest
 
   // 0 cold to 1 warm through, eased.
   float Warmth() const;

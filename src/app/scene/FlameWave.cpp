@@ -25,8 +25,7 @@ constexpr float kWaveKickG = 1.5f;                // heavier readings swing no f
 }  // namespace
 
 void SwingMeter::Reset(Vec3 reading) {
-  const float weight = glm::length(reading);
-  gravity_ = weight > 1e-3f ? reading / weight : Vec3{0, -1, 0};
+  gravity_ = last_ = reading;
   linear_ = speed_ = Vec3{0};
   over_ = jerkLeft_ = 0;
   violent_ = false;
@@ -40,6 +39,12 @@ void SwingMeter::Step(Vec3 reading, std::optional<Vec3> rate, float dt) {
   const float weight = glm::length(reading);
   if (weight >= jerkG) jerkLeft_ = jerkSettle;
 
+  // No push changes the reading this suddenly short of a jerk: the phone was turned (or a
+  // script or the Home key set it), so the new reading is where gravity is.
+  const bool turned = glm::length(reading - last_) >= turnStep && weight < jerkG;
+  last_ = reading;
+  if (turned) gravity_ = reading;
+
   float follow = pushFollow;
   if (rate) {
     // Fixed in the world, gravity turns the other way in the phone's own frame.
@@ -49,7 +54,6 @@ void SwingMeter::Step(Vec3 reading, std::optional<Vec3> rate, float dt) {
     follow += (tiltFollow - pushFollow) * std::exp(-off * off);
   }
   gravity_ += (reading - gravity_) * std::min(1.f, follow * dt);
-  if (const float g = glm::length(gravity_); g > 1e-3f) gravity_ /= g;
   linear_ = reading - gravity_;
 
   if (jerkLeft_ > 0) {

@@ -18,20 +18,23 @@ namespace app {
 // Tells the phone's own motion from its tilt, reading by reading. Gravity is tracked as what
 // the reading settles on: quickly while the reading weighs 1 g (the phone only turns), slowly
 // while it weighs more or less (the phone is pushed), and turned by the gyroscope when one
-// reports. What is left over is the phone's acceleration; its leaky sum is the phone's speed,
-// which is what the air does to a real flame.
+// reports; a sudden change short of a jerk is taken as a turn at once. What is left over is the phone's acceleration;
+// its leaky sum is the phone's speed, which is what the air does to a real flame.
 class SwingMeter {
  public:
-  float tiltFollow = 12;          // 1/s: gravity's follow while the reading weighs 1 g
-  float pushFollow = 1.5f;        // 1/s: while it weighs more or less, or under a gyroscope
-  float weightTolerance = 0.08f;  // g: how far from 1 g a reading still looks like a turn
-  float speedLeak = 3;            // 1/s: the speed forgets, so drift never adds up
-  float alongWeight = 0.5f;       // air along the flame (up and down) only stretches it
-  float flutterFrom = 0.3f;       // m/s of air across the flame: it starts to flutter
-  float outSpeed = 0.65f;         // m/s of air across the flame: a violent swing
-  float outHold = 0.05f;          // s the speed must stay over outSpeed
-  float jerkG = 1.5f;             // a reading this heavy is the lid's jerk
-  float jerkSettle = 0.5f;        // s after a jerk before motion counts again
+  float tiltFollow = 12;    // 1/s: gravity's follow while the reading weighs 1 g
+  float pushFollow = 1.5f;  // 1/s: while it weighs more or less, or under a gyroscope
+  float weightTolerance = 0.08f;
+  // g between two readings: a change this sudden short of a jerk is no push (a turn, a
+  // script's step, the Home key): gravity is taken to be the new reading at once.
+  float turnStep = 0.5f;     // g: how far from 1 g a reading still looks like a turn
+  float speedLeak = 3;       // 1/s: the speed forgets, so drift never adds up
+  float alongWeight = 0.5f;  // air along the flame (up and down) only stretches it
+  float flutterFrom = 0.3f;  // m/s of air across the flame: it starts to flutter
+  float outSpeed = 0.65f;    // m/s of air across the flame: a violent swing
+  float outHold = 0.05f;     // s the speed must stay over outSpeed
+  float jerkG = 1.5f;        // a reading this heavy is the lid's jerk
+  float jerkSettle = 0.5f;   // s after a jerk before motion counts again
 
   // Starts afresh at rest, taking `reading` as gravity.
   void Reset(engine::Vec3 reading);
@@ -54,6 +57,7 @@ class SwingMeter {
  private:
   bool started_ = false;
   engine::Vec3 gravity_{0, -1, 0};
+  engine::Vec3 last_{0, -1, 0};
   engine::Vec3 linear_{0};
   engine::Vec3 speed_{0};
   float over_ = 0, jerkLeft_ = 0;

@@ -50,7 +50,7 @@ struct Art {
 };
 constexpr const char* kGlow = "sprites/fx/glow";
 constexpr float kGlowBack = 980, kGlowChimney = 280, kGlowMetal = 700;
-constexpr Vec2 kWarmGlowSize{460, 400};
+constexpr Vec2 kWarmGlowSize{520, 420};
 constexpr Art kShadow{"sprites/scene/shadow", {600, 90}};
 constexpr Art kHook{"sprites/lighter/hook", {60, 110}};
 constexpr Art kChimneyBack{"sprites/lighter/chimney_back", {300, 210}};
@@ -387,7 +387,7 @@ LighterView BuildLighterView(SceneObject& parent, int skin) {
   v.glows[2] = &Glow(root, "glow_metal", {320, 850}, kGlowMetal);
   {
     // The warmth of a finger held in the flame: over the chimney and the body's shoulders.
-    engine::Image& warm = Sprite(root, "warm_glow", kGlow, {90, 730}, kWarmGlowSize);
+    engine::Image& warm = Sprite(root, "warm_glow", kGlow, {60, 750}, kWarmGlowSize);
     warm.blend = engine::BlendMode::Additive;
     warm.color = {1.f, 0.42f, 0.12f, 0.f};
     warm.raycastTarget = false;
