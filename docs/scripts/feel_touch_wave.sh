@@ -61,6 +61,17 @@ print("at 5.00 shot out/feel_touch_wave/08_swing_flutter.png")
 print("at 5.40 shot out/feel_touch_wave/09_swing_flutter_back.png")
 print("at 8.0 accel 0 -1 0")
 print("at 9.0 shot out/feel_touch_wave/10_after_swing.png")
+# a violent swing: 11 cm either way at 1.5 Hz (a g at the ends): the flame goes out
+def vpos(t):
+    p = 1 / 1.5; return 0.11 * ease(t / p) * ease((4.5 * p - t) / p) * math.sin(2 * math.pi * 1.5 * t)
+for k in range(0, 180):
+    t = k * h
+    a = (vpos(t + h) - 2 * vpos(t) + vpos(t - h)) / (h * h) / 9.80665
+    print(f"at {10.0 + t:.4f} accel {-a:.4f} -1 0")
+for i, t in enumerate([10.5, 10.7, 10.9, 11.1, 11.3, 11.6]):
+    print(f"at {t} shot out/feel_touch_wave/{11 + i}_violent_swing.png")
+print("at 13.0 accel 0 -1 0")
+print("at 13.2 shot out/feel_touch_wave/17_after_violent.png")
 PY
 rm -rf $out/data
 build/release/lighter --scene lighter --size 540x960 --data-dir $out/data --script $out/swing.txt >> $out/app.log 2>&1
