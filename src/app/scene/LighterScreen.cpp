@@ -11,6 +11,7 @@
 #include "app/lighter/UxDrager.h"
 #include "app/progress/Setting.h"
 #include "app/progress/Stats.h"
+#include "app/scene/BurnTime.h"
 #include "app/scene/LidBounce.h"
 #include "app/scene/LidFlickSpeed.h"
 #include "app/scene/LidHint.h"
@@ -205,6 +206,9 @@ GameMode& BuildLighterGroup(engine::SceneObject& canvas, const LighterScreenOpti
   torchIcon.color = ui::kInk;
   ui::Label(ui::Rect(canvas, "torchLabel", {-110, -215}, {260, 50}, {1, 1}), "Torch", "Фонарь", 34, ui::kMuted).wrap =
       false;
+  // The burn counter, between the two top buttons and over the torch's veil, so it reads with
+  // the torch on too.
+  BuildBurnTime(canvas, flame, view.flameFlicker.Get());
   BuildLidHint(canvas, lid);  // over the lighter and the torch's veil; it takes no taps
   auto& torchSwitch = canvas.AddComponent<TorchSwitch>();
   torchSwitch.torch = &canvas.AddComponent<FlashLight>();
