@@ -12,6 +12,8 @@
 #include "app/progress/Setting.h"
 #include "app/progress/Stats.h"
 #include "app/scene/BurnTime.h"
+#include "app/scene/FlameTouch.h"
+#include "app/scene/FlameWave.h"
 #include "app/scene/LidBounce.h"
 #include "app/scene/LidFlickSpeed.h"
 #include "app/scene/LidHint.h"
@@ -163,6 +165,21 @@ GameMode& BuildLighterGroup(engine::SceneObject& canvas, const LighterScreenOpti
   flame.ikMainTrans = view.ikMainTrans;
   flame.ikDopTrans = view.ikDopTrans;
   if (SmokeWisp* smoke = view.smoke.Get()) smoke->flame = &flame;
+
+  // The phone's motion swings, flutters and blows out the flame (the "WaveEnabled" switch).
+  auto& wave = view.root->AddComponent<FlameWave>();
+  wave.flame = &flame;
+  wave.sway = view.flameSway;
+  wave.flicker = view.flameFlicker;
+  wave.lid = &lid;
+  // A finger bends the flame and warms the lighter (the "TouchEnabled" switch).
+  auto& touch = view.root->AddComponent<FlameTouch>();
+  touch.flame = &flame;
+  touch.sway = view.flameSway;
+  touch.flicker = view.flameFlicker;
+  touch.bones = view.bonesTrans;
+  touch.warmGlow = view.warmGlow;
+  touch.chimney = view.chimney;
 
   auto& sound = view.root->AddComponent<LighterSound>();
   sound.flame = view.flame;
