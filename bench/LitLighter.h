@@ -17,6 +17,7 @@
 #include "platform/engine/render/Resources.h"
 #include "platform/engine/scene/World.h"
 #include "platform/engine/ui/EventSystem.h"
+#include "platform/engine/ui/SceneRenderer.h"
 #include "platform/sdl/SdlBackend.h"
 #include "platform/sdl/SdlImageDecoder.h"
 
@@ -68,6 +69,13 @@ struct LitLighter {
   void Frame() {
     wheel->WheelStep(-20);
     world.Step(kDt);
+  }
+  // A frame as the app shows it: stepped, listed, drawn (what changed, or all) and presented.
+  void Show(sdl::SdlBackend& host, engine::DrawList& list, bool repaintAll = false) {
+    Frame();
+    engine::BuildDrawList(world, list);
+    host.Draw(list, repaintAll);
+    host.Present();
   }
 };
 
