@@ -125,6 +125,8 @@ SdlRenderer::SoftTexture& SdlRenderer::SoftImage(const std::shared_ptr<engine::T
   if (HasPixels(*t)) {
     t->Premultiply();
     full.image = {t->premultiplied.data(), t->width, t->height};
+    full.spans = soft::RowSpans(full.image);
+    full.image.spans = full.spans.data();
     s.opaque =
         std::all_of(t->premultiplied.begin(), t->premultiplied.end(), [](std::uint32_t p) { return p >> 24 == 255; });
   }
@@ -138,6 +140,8 @@ const soft::Image& SdlRenderer::SoftTexture::Reduced(int n) {
     Level next;
     next.pixels = soft::Halve(last, &next.image.width, &next.image.height);
     next.image.pixels = next.pixels.data();
+    next.spans = soft::RowSpans(next.image);
+    next.image.spans = next.spans.data();
     levels.push_back(std::move(next));
   }
   return levels[static_cast<std::size_t>(std::min(n, static_cast<int>(levels.size()) - 1))].image;

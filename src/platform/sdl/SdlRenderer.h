@@ -62,6 +62,7 @@ class SdlRenderer {
   struct SoftTexture {
     struct Level {
       std::vector<std::uint32_t> pixels;  // empty for level 0
+      std::vector<soft::RowSpan> spans;
       soft::Image image;
     };
     std::weak_ptr<engine::Texture> source;

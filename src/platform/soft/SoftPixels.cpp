@@ -126,13 +126,22 @@ void Row(std::uint32_t* d, const std::uint32_t* s, int n, const Mod& m) {
     std::memcpy(d, s, static_cast<std::size_t>(n) * sizeof *d);
 }
 
+// `spans`, when known, are the source's rows' spans of texels that are not clear: blended, the
+// rest leave the target be.
 template <bool kOne>
-void Rows(const Target& t, PixelRect r, const std::uint32_t* s, int sStride, int sx, int sy, const Mod& m,
-          Blend blend) {
-  const int n = r.Width();
+void Rows(const Target& t, PixelRect r, const std::uint32_t* s, int sStride, int sx, int sy, const Mod& m, Blend blend,
+          const RowSpan* spans = nullptr) {
   for (int y = r.y0; y < r.y1; ++y) {
-    std::uint32_t* d = t.pixels + static_cast<std::ptrdiff_t>(y) * t.stride + r.x0;
-    const std::uint32_t* src = kOne ? s : s + static_cast<std::ptrdiff_t>(y - sy) * sStride + (r.x0 - sx);
+    int x0 = r.x0, x1 = r.x1;
+    if (spans && blend != Blend::None) {
+      const RowSpan span = spans[y - sy];
+      x0 = std::max(x0, sx + span.first);
+      x1 = std::min(x1, sx + span.end);
+      if (x0 >= x1) continue;
+    }
+    const int n = x1 - x0;
+    std::uint32_t* d = t.pixels + static_cast<std::ptrdiff_t>(y) * t.stride + x0;
+    const std::uint32_t* src = kOne ? s : s + static_cast<std::ptrdiff_t>(y - sy) * sStride + (x0 - sx);
     switch (blend) {
       case Blend::None: Row<Blend::None, kOne>(d, src, n, m); break;
       case Blend::Alpha: Row<Blend::Alpha, kOne>(d, src, n, m); break;
@@ -414,6 +423,47 @@ __m128i EdgeAt4(const Plane& edge, __m128 cy, __m128 lo, __m128 hi) {
 }
 #endif
 
+// The span covering both; a clear row's span adds nothing.
+RowSpan Joined(RowSpan a, RowSpan b) {
+  if (a.first >= a.end) return b;
+  if (b.first >= b.end) return a;
+  return {std::min(a.first, b.first), std::max(a.end, b.end)};
+}
+
+// Narrows a row's pixels [xs, xe) to those that may sample a texel that is not clear, for a
+// blend, where the others change nothing; false when none may. Every way of sampling reads
+// texels within one column and one row of the point (clamped into the texture), so the spans of
+// the rows the row's points pass over, widened by a texel and then a pixel for rounding, bound
+// the pixels that matter.
+bool TrimToTexels(const Image& img, float pua, float pva, float rowU, float rowV, int& xs, int& xe) {
+  const float fx0 = static_cast<float>(xs) + 0.5f, fx1 = static_cast<float>(xe) - 0.5f;
+  const float v0 = pva * fx0 + rowV, v1 = pva * fx1 + rowV;
+  const float u0 = pua * fx0 + rowU, u1 = pua * fx1 + rowU;
+  if (!std::isfinite(v0) || !std::isfinite(v1) || !std::isfinite(u0) || !std::isfinite(u1)) return true;
+  const int r0 = ClampToInt(std::floor(std::min(v0, v1) - 0.5f) - 1.f, 0, img.height - 1);
+  const int r1 = ClampToInt(std::floor(std::max(v0, v1) + 0.5f) + 1.f, 0, img.height - 1);
+  // Two runs of a power of two rows cover r0 .. r1.
+  int level = 0;
+  while (2 << level <= r1 - r0 + 1) ++level;
+  const RowSpan* runs = img.spans + static_cast<std::ptrdiff_t>(level) * img.height;
+  const RowSpan span = Joined(runs[r0], runs[r1 + 1 - (1 << level)]);
+  const int first = span.first, end = span.end;
+  if (first >= end) return false;
+  // Points past a side sample its edge column, so a span reaching it reaches on past it.
+  constexpr float kFar = 1e30f;
+  const float uLo = first <= 1 ? -kFar : static_cast<float>(first) - 1.5f;
+  const float uHi = end >= img.width - 1 ? kFar : static_cast<float>(end) + 1.5f;
+  if (std::fabs(u1 - u0) < 0.5f) return std::max(u0, u1) >= uLo && std::min(u0, u1) <= uHi;
+  float a = (uLo - rowU) / pua, b = (uHi - rowU) / pua;
+  if (a > b) std::swap(a, b);
+  // Pixel x's centre is x + 0.5.
+  const int lo = ClampToInt(std::floor(a - 0.5f) - 1.f, xs, xe);
+  const int hi = ClampToInt(std::ceil(b - 0.5f) + 2.f, xs, xe);
+  xs = lo;
+  xe = hi;
+  return xs < xe;
+}
+
 // Positions are taken from a whole-pixel origin shared by all the triangles of a call: moved
 // by whole pixels, a mesh then covers and samples exactly the same pixels, so a baked copy of
 // it matches drawing it directly.
@@ -507,11 +557,13 @@ void TrianglePixels(const Target& t, const Image& img, const Corner (&v)[3], int
       }
 #endif
     }
-    const int xs = rowStart[lane], xe = rowEnd[lane];
+    int xs = rowStart[lane], xe = rowEnd[lane];
     if (xs >= xe) continue;
     // Texel coordinates from the planes at each pixel, not stepped along the row: a pixel then
     // samples the same texel however the row is clipped.
     const float rowU = pu.b * cy + pu.c, rowV = pv.b * cy + pv.c;
+    // Finding the clear ends costs about what a dozen pixels do; short rows are drawn whole.
+    if (B != Blend::None && img.spans && xe - xs >= 16 && !TrimToTexels(img, pu.a, pv.a, rowU, rowV, xs, xe)) continue;
     std::uint32_t* out = t.pixels + static_cast<std::ptrdiff_t>(y + oy) * t.stride + ox;
     int x = xs;
     const ShadeRow shadeRow = kShaded ? ShadeRow(shade, cy) : ShadeRow();
@@ -638,6 +690,25 @@ std::vector<std::uint32_t> Halve(const Image& image, int* width, int* height) {
   return out;
 }
 
+std::vector<RowSpan> RowSpans(const Image& image) {
+  std::vector<RowSpan> spans(static_cast<std::size_t>(std::max(image.height, 0)));
+  for (int y = 0; y < image.height; ++y) {
+    const std::uint32_t* row = image.pixels + static_cast<std::ptrdiff_t>(y) * image.width;
+    int first = 0, end = image.width;
+    while (first < end && row[first] == 0) ++first;
+    while (end > first && row[end - 1] == 0) --end;
+    spans[static_cast<std::size_t>(y)] = {first, end};
+  }
+  const auto h = static_cast<std::size_t>(std::max(image.height, 0));
+  for (std::size_t run = 2; run <= h; run *= 2) {
+    const std::size_t half = spans.size() - h;  // the table of runs of run / 2
+    spans.resize(spans.size() + h);
+    for (std::size_t y = 0; y < h; ++y)
+      spans[half + h + y] = Joined(spans[half + y], spans[half + std::min(y + run / 2, h - 1)]);
+  }
+  return spans;
+}
+
 int ReductionFor(const Image& image, const Vertex& a, const Vertex& b, const Vertex& c) {
   auto cross = [](float ax, float ay, float bx, float by) { return std::fabs(ax * by - ay * bx); };
   const float pixels = cross(b.position.x - a.position.x, b.position.y - a.position.y, c.position.x - a.position.x,
@@ -670,7 +741,7 @@ void Copy(const Target& target, const std::uint32_t* source, int sourceStride, P
 void Blit(const Target& target, const Image& image, int x, int y, Color tint, Blend blend) {
   const PixelRect r = Intersection({x, y, x + image.width, y + image.height}, target.clip);
   if (r.Empty() || !image.pixels) return;
-  Rows<false>(target, r, image.pixels, image.width, x, y, MakeMod(tint), blend);
+  Rows<false>(target, r, image.pixels, image.width, x, y, MakeMod(tint), blend, image.spans);
 }
 
 void DrawTriangles(const Target& target, const Image& image, Blend blend, const Vertex* vertices, const int* indices,

@@ -23,10 +23,26 @@ struct Target {
   explicit operator bool() const { return pixels != nullptr; }
 };
 
+// The columns [first, end) of one row of an image outside which its texels are all clear;
+// end <= first for a clear row.
+struct RowSpan {
+  int first = 0, end = 0;
+};
+
 struct Image {
   const std::uint32_t* pixels = nullptr;  // premultiplied, rows of `width`
   int width = 0, height = 0;
+  // Where its rows' texels may be other than clear, as RowSpans lays them out; null when not
+  // known. Drawing with blending then skips the pixels that could only sample clear texels,
+  // which leave the target as it is.
+  const RowSpan* spans = nullptr;
 };
+
+// For Image::spans: each row's span of texels that are not clear (`height` of them), then the
+// spans of every run of 2 rows from each row, of 4, and so on up to the height (each table
+// `height` long, runs cut short at the bottom), so the span of any run of rows is the union of
+// two looked-up spans.
+std::vector<RowSpan> RowSpans(const Image& image);
 
 // Premultiplied texels from straight RGBA bytes (`width` * `height` * 4 of them).
 std::vector<std::uint32_t> Premultiply(const std::uint8_t* rgba, int width, int height);

@@ -57,7 +57,7 @@ const SpriteBakery::Sprite* SpriteBakery::Find(const Image& source, std::uint64_
     return e.sourceId == sourceId && e.at.Width() == at.Width() && e.at.Height() == at.Height() && e.shape == shape_;
   });
   if (it == last) {
-    entries_.emplace(hash, Entry{sourceId, at, shape_, {}, {}, frame_});
+    entries_.emplace(hash, Entry{sourceId, at, shape_, {}, {}, {}, frame_});
     return nullptr;
   }
   Entry& e = it->second;
@@ -93,6 +93,8 @@ void SpriteBakery::Bake(const Image& source, Entry& e, const std::vector<Vertex>
   const Target into{e.pixels.data(), w, {0, 0, w, h}};
   DrawTriangles(into, source, Blend::None, local_.data(), localIndices_.data(), count);
   e.sprite.image = {e.pixels.data(), w, h};
+  e.spans = RowSpans(e.sprite.image);
+  e.sprite.image.spans = e.spans.data();
   e.sprite.opaque = std::all_of(e.pixels.begin(), e.pixels.end(), [](std::uint32_t p) { return p >> 24 == 255; });
 }
 

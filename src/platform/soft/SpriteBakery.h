@@ -39,6 +39,7 @@ class SpriteBakery {
     PixelRect at;                       // pixels it covers on the target
     std::vector<float> shape;           // positions from `at`'s corner and uvs, per index
     std::vector<std::uint32_t> pixels;  // premultiplied; empty until its second frame
+    std::vector<RowSpan> spans;
     Sprite sprite;
     std::uint64_t lastUsed = 0;
   };

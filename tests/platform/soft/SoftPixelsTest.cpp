@@ -439,6 +439,81 @@ TEST(SoftPixelsTest, AStretchedOrTurnedTextureIsFilteredAndAnUnscaledOneCopiedEx
   }
 }
 
+// Pixels that could only sample clear texels are skipped when the image knows its rows' spans of
+// texels that are not clear: a flame's teardrop, a glow's disc. The skipping must never drop a
+// pixel a texel reaches, whichever way the texture is scaled, turned, tinted, clipped or sampled
+// past its sides, so each drawing is compared with the same one knowing nothing of the spans.
+TEST(SoftPixelsTest, SkippingClearTexelsChangesNoPixel) {
+  // A block with clear margins and straight sides, a clear row and a clear hole, one row
+  // reaching the left side and one the right.
+  constexpr int kW = 48, kH = 20;
+  std::vector<std::uint8_t> rgba;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      const bool block = x >= 9 && x <= 40 && y >= 2 && y <= 16 && y != 6 && !(x == 26 && y == 11);
+      const bool inside = block || (y == 18 && x < 3) || (y == 3 && x >= 44);
+      rgba.insert(rgba.end(), {static_cast<std::uint8_t>(30 + 4 * x), static_cast<std::uint8_t>(20 + 11 * y), 140,
+                               static_cast<std::uint8_t>(inside ? 60 + 8 * y : 0)});
+    }
+  const auto texels = Premultiply(rgba.data(), kW, kH);
+  const std::vector<RowSpan> spans = RowSpans({texels.data(), kW, kH});
+  EXPECT_EQ(spans[6].first, spans[6].end) << "the clear row";
+  EXPECT_EQ(spans[18].first, 0);
+  EXPECT_EQ(spans[3].end, kW);
+  const Image plain{texels.data(), kW, kH};
+  const Image known{texels.data(), kW, kH, spans.data()};
+  struct Case {
+    const char* name;
+    float sx, sy, turn;  // scale each way, then a turn in radians
+    float u0, u1;        // the quad's texture coordinates across and down
+    Color a, b;          // top and bottom corners' colours
+  };
+  const Color white{255, 255, 255, 255}, amber{255, 180, 60, 200};
+  const Case cases[] = {
+      {"unscaled", 1.f, 1.f, 0.f, 0.f, 1.f, white, white},
+      {"stretched down", 1.f, 1.6f, 0.f, 0.f, 1.f, white, white},
+      {"scaled up, tinted", 2.f, 2.1f, 0.f, 0.f, 1.f, amber, amber},
+      {"shrunk", 0.6f, 0.7f, 0.f, 0.f, 1.f, white, white},
+      {"turned", 1.4f, 1.9f, 0.5f, 0.f, 1.f, white, white},
+      {"turned on its side, shaded", 1.5f, 1.5f, 1.57f, 0.f, 1.f, white, amber},
+      {"upside down", 1.2f, 1.3f, 3.1f, 0.f, 1.f, amber, white},
+      {"sampled past its sides", 2.f, 2.f, 0.2f, -0.4f, 1.5f, white, white},
+      {"lying flat: many texel rows a pixel row", 6.f, 0.1f, 1.2f, 0.f, 1.f, white, white},
+  };
+  const int indices[6] = {0, 1, 2, 0, 2, 3};
+  for (const Case& c : cases) {
+    auto at = [&](float x, float y) {
+      const float px = x * c.sx, py = y * c.sy;
+      return Point{80.3f + px * std::cos(c.turn) - py * std::sin(c.turn),
+                   65.6f + px * std::sin(c.turn) + py * std::cos(c.turn)};
+    };
+    const float w = kW, h = kH;
+    const Point p0 = at(-w / 2, -h / 2), p1 = at(w / 2, -h / 2), p2 = at(w / 2, h / 2), p3 = at(-w / 2, h / 2);
+    const Vertex quad[4] = {V(p0.x, p0.y, c.u0, c.u0, c.a), V(p1.x, p1.y, c.u1, c.u0, c.a),
+                            V(p2.x, p2.y, c.u1, c.u1, c.b), V(p3.x, p3.y, c.u0, c.u1, c.b)};
+    for (const Blend blend : {Blend::Alpha, Blend::Add})
+      for (const PixelRect clip : {PixelRect{0, 0, 160, 130}, PixelRect{57, 41, 96, 80}}) {
+        Pixels expected(160, 130, 0xFF203040u), skipped(160, 130, 0xFF203040u);
+        Target e = expected.All(), s = skipped.All();
+        e.clip = s.clip = clip;
+        DrawTriangles(e, plain, blend, quad, indices, 6);
+        DrawTriangles(s, known, blend, quad, indices, 6);
+        ASSERT_NE(expected.px, Pixels(160, 130, 0xFF203040u).px) << c.name << ": drew nothing";
+        for (int y = 0; y < 130; ++y)
+          for (int x = 0; x < 160; ++x)
+            ASSERT_EQ(skipped.At(x, y), expected.At(x, y))
+                << c.name << ", blend " << static_cast<int>(blend) << " at " << x << "," << y;
+      }
+  }
+  // An unscaled copy skips the clear ends of its rows alike.
+  for (const Blend blend : {Blend::Alpha, Blend::Add}) {
+    Pixels expected(64, 30, 0xFF203040u), skipped(64, 30, 0xFF203040u);
+    Blit(expected.All(), plain, 9, 5, amber, blend);
+    Blit(skipped.All(), known, 9, 5, amber, blend);
+    EXPECT_EQ(skipped.px, expected.px) << "blend " << static_cast<int>(blend);
+  }
+}
+
 }  // namespace
 }  // namespace soft
 
