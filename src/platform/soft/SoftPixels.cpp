@@ -275,7 +275,7 @@ __m128i Mix16(__m128i p, __m128i q, __m128i w128) {
 }
 
 // Four samples filtered down the rows only, exactly as DownTapAt and FilteredDown give them.
-__m128i FilteredDown4(const Image& img, const SpanSetup& k, __m128 u, __m128 v) {
+[[gnu::always_inline]] inline __m128i FilteredDown4(const Image& img, const SpanSetup& k, __m128 u, __m128 v) {
   const __m128 zero = _mm_setzero_ps();
   u = _mm_min_ps(_mm_max_ps(u, zero), k.maxU);
   v = _mm_min_ps(_mm_max_ps(_mm_sub_ps(v, _mm_set1_ps(0.5f)), zero), k.tapMaxV);
@@ -301,7 +301,7 @@ __m128i FilteredDown4(const Image& img, const SpanSetup& k, __m128 u, __m128 v) 
 }
 
 // Four filtered samples at texel points (u, v), exactly as TapAt and Filtered give them.
-__m128i Filtered4(const Image& img, const SpanSetup& k, __m128 u, __m128 v) {
+[[gnu::always_inline]] inline __m128i Filtered4(const Image& img, const SpanSetup& k, __m128 u, __m128 v) {
   const __m128 zero = _mm_setzero_ps(), half = _mm_set1_ps(0.5f), scale = _mm_set1_ps(256.f);
   // max(NaN, 0) is 0, as in TapAt.
   u = _mm_min_ps(_mm_max_ps(_mm_sub_ps(u, half), zero), k.tapMaxU);
