@@ -4,6 +4,7 @@
 #include "platform/soft/SoftPixels.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -439,12 +440,13 @@ bool TrimToTexels(const Image& img, float pua, float pva, float rowU, float rowV
   const float fx0 = static_cast<float>(xs) + 0.5f, fx1 = static_cast<float>(xe) - 0.5f;
   const float v0 = pva * fx0 + rowV, v1 = pva * fx1 + rowV;
   const float u0 = pua * fx0 + rowU, u1 = pua * fx1 + rowU;
-  if (!std::isfinite(v0) || !std::isfinite(v1) || !std::isfinite(u0) || !std::isfinite(u1)) return true;
-  const int r0 = ClampToInt(std::floor(std::min(v0, v1) - 0.5f) - 1.f, 0, img.height - 1);
-  const int r1 = ClampToInt(std::floor(std::max(v0, v1) + 0.5f) + 1.f, 0, img.height - 1);
+  if (!std::isfinite(v0 + v1 + u0 + u1)) return true;
+  // Bounds are truncated (ClampToInt) rather than floored, with enough to spare that a
+  // negative one is still far enough out.
+  const int r0 = ClampToInt(std::min(v0, v1) - 2.f, 0, img.height - 1);
+  const int r1 = ClampToInt(std::max(v0, v1) + 2.f, 0, img.height - 1);
   // Two runs of a power of two rows cover r0 .. r1.
-  int level = 0;
-  while (2 << level <= r1 - r0 + 1) ++level;
+  const int level = std::bit_width(static_cast<unsigned>(r1 - r0 + 1)) - 1;
   const RowSpan* runs = img.spans + static_cast<std::ptrdiff_t>(level) * img.height;
   const RowSpan span = Joined(runs[r0], runs[r1 + 1 - (1 << level)]);
   const int first = span.first, end = span.end;
@@ -454,13 +456,12 @@ bool TrimToTexels(const Image& img, float pua, float pva, float rowU, float rowV
   const float uLo = first <= 1 ? -kFar : static_cast<float>(first) - 1.5f;
   const float uHi = end >= img.width - 1 ? kFar : static_cast<float>(end) + 1.5f;
   if (std::fabs(u1 - u0) < 0.5f) return std::max(u0, u1) >= uLo && std::min(u0, u1) <= uHi;
-  float a = (uLo - rowU) / pua, b = (uHi - rowU) / pua;
+  const float inv = 1.f / pua;
+  float a = (uLo - rowU) * inv, b = (uHi - rowU) * inv;
   if (a > b) std::swap(a, b);
-  // Pixel x's centre is x + 0.5.
-  const int lo = ClampToInt(std::floor(a - 0.5f) - 1.f, xs, xe);
-  const int hi = ClampToInt(std::ceil(b - 0.5f) + 2.f, xs, xe);
-  xs = lo;
-  xe = hi;
+  // Pixel x's centre is x + 0.5: a pixel and a half to spare each side, and the truncation's.
+  xs = ClampToInt(a - 3.f, xs, xe);
+  xe = ClampToInt(b + 3.f, xs, xe);
   return xs < xe;
 }
 
@@ -562,7 +563,7 @@ void TrianglePixels(const Target& t, const Image& img, const Corner (&v)[3], int
     // Texel coordinates from the planes at each pixel, not stepped along the row: a pixel then
     // samples the same texel however the row is clipped.
     const float rowU = pu.b * cy + pu.c, rowV = pv.b * cy + pv.c;
-    // Finding the clear ends costs about what a dozen pixels do; short rows are drawn whole.
+    // Finding the clear ends costs about what several pixels do; short rows are drawn whole.
     if (B != Blend::None && img.spans && xe - xs >= 16 && !TrimToTexels(img, pu.a, pv.a, rowU, rowV, xs, xe)) continue;
     std::uint32_t* out = t.pixels + static_cast<std::ptrdiff_t>(y + oy) * t.stride + ox;
     int x = xs;
