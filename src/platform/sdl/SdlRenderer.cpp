@@ -225,6 +225,10 @@ void SdlRenderer::DrawTriangles(const engine::DrawItem& item, std::uint32_t firs
         const soft::Color tint = vertices_[static_cast<std::size_t>(indices[0])].color;
         // An opaque picture at full alpha covers what is below: copying beats blending.
         if (blend == soft::Blend::Alpha && s->opaque && tint.a == 255) blend = soft::Blend::None;
+        constexpr soft::Color kWhite{255, 255, 255, 255};
+        if (!soft::SameColor(tint, kWhite))
+          if (const soft::Image* tinted = bakery_->Tinted(*s, tint))
+            return soft::Blit(target_, *tinted, s->x, s->y, kWhite, blend);
         return soft::Blit(target_, s->image, s->x, s->y, tint, blend);
       }
     }

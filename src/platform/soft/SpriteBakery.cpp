@@ -95,7 +95,27 @@ void SpriteBakery::Bake(const Image& source, Entry& e, const std::vector<Vertex>
   e.sprite.image = {e.pixels.data(), w, h};
   e.spans = RowSpans(e.sprite.image);
   e.sprite.image.spans = e.spans.data();
+  e.sprite.tintedPixels.clear();
+  e.sprite.lastTintFrame = ~std::uint64_t{0};
   e.sprite.opaque = std::all_of(e.pixels.begin(), e.pixels.end(), [](std::uint32_t p) { return p >> 24 == 255; });
+}
+
+const Image* SpriteBakery::Tinted(const Sprite& sprite, Color tint) {
+  if (!sprite.tintedPixels.empty() && SameColor(sprite.tint, tint)) return &sprite.tinted;
+  const bool steady = SameColor(sprite.lastTint, tint) && sprite.lastTintFrame + 1 == frame_;
+  if (sprite.lastTintFrame != frame_) {
+    sprite.lastTint = tint;
+    sprite.lastTintFrame = frame_;
+  }
+  if (!steady) return nullptr;
+  // Tinting with nothing below is what a tinted draw blends.
+  const int w = sprite.image.width, h = sprite.image.height;
+  sprite.tintedPixels.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
+  Blit({sprite.tintedPixels.data(), w, {0, 0, w, h}}, sprite.image, 0, 0, tint, Blend::None);
+  sprite.tint = tint;
+  // Where the copy is clear, the tinted one is too.
+  sprite.tinted = {sprite.tintedPixels.data(), w, h, sprite.image.spans};
+  return &sprite.tinted;
 }
 
 void SpriteBakery::EndFrame() {

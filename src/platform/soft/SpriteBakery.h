@@ -18,6 +18,11 @@ class SpriteBakery {
     Image image;
     int x = 0, y = 0;     // where its top-left corner goes on the target
     bool opaque = false;  // every pixel has full alpha
+    // The bakery's: the copy tinted as asked (Tinted), and the tint asked for last and when.
+    mutable std::vector<std::uint32_t> tintedPixels;
+    mutable Image tinted;
+    mutable Color tint{}, lastTint{};
+    mutable std::uint64_t lastTintFrame = ~std::uint64_t{0};
   };
 
   // The baked copy of `count` indices of `vertices` textured with `source` (id `sourceId`),
@@ -25,6 +30,10 @@ class SpriteBakery {
   // it directly then. The copy stays valid until the next call or EndFrame.
   const Sprite* Find(const Image& source, std::uint64_t sourceId, const std::vector<Vertex>& vertices,
                      const int* indices, int count);
+  // `sprite` (Find's answer) with `tint` applied, made once the same tint is asked for in two
+  // frames running: a steady tinted item (a glow) then blends a plain copy instead of tinting
+  // every pixel. Null otherwise: tint it as it is drawn. Valid as long as `sprite`.
+  const Image* Tinted(const Sprite& sprite, Color tint);
   // Drops sprites not drawn for a while; call once per frame.
   void EndFrame();
   std::size_t Baked() const;

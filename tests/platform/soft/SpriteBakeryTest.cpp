@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "platform/soft/SpriteBakery.h"
@@ -47,6 +48,39 @@ TEST(SpriteBakeryTest, AShapeFirstSeenElsewhereIsBakedFromTheItemThatBakesIt) {
   ASSERT_NE(again, nullptr);
   EXPECT_EQ(again->x, 10);
   EXPECT_EQ(OpaqueTexels(*again), 16) << "the same copy serves the first";
+}
+
+// A steady tint is applied once, to a copy of the baked sprite; blending that copy untinted
+// must give exactly the pixels the tinted draw gives, and a changed tint must not be served the
+// old copy.
+TEST(SpriteBakeryTest, ASteadyTintIsBakedIntoACopyThatBlendsAsTheTintedDrawDoes) {
+  std::vector<std::uint32_t> texels;
+  for (std::uint32_t i = 0; i < 16; ++i) {
+    const std::uint32_t a = i == 5 ? 0 : 40 + i * 13;  // premultiplied: no channel above alpha
+    texels.push_back(a << 24 | (a * 7 / 8) << 16 | (a / 2) << 8 | (a / 5));
+  }
+  const Image picture{texels.data(), 4, 4};
+  SpriteBakery bakery;
+  const Quad quad(3, 2);
+  const Color glow{255, 170, 90, 153}, brighter{255, 170, 90, 200};
+  auto frame = [&](Color tint) {
+    const SpriteBakery::Sprite* s = bakery.Find(picture, 1, quad.vertices, quad.indices, 6);
+    const Image* tinted = s ? bakery.Tinted(*s, tint) : nullptr;
+    bakery.EndFrame();
+    return std::pair{s, tinted};
+  };
+  frame(glow);  // new: drawn directly
+  EXPECT_EQ(frame(glow).second, nullptr) << "baked now, its tint first seen";
+  const auto [sprite, tinted] = frame(glow);
+  ASSERT_NE(tinted, nullptr) << "the same tint a second frame running";
+  for (const Blend blend : {Blend::Alpha, Blend::Add}) {
+    std::vector<std::uint32_t> direct(64, 0xFF405060u), copied(64, 0xFF405060u);
+    Blit({direct.data(), 8, {0, 0, 8, 8}}, sprite->image, 3, 2, glow, blend);
+    Blit({copied.data(), 8, {0, 0, 8, 8}}, *tinted, 3, 2, {255, 255, 255, 255}, blend);
+    EXPECT_EQ(copied, direct) << "blend " << static_cast<int>(blend);
+  }
+  EXPECT_EQ(frame(brighter).second, nullptr) << "a new tint is applied as drawn";
+  EXPECT_EQ(frame(glow).second, tinted) << "the old tint back at once: its copy is still there";
 }
 
 }  // namespace
