@@ -32,18 +32,24 @@ mergeInto(LibraryManager.library, {
       _lighter_web_on_motion(a.x, a.y, a.z, lighterWeb.screenAngle());
     },
     listenToMotion: function() {
+      if (lighterWeb.motionListening) return;
+      lighterWeb.motionListening = true;
       window.addEventListener('devicemotion', lighterWeb.onMotion);
     },
-    // Some browsers show their motion prompt only from a gesture; Chromium asks for nothing.
-    askMotion: function() {
+    // Where the browser asks before it reports motion, it is asked at once (Chromium answers
+    // without a prompt) and, if that was refused for want of a gesture, again from the first one.
+    motionAsked: 0,          // 0 not yet, 1 asked without a gesture, 2 asked from one
+    motionListening: false,
+    askMotion: function(fromGesture) {
       var M = window.DeviceMotionEvent;
-      if (!M || typeof M.requestPermission !== 'function') return;
-      lighterWeb.askMotion = function() {};
+      if (!M || typeof M.requestPermission !== 'function' || lighterWeb.motionListening) return;
+      if (lighterWeb.motionAsked >= (fromGesture ? 2 : 1)) return;
+      lighterWeb.motionAsked = fromGesture ? 2 : 1;
       M.requestPermission().then(function(state) {
         if (state === 'granted') lighterWeb.listenToMotion();
-        else lighterWeb.warnOnce('motion', 'motion sensor not allowed (' + state + '): the phone tilts by keys only');
+        else if (fromGesture) lighterWeb.warnOnce('motion', 'motion sensor not allowed (' + state + '): the phone tilts by keys only');
       }, function(err) {
-        lighterWeb.warnOnce('motion', 'motion sensor prompt failed: ' + err);
+        if (fromGesture) lighterWeb.warnOnce('motion', 'motion sensor prompt failed: ' + err);
       });
     },
     // Chromium skips history entries made without a gesture when going back, so ours is made in one.
@@ -57,7 +63,7 @@ mergeInto(LibraryManager.library, {
       }
     },
     onGesture: function() {
-      lighterWeb.askMotion();
+      lighterWeb.askMotion(true);
       lighterWeb.guard();
     },
     onPopState: function() {
@@ -133,6 +139,7 @@ mergeInto(LibraryManager.library, {
     var M = window.DeviceMotionEvent;
     if (!M) lighterWeb.warnOnce('motion', 'no motion events here: the phone tilts by keys only');
     else if (typeof M.requestPermission !== 'function') lighterWeb.listenToMotion();
+    else lighterWeb.askMotion(false);
     ['touchend', 'pointerup', 'keydown', 'click'].forEach(function(type) {
       window.addEventListener(type, lighterWeb.onGesture, true);
     });

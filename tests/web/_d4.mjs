@@ -1,0 +1,13 @@
+import { openPhone } from './browser.mjs';
+const phone = await openPhone({ log: (t) => { if (!t.startsWith('motion')) console.log('[page]', t); } });
+await phone.page.goto(process.argv[2]);
+await phone.waitForLine('langs');
+const st = () => phone.page.evaluate(() => history.length + ' ' + JSON.stringify(history.state) + ' ' + location.href);
+console.log('before', await st());
+await phone.tap({ x: 195, y: 700 });
+await phone.page.waitForTimeout(200);
+console.log('after tap', await st());
+await phone.page.evaluate(() => history.back());
+await phone.page.waitForTimeout(500);
+console.log('after back', await st());
+await phone.close().catch(()=>{});
