@@ -50,7 +50,9 @@ export async function openPhone({ log = () => {} } = {}) {
   await cdp.send('Emulation.setDeviceMetricsOverride', { ...phone, mobile: true });
   await cdp.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
   // Motion events need the sensors' permission, which a real phone's browser grants by default.
-  await cdp.send('Browser.grantPermissions', { permissions: ['sensors'] }).catch((e) => log('no sensor permission: ' + e.message));
+  // Motion events and the wake lock need permissions a phone's browser grants the page by default.
+  for (const permission of ['sensors', 'wakeLockScreen'])
+    await cdp.send('Browser.grantPermissions', { permissions: [permission] }).catch((e) => log(`no ${permission}: ${e.message}`));
   const phoneSession = new Phone(browser, context, page, cdp, proc, profile, log);
   await phoneSession.enableMotion();
   return phoneSession;
@@ -125,8 +127,16 @@ export class Phone {
     try {
       await this.browser.close();
     } catch {}
-    this.proc.kill();
-    rmSync(this.profile, { recursive: true, force: true });
+    if (this.proc.exitCode === null) {
+      const gone = new Promise((r) => this.proc.once('exit', r));
+      this.proc.kill();
+      await Promise.race([gone, new Promise((r) => setTimeout(r, 5000))]);
+    }
+    try {
+      rmSync(this.profile, { recursive: true, force: true, maxRetries: 5, retryDelay: 100 });
+    } catch (err) {
+      this.log(`the profile ${this.profile} stays: ${err.message}`);
+    }
   }
 }
 

@@ -8,6 +8,7 @@ mergeInto(LibraryManager.library, {
     motionHeard: false,
     wantAwake: false,
     wakeLock: null,
+    wakeLockHeld: false,
     torchTrack: null,
     torchWanted: false,
     torchTurn: 0,        // which torch request is the latest; older answers are dropped
@@ -70,6 +71,9 @@ mergeInto(LibraryManager.library, {
       if (!lighterWeb.guarded) return;  // not ours: someone else's entry went
       lighterWeb.guarded = false;
       _lighter_web_on_back();
+      // Again at once, for the next back (Chromium's own button may skip an entry made outside a
+      // gesture: the page is then left, as it would be without one).
+      lighterWeb.guard();
     },
     requestWakeLock: function() {
       if (!lighterWeb.wantAwake || lighterWeb.wakeLock || document.visibilityState !== 'visible') return;
@@ -79,6 +83,8 @@ mergeInto(LibraryManager.library, {
       }
       lighterWeb.wakeLock = 'asking';
       navigator.wakeLock.request('screen').then(function(lock) {
+        if (!lighterWeb.wakeLockHeld) console.log('web: the screen stays awake (wake lock held)');
+        lighterWeb.wakeLockHeld = true;
         lighterWeb.wakeLock = lock;
         lock.addEventListener('release', function() {
           if (lighterWeb.wakeLock === lock) lighterWeb.wakeLock = null;
