@@ -2,6 +2,7 @@
 #include "platform/web/WebDevices.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "platform/device/DesktopCamera.h"
@@ -19,12 +20,14 @@ constexpr double kStandardGravity = 9.80665;
 // Past what a hand can do to a phone; a reading beyond is a glitch, kept to the edge.
 constexpr float kWebMotionLimitG = 8.f;
 
-std::string WebLanguagePart(std::string_view code) {
-  std::string part(code.substr(0, code.find_first_of("-_.@")));
-  for (char& c : part)
+std::string WebLower(std::string_view s) {
+  std::string out(s);
+  for (char& c : out)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return part;
+  return out;
 }
+
+std::string WebLanguagePart(std::string_view code) { return WebLower(code.substr(0, code.find_first_of("-_.@"))); }
 
 std::string_view WebTrimmed(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -72,9 +75,45 @@ void WebVibration::Vibrate(int milliseconds) {
   buzz_(std::min(milliseconds, kLongest));
 }
 
+std::optional<std::string> ShippedDocument(std::string_view url, const std::vector<std::filesystem::path>& roots) {
+  if (WebLower(url.substr(0, 7)) != "file://") return std::nullopt;
+  std::string path;
+  for (std::size_t i = 7; i < url.size(); ++i) {
+    if (url[i] != '%') {
+      path += url[i];
+      continue;
+    }
+    if (i + 2 >= url.size() || !std::isxdigit(static_cast<unsigned char>(url[i + 1])) ||
+        !std::isxdigit(static_cast<unsigned char>(url[i + 2])))
+      return std::nullopt;
+    path += static_cast<char>(std::stoi(std::string(url.substr(i + 1, 2)), nullptr, 16));
+    i += 2;
+  }
+  if (path.find('\0') != std::string::npos || path.empty() || path.front() != '/') return std::nullopt;
+  const std::filesystem::path file = std::filesystem::path(path).lexically_normal();
+  if (file.extension() != ".html") return std::nullopt;
+  for (const std::filesystem::path& root : roots) {
+    const std::filesystem::path inside = file.lexically_relative(root.lexically_normal());
+    if (!inside.empty() && *inside.begin() != ".." && *inside.begin() != ".") return file.string();
+  }
+  return std::nullopt;
+}
+
 bool WebUrlOpener::OpenAllowed(const std::string& url) {
-  // The check before this one lets file: links through for the desktop's viewer.
-  const std::string scheme = WebLanguagePart(url.substr(0, url.find(':')));
+  // The check before this one lets every file: link through, for the desktop's viewer.
+  const std::string scheme = WebLower(url.substr(0, url.find(':')));
+  if (scheme == "file") {
+    const std::optional<std::string> document = ShippedDocument(url, roots_);
+    if (!document) {
+      engine::Log::Warning("links: a file: link opens in the browser only for the app's own pages");
+      return false;
+    }
+    if (!openDocument_ || !openDocument_(*document)) {
+      engine::Log::Warning("links: the browser opened no tab for " + *document + " (pop-ups blocked?)");
+      return false;
+    }
+    return true;
+  }
   if (scheme != "https") {
     engine::Log::Warning("links: only https links open in the browser");
     return false;

@@ -3,6 +3,7 @@
 // tests), so everything here but that thin glue runs natively.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -60,19 +61,29 @@ class WebVibration : public device::Vibration {
   Buzz buzz_;
 };
 
-// Links open in a new tab, and only https ones: a file: link means nothing to a page.
+// Links open in a new tab, and only https ones, but for the app's own documents: a file: link
+// to a page under one of the asset folders (the shipped privacy policy) opens that file, read
+// from the page's file system, in a tab of its own. Any other file: link is refused.
 class WebUrlOpener : public device::UrlOpener {
  public:
-  // True when the browser opened the tab (a blocked pop-up answers false).
+  // Each true when the browser opened the tab (a blocked pop-up answers false).
   using OpenTab = std::function<bool(const std::string& url)>;
-  explicit WebUrlOpener(OpenTab open) : open_(std::move(open)) {}
+  using OpenDocument = std::function<bool(const std::string& path)>;
+  WebUrlOpener(OpenTab open, OpenDocument openDocument = nullptr, std::vector<std::filesystem::path> documentRoots = {})
+      : open_(std::move(open)), openDocument_(std::move(openDocument)), roots_(std::move(documentRoots)) {}
 
  protected:
   bool OpenAllowed(const std::string& url) override;
 
  private:
   OpenTab open_;
+  OpenDocument openDocument_;
+  std::vector<std::filesystem::path> roots_;
 };
+
+// The file a file: URL names ("file://" and a percent-encoded absolute path), if it is an .html
+// file inside one of `roots` once "." and ".." are resolved; none otherwise.
+std::optional<std::string> ShippedDocument(std::string_view url, const std::vector<std::filesystem::path>& roots);
 
 // The wake lock, asked for while sleep is forbidden; the page asks again whenever it shows
 // (the browser drops the lock with the page hidden), so the call carries the wish, not a change.

@@ -19,6 +19,7 @@ void lighter_web_start();
 int lighter_web_can_vibrate();
 void lighter_web_vibrate(int milliseconds);
 int lighter_web_open_tab(const char* url);
+int lighter_web_open_document(const char* path);
 void lighter_web_hold_awake(int awake);
 void lighter_web_torch(int on);
 void lighter_web_leave(const char* playAgain);
@@ -58,8 +59,9 @@ void ProvideWebServices(engine::Platform& platform) {
         std::make_shared<WebVibration>([](int ms) { lighter_web_vibrate(ms); }));
   // The stand-in camera lights the screen; the page adds the camera's torch where it can.
   platform.services.Provide<device::CameraBridge>(std::make_shared<device::DesktopCameraBridge>());
-  platform.services.Provide<device::UrlOpener>(
-      std::make_shared<WebUrlOpener>([](const std::string& url) { return lighter_web_open_tab(url.c_str()) != 0; }));
+  platform.services.Provide<device::UrlOpener>(std::make_shared<WebUrlOpener>(
+      [](const std::string& url) { return lighter_web_open_tab(url.c_str()) != 0; },
+      [](const std::string& path) { return lighter_web_open_document(path.c_str()) != 0; }, platform.assetRoots));
   platform.services.Provide<device::ScreenSleep>(
       std::make_shared<WebScreenSleep>([](bool awake) { lighter_web_hold_awake(awake ? 1 : 0); }));
 }

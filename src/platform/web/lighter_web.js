@@ -179,6 +179,28 @@ mergeInto(LibraryManager.library, {
     return 1;
   },
 
+  // The app's own page (the shipped privacy policy) from the page's file system, in a tab.
+  lighter_web_open_document__deps: ['$FS'],
+  lighter_web_open_document: function(path) {
+    var file = UTF8ToString(path), bytes;
+    try {
+      bytes = FS.readFile(file);
+    } catch (err) {
+      console.warn('web: ' + file + ' cannot be read: ' + err);
+      return 0;
+    }
+    var w = null;
+    try {
+      w = window.open('', '_blank');
+    } catch (err) {}
+    if (!w) return 0;
+    w.opener = null;
+    var url = URL.createObjectURL(new Blob([bytes], {type: 'text/html;charset=utf-8'}));
+    w.location.href = url;
+    setTimeout(function() { URL.revokeObjectURL(url); }, 60000);
+    return 1;
+  },
+
   lighter_web_hold_awake__deps: ['$lighterWeb'],
   lighter_web_hold_awake: function(awake) {
     lighterWeb.wantAwake = !!awake;

@@ -116,20 +116,57 @@ TEST(WebVibration, NothingForNoTimeAndLongBuzzesCut) {
   EXPECT_EQ(buzzes, (std::vector<int>{40, web::WebVibration::kLongest}));
 }
 
-TEST(WebUrlOpener, OnlyHttpsReachesTheBrowserAndABlockedTabIsAFailure) {
-  std::vector<std::string> tabs;
+TEST(WebUrlOpener, HttpsAndTheAppsOwnPagesReachTheBrowserAndABlockedTabIsAFailure) {
+  std::vector<std::string> tabs, documents;
   bool blocked = false;
-  web::WebUrlOpener opener([&](const std::string& url) {
-    tabs.push_back(url);
-    return !blocked;
-  });
+  web::WebUrlOpener opener(
+      [&](const std::string& url) {
+        tabs.push_back(url);
+        return !blocked;
+      },
+      [&](const std::string& path) {
+        documents.push_back(path);
+        return !blocked;
+      },
+      {"/assets", "/generated/"});
   EXPECT_TRUE(opener.Open("HTTPS://example.org/policy?lang=ru"));
-  EXPECT_FALSE(opener.Open("file:///etc/passwd")) << "a file: link passes the shared check but means nothing here";
+  EXPECT_TRUE(opener.Open("file:///assets/policy/privacy%20policy.html"));
+  EXPECT_FALSE(opener.Open("file:///etc/passwd")) << "a file: link passes the shared check but is no page of ours";
   EXPECT_FALSE(opener.Open("http://example.org/"));
   EXPECT_FALSE(opener.Open("javascript:alert(1)"));
   blocked = true;
   EXPECT_FALSE(opener.Open("https://example.org/blocked"));
+  EXPECT_FALSE(opener.Open("file:///generated/fonts/about.html"));
   EXPECT_EQ(tabs, (std::vector<std::string>{"HTTPS://example.org/policy?lang=ru", "https://example.org/blocked"}));
+  EXPECT_EQ(documents, (std::vector<std::string>{"/assets/policy/privacy policy.html", "/generated/fonts/about.html"}));
+}
+
+TEST(WebUrlOpener, OnlyPagesInsideTheAssetFoldersAreShippedDocuments) {
+  const std::vector<std::filesystem::path> roots = {"/assets", "/generated/"};
+  struct Case {
+    const char* url;
+    const char* expected;  // null: refused
+  };
+  const Case cases[] = {
+      {"file:///assets/policy/privacy.html", "/assets/policy/privacy.html"},
+      {"FILE:///assets/./policy/../policy/privacy.html", "/assets/policy/privacy.html"},
+      {"file:///assets/../data/settings.html", nullptr},
+      {"file:///assets/%2E%2E/data/x.html", nullptr},
+      {"file:///assetsmore/x.html", nullptr},
+      {"file:///assets/config/ads.json", nullptr},
+      {"file:///assets/x.html%00.png", nullptr},
+      {"file:///assets/bad%zz.html", nullptr},
+      {"file:///assets/cut%2", nullptr},
+      {"file://assets/x.html", nullptr},
+      {"https:///assets/x.html", nullptr},
+  };
+  for (const Case& c : cases) {
+    const std::optional<std::string> got = web::ShippedDocument(c.url, roots);
+    if (c.expected)
+      EXPECT_EQ(got, std::optional<std::string>(c.expected)) << c.url;
+    else
+      EXPECT_FALSE(got) << c.url << " gave " << *got;
+  }
 }
 
 TEST(WebScreenSleep, HoldsTheScreenAwakeWhileForbiddenAndLetsGoAsItEnds) {
