@@ -51,8 +51,9 @@ export async function openPhone({ log = () => {} } = {}) {
   await cdp.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
   // Motion events need the sensors' permission, which a real phone's browser grants by default.
   // Motion events and the wake lock need permissions a phone's browser grants the page by default.
-  for (const permission of ['sensors', 'wakeLockScreen'])
-    await cdp.send('Browser.grantPermissions', { permissions: [permission] }).catch((e) => log(`no ${permission}: ${e.message}`));
+  // One call: each grant rejects whatever it does not name.
+  await cdp.send('Browser.grantPermissions', { permissions: ['sensors', 'wakeLockScreen'] })
+    .catch((e) => log(`no sensor or wake lock permission: ${e.message}`));
   const phoneSession = new Phone(browser, context, page, cdp, proc, profile, log);
   await phoneSession.enableMotion();
   return phoneSession;

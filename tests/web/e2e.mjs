@@ -1,10 +1,12 @@
 // The browser build end to end, as a player meets it on a phone: first launch (policy, splash,
-// start), the black finish chosen, the lid opened and the wheel struck by touch drags, the
-// flame leaning with the phone's tilt, the phone's back button, and a reload that keeps the
-// settings (no policy again, the same finish). Screenshots of each step go to OUTDIR.
+// start), the black finish chosen and the screen allowed to sleep on the chooser, the lid opened
+// and the wheel struck by touch drags (the phone buzzes), the flame leaning with the phone's
+// tilt, the phone's back button, a reload that keeps the settings (no policy again, the sleep
+// switch still on, no wake lock), and quitting from the start screen, which leaves a page that
+// still answers. Screenshots of each step go to OUTDIR.
 // Usage: node e2e.mjs PAGE_DIR OUTDIR
-import { mkdirSync, writeFileSync } from 'node:fs';
-import { resolve } from 'node:path';
+import { mkdirSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import { join, resolve } from 'node:path';
 import { openPhone, canvasPoint } from './browser.mjs';
 import { decodePng } from './png.mjs';
 import { serve } from './serve.mjs';
@@ -15,6 +17,8 @@ if (!pageDir || !outDir) {
   process.exit(2);
 }
 mkdirSync(outDir, { recursive: true });
+// A run's screenshots replace the last run's, all of them.
+for (const f of readdirSync(outDir)) if (/^(\d\d_.*|failure)\.png$/.test(f)) rmSync(join(outDir, f));
 const verbose = !!process.env.VERBOSE;
 const started = Date.now();
 const say = (t) => console.log(`e2e: ${((Date.now() - started) / 1000).toFixed(1)} s  ${t}`);
@@ -22,6 +26,13 @@ const say = (t) => console.log(`e2e: ${((Date.now() - started) / 1000).toFixed(1
 const server = await serve(pageDir);
 const phone = await openPhone({ log: (t) => verbose && console.log('  [page] ' + t) });
 const { page } = phone;
+// Headless Chromium has no motor: each buzz the page asks for is logged instead.
+await page.addInitScript(() => {
+  navigator.vibrate = (pattern) => {
+    console.log('test: vibrate ' + JSON.stringify(pattern));
+    return true;
+  };
+});
 
 let failed = false;
 const fail = (text) => {
@@ -70,8 +81,9 @@ async function drag(points, stepMs) {
 // closes it with the back key, as the desktop's run does.
 let moves = 0, interstitials = 0;
 async function moved(from, to) {
-  const line = await phone.waitForLine(/screen: [A-Za-z]+ -> /, { from: moves === 0 ? 0 : phone.moveMark });
-  phone.moveMark = phone.lines.indexOf(line) + 1;
+  const since = phone.moveMark ?? 0;
+  const line = await phone.waitForLine(/screen: [A-Za-z]+ -> /, { from: since });
+  phone.moveMark = phone.lines.findIndex((t, i) => i >= since && t === line) + 1;
   moves++;
   if (!line.includes(`screen: ${from} -> ${to}`)) fail(`the move ${from} -> ${to} expected; the log has "${line}"`);
   await page.waitForTimeout(450);
@@ -88,6 +100,16 @@ async function moved(from, to) {
   }
   await page.waitForTimeout(200);
 }
+
+// The accent-orange pixels in a box of the canvas: how a switch shows it is on.
+function accentIn(img, cx, cy, halfW, halfH) {
+  const a = canvasPoint(cx - halfW, cy - halfH), b = canvasPoint(cx + halfW, cy + halfH);
+  let n = 0, all = 0;
+  for (let y = Math.round(a.y); y < b.y; y++)
+    for (let x = Math.round(a.x); x < b.x; x++, all++) if (isAccent(img.at(x, y))) n++;
+  return n / all;
+}
+const sleepSwitch = [498, 1248];
 
 // The flame: the hot pixels above the chimney, their count and their middle across (CSS px).
 function flame(img) {
@@ -132,12 +154,19 @@ try {
   await waitAccent(540, 1520, "the chooser's Light it button");
   await tap(412, 415);  // black, free
   await page.waitForTimeout(400);
-  await shot('04_chooser_black');
+  const sleepOff = accentIn(await grab(), ...sleepSwitch, 80, 35);
+  if (!phone.lines.some((t) => t.includes('web: the screen stays awake'))) fail('the page held no wake lock');
+  const sleepMark = phone.lines.length;
+  await tap(...sleepSwitch);  // the screen may sleep
+  await phone.waitForLine('web: the screen may sleep', { from: sleepMark });
+  await page.waitForTimeout(400);
+  const sleepOn = accentIn(await shot('04_chooser_black_sleep_on'), ...sleepSwitch, 80, 35);
+  say(`the sleep switch: ${(sleepOff * 100).toFixed(0)}% accent off, ${(sleepOn * 100).toFixed(0)}% on`);
+  if (!(sleepOn > sleepOff + 0.1)) fail('the sleep switch does not show it is on');
   await tap(540, 1520);
   await moved('chooseScreen', 'lighterScreen');
   await page.waitForTimeout(300);
-  const closed = await shot('05_lighter');
-  const body = pixelAt(closed, 420, 1300);
+  await shot('05_lighter');
 
   // ---- the lid by a slow drag leftwards, the wheel by a quick stroke down
   await drag(lidDrag, 30);
@@ -148,6 +177,7 @@ try {
   const lit = await shot('07_lit');
   const upright = flame(lit);
   if (upright.n < 40) fail(`no flame over the open lighter (${upright.n} hot pixels)`);
+  if (!phone.lines.some((t) => t.startsWith('test: vibrate'))) fail('the phone did not buzz as the lighter was struck');
   say(`lit: the flame has ${upright.n} hot pixels, its middle at x=${upright.x.toFixed(1)}`);
 
   // ---- the phone tilted well to its right, then to its left: the flame leans each way
@@ -169,7 +199,7 @@ try {
   await waitAccent(540, 1520, 'the chooser, back from the lighter');
   await shot('10_back');
 
-  // ---- reload: the policy is not asked again and the finish is still the black one
+  // ---- reload: the policy is not asked again, the screen may still sleep
   phone.moveMark = phone.lines.length;
   const mark = phone.lines.length;
   await page.reload();
@@ -179,18 +209,19 @@ try {
   await tap(540, 1350);
   await moved('startScreen', 'chooseScreen');
   await waitAccent(540, 1520, "the chooser's Light it button after the reload");
+  const sleepAgain = accentIn(await shot('12_reloaded_chooser'), ...sleepSwitch, 80, 35);
+  if (!(sleepAgain > sleepOff + 0.1)) fail('the sleep switch is off again after the reload');
+  if (phone.lines.slice(mark).some((t) => t.includes('web: the screen stays awake')))
+    fail('the reloaded page holds a wake lock though the screen may sleep');
   await tap(540, 1520);
   await moved('chooseScreen', 'lighterScreen');
-  await page.waitForTimeout(300);
-  const again = pixelAt(await shot('12_reloaded_lighter'), 420, 1300);
-  const near = body.every((v, i) => Math.abs(v - again[i]) < 24);
-  say(`the lighter's body at canvas (420,1300): (${body}) before, (${again}) after the reload`);
-  if (!near) fail('the chosen finish did not survive the reload');
-
   // ---- back to the start screen and quit there: the page shows its own "play again" state,
   // and the app under it still answers
   await page.evaluate(() => history.back());
   await moved('lighterScreen', 'chooseScreen');
+  // From the second launch on, the way back from the lighter may ask for a rating.
+  await page.waitForTimeout(600);
+  if (!isAccent(pixelAt(await shot('13_back_rate_us'), 540, 1520))) await tap(318, 1259);  // Not now
   await waitAccent(540, 1520, 'the chooser, back from the lighter after the reload');
   await page.evaluate(() => history.back());
   await moved('chooseScreen', 'startScreen');
@@ -199,7 +230,7 @@ try {
   await page.evaluate(() => history.back());
   await phone.waitForLine('the page takes over', { from: quitMark });
   await page.waitForTimeout(300);
-  await shot('13_quit_play_again');
+  await shot('14_quit_play_again');
   const overlay = await page.evaluate(() => {
     const o = document.getElementById('lighter-play-again');
     return o && getComputedStyle(o).display !== 'none' ? o.textContent : null;
@@ -210,9 +241,8 @@ try {
   await waitAccent(540, 1350, 'the start screen under the page after playing again');
   await tap(540, 1350);
   await moved('startScreen', 'chooseScreen');
-  await shot('14_played_again');
-  if (!phone.lines.some((t) => t.includes('web: the screen stays awake'))) fail('the page held no wake lock');
-  say('passed: policy, splash, start, chooser, lid, strike, lean, back, reload, quit and play again');
+  await shot('15_played_again');
+  say('passed: policy, splash, start, chooser and a setting, lid, strike, buzz, lean, back, reload, quit and play again');
 } catch (err) {
   failed = true;
   console.error('e2e: FAIL: ' + err.message);

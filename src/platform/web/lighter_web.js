@@ -99,6 +99,7 @@ mergeInto(LibraryManager.library, {
       var lock = lighterWeb.wakeLock;
       if (!lock || lock === 'asking') return;
       lighterWeb.wakeLock = null;
+      console.log('web: the screen may sleep (wake lock let go)');
       lock.release().catch(function() {});
     },
     onVisibility: function() {
