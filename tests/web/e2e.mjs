@@ -142,6 +142,18 @@ try {
   say(`first frame ${Date.now() - loadStart} ms after the page was asked for`);
   await page.waitForTimeout(300);
   await shot('01_policy');
+  // The policy's link opens the shipped document in a tab of its own.
+  const opened = phone.context.waitForEvent('page', { timeout: 10000 });
+  await tap(540, 941);  // "Read the privacy policy"
+  const tab = await opened;
+  await tab.waitForURL(/^blob:/, { timeout: 10000 });
+  await tab.waitForLoadState();
+  const heading = await tab.evaluate(() => document.body.innerText.slice(0, 200));
+  say(`the policy's tab: ${tab.url().slice(0, 40)}... "${heading.split('\n')[0]}"`);
+  if (!/privacy/i.test(heading)) fail(`the policy's tab shows no policy: "${heading}"`);
+  await tab.screenshot({ path: `${outDir}/01_policy_tab.png`, scale: 'css' });
+  await tab.close();
+  await page.bringToFront();
   await tap(234, 1110);  // the switch: Continue takes the hint's place
   await waitAccent(540, 1380, "the policy panel's Continue button");
   await tap(540, 1380);
@@ -180,6 +192,22 @@ try {
   if (!phone.lines.some((t) => t.startsWith('test: vibrate'))) fail('the phone did not buzz as the lighter was struck');
   say(`lit: the flame has ${upright.n} hot pixels, its middle at x=${upright.x.toFixed(1)}`);
 
+  // ---- hidden (headless Chromium hides no tab of its own, so the page is told so) and shown
+  // again: the app loses the focus and has it back, and the flame burns on
+  const hideMark = phone.lines.length;
+  const visibility = (state) =>
+    page.evaluate((s) => {
+      Object.defineProperty(document, 'visibilityState', { get: () => s, configurable: true });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, state);
+  await visibility('hidden');
+  await phone.waitForLine('web: page hidden', { from: hideMark });
+  await page.waitForTimeout(500);
+  await visibility('visible');
+  await phone.waitForLine('web: page shown', { from: hideMark });
+  await page.waitForTimeout(500);
+  if (flame(await grab()).n < 40) fail('the flame is out after the page was hidden and shown');
+
   // ---- the phone tilted well to its right, then to its left: the flame leans each way
   await phone.setGravity(-g * Math.sin(0.6), g * Math.cos(0.6), 0);
   await page.waitForTimeout(1200);
@@ -193,11 +221,21 @@ try {
   if (!(Math.abs(right.x - left.x) > 4)) fail(`the flame does not lean with the tilt (${right.x} vs ${left.x})`);
   if (!phone.lines.some((t) => t.includes('web: motion sensor speaks'))) fail('the page heard no motion event');
 
+  // ---- the torch: no camera here, so the lit screen stands in for it
+  const torchMark = phone.lines.length;
+  await tap(964, 112);
+  await phone.waitForLine('the torch is the lit screen', { from: torchMark });
+  await page.waitForTimeout(400);
+  const [tr, tg, tb] = pixelAt(await shot('10_torch'), 540, 1500);
+  if (!(tr > 180 && tg > 180 && tb > 180)) fail(`the torch does not light the screen (${tr},${tg},${tb})`);
+  await tap(964, 112);
+  await page.waitForTimeout(400);
+
   // ---- the phone's back button: history back, the app's back key
   await page.evaluate(() => history.back());
   await moved('lighterScreen', 'chooseScreen');
   await waitAccent(540, 1520, 'the chooser, back from the lighter');
-  await shot('10_back');
+  await shot('11_back');
 
   // ---- reload: the policy is not asked again, the screen may still sleep
   phone.moveMark = phone.lines.length;
@@ -205,11 +243,11 @@ try {
   await page.reload();
   await phone.waitForLine('first frame after', { timeout: 60000, from: mark });
   await waitAccent(540, 1350, 'the start screen after a reload (no policy panel before it)');
-  await shot('11_reloaded_start');
+  await shot('12_reloaded_start');
   await tap(540, 1350);
   await moved('startScreen', 'chooseScreen');
   await waitAccent(540, 1520, "the chooser's Light it button after the reload");
-  const sleepAgain = accentIn(await shot('12_reloaded_chooser'), ...sleepSwitch, 80, 35);
+  const sleepAgain = accentIn(await shot('13_reloaded_chooser'), ...sleepSwitch, 80, 35);
   if (!(sleepAgain > sleepOff + 0.1)) fail('the sleep switch is off again after the reload');
   if (phone.lines.slice(mark).some((t) => t.includes('web: the screen stays awake')))
     fail('the reloaded page holds a wake lock though the screen may sleep');
@@ -221,7 +259,7 @@ try {
   await moved('lighterScreen', 'chooseScreen');
   // From the second launch on, the way back from the lighter may ask for a rating.
   await page.waitForTimeout(600);
-  if (!isAccent(pixelAt(await shot('13_back_rate_us'), 540, 1520))) await tap(318, 1259);  // Not now
+  if (!isAccent(pixelAt(await shot('14_back_rate_us'), 540, 1520))) await tap(318, 1259);  // Not now
   await waitAccent(540, 1520, 'the chooser, back from the lighter after the reload');
   await page.evaluate(() => history.back());
   await moved('chooseScreen', 'startScreen');
@@ -230,7 +268,7 @@ try {
   await page.evaluate(() => history.back());
   await phone.waitForLine('the page takes over', { from: quitMark });
   await page.waitForTimeout(300);
-  await shot('14_quit_play_again');
+  await shot('15_quit_play_again');
   const overlay = await page.evaluate(() => {
     const o = document.getElementById('lighter-play-again');
     return o && getComputedStyle(o).display !== 'none' ? o.textContent : null;
@@ -241,8 +279,8 @@ try {
   await waitAccent(540, 1350, 'the start screen under the page after playing again');
   await tap(540, 1350);
   await moved('startScreen', 'chooseScreen');
-  await shot('15_played_again');
-  say('passed: policy, splash, start, chooser and a setting, lid, strike, buzz, lean, back, reload, quit and play again');
+  await shot('16_played_again');
+  say('passed: policy and its page, splash, start, chooser and a setting, lid, strike, buzz, hidden and shown, lean, torch, back, reload, quit and play again');
 } catch (err) {
   failed = true;
   console.error('e2e: FAIL: ' + err.message);

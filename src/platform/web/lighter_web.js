@@ -104,6 +104,7 @@ mergeInto(LibraryManager.library, {
     },
     onVisibility: function() {
       var visible = document.visibilityState === 'visible';
+      console.log(visible ? 'web: page shown, the app has the focus back' : 'web: page hidden, the app loses the focus');
       _lighter_web_on_visibility(visible ? 1 : 0);
       if (visible) lighterWeb.requestWakeLock();  // the browser dropped it with the page hidden
     },
