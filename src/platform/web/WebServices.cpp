@@ -25,6 +25,7 @@ void lighter_web_torch(int on);
 void lighter_web_leave(const char* playAgain);
 void lighter_web_languages(char* buffer, int size);
 void lighter_web_language(char* buffer, int size);
+void lighter_web_address_language(char* buffer, int size);
 }
 
 namespace web {
@@ -68,9 +69,13 @@ void ProvideWebServices(engine::Platform& platform) {
 
 void AttachWebServices(engine::World& world) {
   WebPage& page = ThePage();
-  const std::string language = ChooseLanguage(WebPageText(lighter_web_languages), WebPageText(lighter_web_language));
+  // One named in the page's address wins, as --lang does on the desktop.
+  const std::string asked = WebPageText(lighter_web_address_language);
+  const std::string language =
+      asked.empty() ? ChooseLanguage(WebPageText(lighter_web_languages), WebPageText(lighter_web_language)) : asked;
   device::SystemLanguage::Of(world).Set(language);
-  engine::Log::Info("web: language " + device::SystemLanguage::Of(world).Code() + " (the browser's " +
+  engine::Log::Info("web: language " + device::SystemLanguage::Of(world).Code() + " (" +
+                    (asked.empty() ? "the browser's " : "the address's ") +
                     (language.empty() ? std::string("none") : language) + ")");
   page.visibility = std::make_unique<PageVisibility>(world);
   page.back = std::make_unique<PageBack>(world, [](const std::string& text) { lighter_web_leave(text.c_str()); });

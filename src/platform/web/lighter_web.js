@@ -260,6 +260,15 @@ mergeInto(LibraryManager.library, {
     stringToUTF8(list, buffer, size);
   },
 
+  // The page's address may name the language (?lang=ru), as --lang does on the desktop.
+  lighter_web_address_language: function(buffer, size) {
+    var asked = '';
+    try {
+      asked = new URLSearchParams(location.search).get('lang') || '';
+    } catch (err) {}
+    stringToUTF8(asked, buffer, size);
+  },
+
   lighter_web_language: function(buffer, size) {
     stringToUTF8(navigator.language || '', buffer, size);
   },
