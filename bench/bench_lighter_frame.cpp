@@ -5,7 +5,7 @@
 // the logic alone per frame (world step plus draw list, no drawing). The lit frame repaints
 // what changed, as the app does; the floor uploads all of its picture every frame, and the
 // lit frame's "repaint all" case repaints all, which shows what the partial repaint saves. The last
-// lines give the lit frame over the floor at each size.
+// lines give the lit frame over the floor at each size, and with the burn counter on and off.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -16,6 +16,7 @@
 #include "BareSdlFrame.h"
 #include "LitLighter.h"
 #include "MedianReporter.h"
+#include "app/progress/UxPreferences.h"
 #include "platform/engine/core/Log.h"
 #include "platform/engine/render/Resources.h"
 #include "platform/engine/scene/World.h"
@@ -67,6 +68,25 @@ void BM_StrikeFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_StrikeFrame)->Unit(benchmark::kMillisecond);
 
+// The lit frame at 540x960 with the burn counter on (counting, its line changing each second)
+// and with its switch off.
+void BM_BurnTimeFrame(benchmark::State& state) {
+  auto host = OpenHost(540);
+  if (!host) return state.SkipWithError("no SDL host");
+  LitLighter lit;
+  app::UxPreferences::Of(lit.world).burnTimeEnabled.SetValue(state.range(0) != 0);
+  engine::DrawList list;
+  auto frame = [&] {
+    lit.Frame();
+    engine::BuildDrawList(lit.world, list);
+    host->Draw(list, false);
+    host->Present();
+  };
+  for (int i = 0; i < 10; ++i) frame();
+  for (auto _ : state) frame();
+}
+BENCHMARK(BM_BurnTimeFrame)->ArgName("counter")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 // No code of ours: a bare SDL program's frame at the same window size.
 void BM_FloorFrame(benchmark::State& state) {
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -108,6 +128,12 @@ void PrintRatio(const bench::MedianReporter& reporter) {
   }
   const double strike = reporter.Median("BM_StrikeFrame");
   const double floor540 = reporter.Median("BM_FloorFrame/width:540");
+  for (int counter : {0, 1}) {
+    const double burn = reporter.Median("BM_BurnTimeFrame/counter:" + std::to_string(counter));
+    if (burn > 0 && floor540 > 0)
+      std::printf("lit frame with the burn counter %s / floor frame at width 540: %.2f (medians %.3f ms / %.3f ms)\n",
+                  counter ? "on" : "off", burn / floor540, burn, floor540);
+  }
   if (strike > 0 && floor540 > 0)
     std::printf("hard-struck lit frame / floor frame at width 540: %.2f (medians %.3f ms / %.3f ms)\n",
                 strike / floor540, strike, floor540);

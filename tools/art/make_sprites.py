@@ -981,6 +981,17 @@ def ui_torch():
     svg.save("ui/torch.svg")
 
 
+def ui_fuel():
+    # 120 x 120 drop of lighter fuel in light greys, so a tint is its colour: a full drop with a
+    # rim, a level line across its belly and a glint.
+    svg = Svg(120, 120)
+    svg.path(teardrop(60, 112, 40, 104, 0.33), fill="#8c8c8c")
+    svg.path(teardrop(60, 106, 34, 94, 0.33), fill=svg.linear(0, 12, 0, 106, [(0, "#ffffff"), (60, "#eeeeee"), (100, "#c4c4c4")]))
+    svg.path(rrect(32, 70, 56, 6, 3, 3, 3, 3), fill="#8c8c8c", opacity=0.6)
+    svg.path("M46 62 Q46 44 58 30 Q52 48 54 62 Z", fill="#ffffff", opacity=0.8)
+    svg.save("ui/fuel.svg")
+
+
 def main():
     for skin in FINISHES:
         case_part(skin, "body")
@@ -990,7 +1001,7 @@ def main():
     flame_outer(); flame_core(); flame_lick(); flame_root(); smoke(); glow(); spark(); streak(); flash()
     hint_touch(); hint_trail()
     background(); shadow()
-    ui_panel(); ui_button(); ui_accent(); ui_accent_button(); ui_lock(); ui_coin(); ui_video(); ui_bar(); ui_plain(); ui_star(); ui_select_ring(); ui_torch(); icon()
+    ui_panel(); ui_button(); ui_accent(); ui_accent_button(); ui_lock(); ui_coin(); ui_video(); ui_bar(); ui_plain(); ui_star(); ui_select_ring(); ui_torch(); ui_fuel(); icon()
 
 
 if __name__ == "__main__":

@@ -117,11 +117,15 @@ ChooserCard SkinCard(SceneObject& parent, int skin, Vec2 at) {
   return {&button, &mark, lid->sprite, body->sprite};
 }
 
-// One switch: a caption over a track with a sliding knob, stored under its name.
-UxToogle& ChooserSwitch(SceneObject& card, const std::string& name, float x, std::string en, std::string ru) {
+// One switch: a caption over a track with a sliding knob, stored under its name. `at` is the
+// track's centre on the card; the caption sits above it, `captionWidth` wide.
+UxToogle& ChooserSwitch(SceneObject& card, const std::string& name, Vec2 at, float captionWidth, std::string en,
+                        std::string ru) {
   engine::World& world = card.GetWorld();
-  Label(Rect(card, name + "Caption", {x, 40}, {320, 50}), std::move(en), std::move(ru), 34, kMuted, true).wrap = false;
-  SceneObject& area = Rect(card, name, {x, -45}, {200, 104});
+  Label(Rect(card, name + "Caption", at + Vec2{0, 82}, {captionWidth, 50}), std::move(en), std::move(ru), 34, kMuted,
+        true)
+      .wrap = false;
+  SceneObject& area = Rect(card, name, at, {200, 104});
   auto& track = Sliced(area, AccentFace(world), Color::White(), true);
   SceneObject& knob = Rect(area, "knob", {-48, 0}, {84, 84});
   AddImage(knob, "sprites/gallery/round").raycastTarget = false;
@@ -157,7 +161,7 @@ ChooseScreen& BuildChooser(SceneObject& group) {
 
   // Top bar: back, title, balance.
   RoundBackButton(group, "back_choose", At(110, 110), {150, 150});
-  Label(Rect(group, "title", At(530, 110), {500, 90}), "<b>Choose a lighter</b>", "<b>Выбор зажигалки</b>", 50).wrap =
+  Label(Rect(group, "title", At(530, 110), {560, 90}), "<b>Choose a lighter</b>", "<b>Выбор зажигалки</b>", 50).wrap =
       false;
   SceneObject& balance = Rect(group, "balance", At(935, 110), {230, 96});
   Sliced(balance, panel, Color::White(), false);
@@ -185,12 +189,18 @@ ChooseScreen& BuildChooser(SceneObject& group) {
   }
   RiseIn(grid, grid.GetComponent<engine::RectTransform>()->AnchoredPosition(), 0);
 
-  // The three switches on one card.
-  SceneObject& switches = Rect(group, "switches", At(540, 1195), {1000, 230});
+  // The switches on one card: the app's three over the lighter's four extras, split by a rule.
+  SceneObject& switches = Rect(group, "switches", At(540, 1222), {1000, 440});
   Sliced(switches, panel, Color::White(), false);
-  wiring.switches = {&ChooserSwitch(switches, "sound", -320, "Sound", "Звук"),
-                     &ChooserSwitch(switches, "sleep", 0, "Screen sleep", "Сон экрана"),
-                     &ChooserSwitch(switches, "vibration", 320, "Vibration", "Вибрация")};
+  wiring.switches = {&ChooserSwitch(switches, "sound", {-320, 78}, 300, "Sound", "Звук"),
+                     &ChooserSwitch(switches, "sleep", {0, 78}, 300, "Screen sleep", "Сон экрана"),
+                     &ChooserSwitch(switches, "vibration", {320, 78}, 300, "Vibration", "Вибрация"),
+                     &ChooserSwitch(switches, "blow", {-369, -140}, 236, "Blow it out", "Задуть"),
+                     &ChooserSwitch(switches, "wave", {-123, -140}, 236, "Wave it", "Взмах"),
+                     &ChooserSwitch(switches, "touch", {123, -140}, 236, "Touch it", "Касание"),
+                     &ChooserSwitch(switches, "burnTime", {369, -140}, 236, "Burn time", "Время огня")};
+  auto& rule = AddImage(Rect(switches, "rule", {0, -8}, {920, 3}), "sprites/ui/plain", Color::Hex(0x3A2F27));
+  rule.raycastTarget = false;
   RiseIn(switches, switches.GetComponent<engine::RectTransform>()->AnchoredPosition(), 0.05f);
 
   // The way on: a lock button that follows the selected finish, so a locked one is offered
@@ -198,8 +208,8 @@ ChooseScreen& BuildChooser(SceneObject& group) {
   LockButtonLayout layout;
   layout.name = "choose";
   layout.type = UxButtonLock::TypeButtonLock::openAllChoose;
-  layout.position = At(540, 1520);
-  layout.size = {700, 170};
+  layout.position = At(540, 1570);
+  layout.size = {700, 150};
   UxButtonLock& choose = BuildLockButton(group, layout);
   if (auto* face = choose.Owner().GetComponent<engine::Image>()) {
     face->sprite = AccentFace(world);

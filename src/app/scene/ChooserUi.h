@@ -1,7 +1,7 @@
 // The chooser screen's contents: a grid of the lighter's finishes as lock buttons
 // ("choose_skin", one per skin, with its lock and price from the catalogue), the sound, screen
-// sleep and vibration switches, the coin balance, the back button and the "choose" button that
-// follows the selected finish. Everything is owned by the world.
+// sleep and vibration switches, the lighter's four extras' switches, the coin balance, the back button and the "choose"
+// button that follows the selected finish. Everything is owned by the world.
 #pragma once
 
 namespace engine {

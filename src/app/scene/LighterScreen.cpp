@@ -11,6 +11,9 @@
 #include "app/lighter/UxDrager.h"
 #include "app/progress/Setting.h"
 #include "app/progress/Stats.h"
+#include "app/scene/BurnTime.h"
+#include "app/scene/FlameTouch.h"
+#include "app/scene/FlameWave.h"
 #include "app/scene/LidBounce.h"
 #include "app/scene/LidFlickSpeed.h"
 #include "app/scene/LidHint.h"
@@ -163,6 +166,21 @@ GameMode& BuildLighterGroup(engine::SceneObject& canvas, const LighterScreenOpti
   flame.ikDopTrans = view.ikDopTrans;
   if (SmokeWisp* smoke = view.smoke.Get()) smoke->flame = &flame;
 
+  // The phone's motion swings, flutters and blows out the flame (the "WaveEnabled" switch).
+  auto& wave = view.root->AddComponent<FlameWave>();
+  wave.flame = &flame;
+  wave.sway = view.flameSway;
+  wave.flicker = view.flameFlicker;
+  wave.lid = &lid;
+  // A finger bends the flame and warms the lighter (the "TouchEnabled" switch).
+  auto& touch = view.root->AddComponent<FlameTouch>();
+  touch.flame = &flame;
+  touch.sway = view.flameSway;
+  touch.flicker = view.flameFlicker;
+  touch.bones = view.bonesTrans;
+  touch.warmGlow = view.warmGlow;
+  touch.chimney = view.chimney;
+
   auto& sound = view.root->AddComponent<LighterSound>();
   sound.flame = view.flame;
   sound.bonesTrans = view.bonesTrans;
@@ -205,6 +223,9 @@ GameMode& BuildLighterGroup(engine::SceneObject& canvas, const LighterScreenOpti
   torchIcon.color = ui::kInk;
   ui::Label(ui::Rect(canvas, "torchLabel", {-110, -215}, {260, 50}, {1, 1}), "Torch", "Фонарь", 34, ui::kMuted).wrap =
       false;
+  // The burn counter, between the two top buttons and over the torch's veil, so it reads with
+  // the torch on too.
+  BuildBurnTime(canvas, flame, view.flameFlicker.Get());
   BuildLidHint(canvas, lid);  // over the lighter and the torch's veil; it takes no taps
   auto& torchSwitch = canvas.AddComponent<TorchSwitch>();
   torchSwitch.torch = &canvas.AddComponent<FlashLight>();

@@ -50,6 +50,7 @@ struct Art {
 };
 constexpr const char* kGlow = "sprites/fx/glow";
 constexpr float kGlowBack = 980, kGlowChimney = 280, kGlowMetal = 700;
+constexpr Vec2 kWarmGlowSize{520, 420};
 constexpr Art kShadow{"sprites/scene/shadow", {600, 90}};
 constexpr Art kHook{"sprites/lighter/hook", {60, 110}};
 constexpr Art kChimneyBack{"sprites/lighter/chimney_back", {300, 210}};
@@ -217,6 +218,7 @@ void TuneFlash(engine::ParticleEmitter& e) {
 std::vector<std::pair<std::string, engine::Vec2Int>> LighterViewArt() {
   std::vector<std::pair<std::string, engine::Vec2Int>> art{{kBackground, Pixels(kBackgroundSize)}};
   for (float d : {kGlowBack, kGlowChimney, kGlowMetal}) art.emplace_back(kGlow, Pixels({d, d}));
+  art.emplace_back(kGlow, Pixels(kWarmGlowSize));
   for (const Art& a : {kShadow, kHook, kChimneyBack, kWick, kFlameRoot, kFlameOuter, kFlameLick, kFlameCore, kChimney,
                        kWheel, kWheelShade, kHinge, kFlash, kStreak, kLidInside, kCamSpring, kSmoke})
     art.emplace_back(a.path, Pixels(a.size));
@@ -359,6 +361,7 @@ LighterView BuildLighterView(SceneObject& parent, int skin) {
   auto& swing = body.AddComponent<FlameSway>();
   swing.goal = v.ikMainTrans;
   swing.follower = &sway;
+  v.flameSway = &swing;
   auto& flicker = body.AddComponent<FlameFlicker>();
   flicker.flame = &flame;
   // Each layer's width swing (a share of it) and tip swing (sideways, along); the outer layer's
@@ -376,12 +379,20 @@ LighterView BuildLighterView(SceneObject& parent, int skin) {
   v.flameFlicker = &flicker;
 
   v.glows[1] = &Glow(root, "glow_chimney", {320, 860}, kGlowChimney);
-  Sprite(root, "chimney", kChimney.path, {170, 780}, kChimney.size);
+  v.chimney = &Sprite(root, "chimney", kChimney.path, {170, 780}, kChimney.size);
   v.roundTrans = &Sprite(root, "wheel", kWheel.path, {480, 820}, kWheel.size).Owner();
   Sprite(root, "wheel_shade", kWheelShade.path, {480, 820}, kWheelShade.size);
   v.camSpring = &Sprite(root, "cam_spring", kCamSpring.path, {580, 944}, kCamSpring.size, {10, 58}).Owner();
   v.lighterDownImage = &Sprite(root, "body", shown.bodySprite, {150, 1000}, kBodySize, {0, 0});
   v.glows[2] = &Glow(root, "glow_metal", {320, 850}, kGlowMetal);
+  {
+    // The warmth of a finger held in the flame: over the chimney and the body's shoulders.
+    engine::Image& warm = Sprite(root, "warm_glow", kGlow, {60, 750}, kWarmGlowSize);
+    warm.blend = engine::BlendMode::Additive;
+    warm.color = {1.f, 0.42f, 0.12f, 0.f};
+    warm.raycastTarget = false;
+    v.warmGlow = &warm;
+  }
   // The snuffed flame's wisp, over the metal and under the lid, so a closing lid hides it
   // until it rises over the lid's top.
   auto& smoke = Point(root, "smoke", kWickTip - Vec2(0, 12)).AddComponent<SmokeWisp>();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/scene/FlameFlicker.h"
+#include "app/scene/FlameSway.h"
 #include "app/scene/SmokeWisp.h"
 #include "platform/engine/render/BoneRig.h"
 #include "platform/engine/render/ParticleEmitter.h"
@@ -50,6 +51,7 @@ struct LighterView {
   engine::Ref<engine::BoneRig> flameRoot;  // the blue cup at its foot, drawn first
   engine::Ref<engine::BoneRig> flameLick;  // a loose tongue over the tip
   engine::Ref<FlameFlicker> flameFlicker;  // sets the layers' width, tip and colour each frame
+  engine::Ref<FlameSway> flameSway;        // the rigs' spring-led aim; outside forces push it
   engine::Ref<SmokeWisp> smoke;            // at the wick: a wisp when the flame goes out
 
   // Glows, back to front: behind the lighter, inside the chimney, on the metal.
@@ -62,6 +64,9 @@ struct LighterView {
   engine::Ref<engine::Image> lidInside;         // its inner side, over it once past half open
   engine::Ref<engine::SceneObject> camSpring;   // beside the hinge, bent as the cam rides it
   engine::Ref<engine::Image> lighterDownImage;  // the body's picture
+  engine::Ref<engine::Image> chimney;
+  // A warm glow over the chimney and the body's top, dark until a finger warms the lighter.
+  engine::Ref<engine::Image> warmGlow;
 
   // Drag areas: invisible hit images on unrotated objects drawn above everything else, each
   // its own drag handle. The wheel's is last, so it wins where the two are near.

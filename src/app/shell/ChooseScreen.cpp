@@ -62,7 +62,9 @@ void ChooseScreen::OnActivate() {
 
   UxPreferences& prefs = UxPreferences::Of(GetWorld());
   const std::pair<std::string_view, rx::ReactiveProperty<bool>*> switches[] = {
-      {"sound", &prefs.soundEnabled}, {"sleep", &prefs.sleepEnabled}, {"vibration", &prefs.vibrationEnabled}};
+      {"sound", &prefs.soundEnabled},      {"sleep", &prefs.sleepEnabled}, {"vibration", &prefs.vibrationEnabled},
+      {"blow", &prefs.blowEnabled},        {"wave", &prefs.waveEnabled},   {"touch", &prefs.touchEnabled},
+      {"burnTime", &prefs.burnTimeEnabled}};
   for (const auto& [name, pref] : switches) {
     UxToogle* toggle = UxToogle::GetToggle(name);
     if (!toggle) continue;

@@ -25,6 +25,7 @@ engine::Vec3 AccelerationInG(float x, float y, float z) {
 SdlMotion::~SdlMotion() {
   for (const Pad& p : pads_) SDL_GameControllerClose(p.controller);
   if (sensor_) SDL_SensorClose(sensor_);
+  if (gyro_) SDL_SensorClose(gyro_);
   if (started_) SDL_QuitSubSystem(started_);
 }
 
@@ -42,6 +43,14 @@ void SdlMotion::Open() {
       if (sensor_) {
         sensorId_ = SDL_SensorGetInstanceID(sensor_);
         engine::Log::Info(std::string("motion: accelerometer ") + OrUnknown(SDL_SensorGetName(sensor_)));
+      }
+    }
+    for (int i = 0; i < SDL_NumSensors() && sensor_ && !gyro_; ++i) {
+      if (SDL_SensorGetDeviceType(i) != SDL_SENSOR_GYRO) continue;
+      gyro_ = SDL_SensorOpen(i);
+      if (gyro_) {
+        gyroId_ = SDL_SensorGetInstanceID(gyro_);
+        engine::Log::Info(std::string("motion: gyroscope ") + OrUnknown(SDL_SensorGetName(gyro_)));
       }
     }
   }
@@ -63,6 +72,9 @@ void SdlMotion::OpenPad(int deviceIndex) {
     SDL_GameControllerClose(pad);  // no motion: the rumble opens its own handle if it wants one
     return;
   }
+  // The gyroscope is a bonus: without it the accelerometer alone tells tilt from motion.
+  if (SDL_GameControllerHasSensor(pad, SDL_SENSOR_GYRO))
+    SDL_GameControllerSetSensorEnabled(pad, SDL_SENSOR_GYRO, SDL_TRUE);
   pads_.push_back({pad, id});
   engine::Log::Info(std::string("motion: gamepad ") + OrUnknown(SDL_GameControllerName(pad)) + " tilts the phone");
 }
@@ -74,12 +86,19 @@ void SdlMotion::ClosePad(std::int32_t instanceId) {
   pads_.erase(it);
   engine::Log::Info("motion: gamepad disconnected");
   // Without any source the keys take over again.
-  if (!HasSource()) reading_.reset();
+  if (!HasSource()) {
+    reading_.reset();
+    rotation_.reset();
+  }
 }
 
 // A reading that is not finite is a faulty report: the last good one stands.
 void SdlMotion::Take(engine::Vec3 reading) {
   if (std::isfinite(reading.x) && std::isfinite(reading.y) && std::isfinite(reading.z)) reading_ = reading;
+}
+
+void SdlMotion::TakeRotation(engine::Vec3 rate) {
+  if (std::isfinite(rate.x) && std::isfinite(rate.y) && std::isfinite(rate.z)) rotation_ = rate;
 }
 
 void SdlMotion::Handle(const SDL_Event& e) {
@@ -91,10 +110,13 @@ void SdlMotion::Handle(const SDL_Event& e) {
     case SDL_CONTROLLERSENSORUPDATE:
       if (e.csensor.sensor == SDL_SENSOR_ACCEL)
         Take(AccelerationInG(e.csensor.data[0], e.csensor.data[1], e.csensor.data[2]));
+      // SDL's gyroscope turns about the same axes as its accelerometer, in rad/s.
+      if (e.csensor.sensor == SDL_SENSOR_GYRO) TakeRotation({e.csensor.data[0], e.csensor.data[1], e.csensor.data[2]});
       break;
     case SDL_SENSORUPDATE:
       if (sensor_ && e.sensor.which == sensorId_)
         Take(AccelerationInG(e.sensor.data[0], e.sensor.data[1], e.sensor.data[2]));
+      if (gyro_ && e.sensor.which == gyroId_) TakeRotation({e.sensor.data[0], e.sensor.data[1], e.sensor.data[2]});
       break;
     default: break;
   }

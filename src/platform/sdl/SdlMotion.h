@@ -1,5 +1,6 @@
 // The phone's accelerometer from SDL: the device's own accelerometer sensor where it has one,
-// and the accelerometer of a motion-sensing gamepad while one is connected. Readings arrive
+// and the accelerometer of a motion-sensing gamepad while one is connected; the gyroscope of
+// either beside it where there is one. Readings arrive
 // as SDL events; the backend hands every event to Handle. The world hears it as its
 // Platform's engine::MotionSource. SDL's headers stay in the .cpp.
 #pragma once
@@ -36,12 +37,15 @@ class SdlMotion : public engine::MotionSource {
 
   // The latest reading in g; none until a sensor or gamepad has reported.
   std::optional<engine::Vec3> Reading() const override { return reading_; }
+  // The latest gyroscope reading in rad/s; none without a gyroscope.
+  std::optional<engine::Vec3> RotationRate() const override { return rotation_; }
   bool HasSource() const { return sensor_ != nullptr || !pads_.empty(); }
 
  private:
   void OpenPad(int deviceIndex);
   void ClosePad(std::int32_t instanceId);
   void Take(engine::Vec3 reading);
+  void TakeRotation(engine::Vec3 rate);
 
   struct Pad {
     _SDL_GameController* controller;
@@ -49,9 +53,12 @@ class SdlMotion : public engine::MotionSource {
   };
   _SDL_Sensor* sensor_ = nullptr;
   std::int32_t sensorId_ = -1;
+  _SDL_Sensor* gyro_ = nullptr;
+  std::int32_t gyroId_ = -1;
   std::vector<Pad> pads_;  // gamepads with an accelerometer
   std::uint32_t started_ = 0;
   std::optional<engine::Vec3> reading_;
+  std::optional<engine::Vec3> rotation_;
 };
 
 }  // namespace sdl

@@ -9,8 +9,12 @@
 #include <set>
 #include <string>
 
+#include "app/scene/BurnTime.h"
+#include "app/scene/ChooserUi.h"
 #include "app/scene/Gallery.h"
+#include "app/scene/LighterScreen.h"
 #include "app/scene/TestCard.h"
+#include "app/scene/UiBuild.h"
 #include "app/ui/UxSlider.h"
 #include "app/ui/UxToast.h"
 #include "platform/device/SystemLanguage.h"
@@ -153,6 +157,62 @@ TEST_P(SceneTextFit, TheGallerysTextsFitAndNeitherTheHandleNorTheToastCoverOne) 
   EXPECT_FALSE(PixelsOf(*handle).Intersects(*value)) << "the handle covers the value at 100";
   ASSERT_TRUE(toast->Owner().ActiveInHierarchy());
   EXPECT_FALSE(PixelsOf(toast->Owner()).Intersects(*title)) << "the toast covers the title";
+}
+
+TEST_P(SceneTextFit, TheChoosersSwitchesFitAndNoCaptionTouchesAnotherOrATrack) {
+  ASSERT_TRUE(opened);
+  {
+    engine::World::BuildScope scope(world);
+    ui::BuildChooser(ui::Fill(ui::CanvasRoot(world, "chooserCanvas"), "chooser"));
+  }
+  world.RunFor(1, kFitFrame);  // the screen's elements have risen in
+  ExpectAllFit("the chooser");
+
+  const char* names[] = {"sound", "sleep", "vibration", "blow", "wave", "touch", "burnTime"};
+  std::vector<std::pair<std::string, soft::PixelRect>> boxes;
+  for (const char* name : names) {
+    engine::SceneObject* track = Named(name);
+    const auto caption = DrawnText(std::string(name) + "Caption");
+    ASSERT_TRUE(track && caption) << name;
+    boxes.emplace_back(std::string(name) + " track", PixelsOf(*track));
+    boxes.emplace_back(std::string(name) + " caption", *caption);
+  }
+  for (const char* other : {"skins", "choose"}) {
+    ASSERT_TRUE(Named(other)) << other;
+    boxes.emplace_back(other, PixelsOf(*Named(other)));
+  }
+  for (std::size_t i = 0; i < boxes.size(); ++i)
+    for (std::size_t j = i + 1; j < boxes.size(); ++j)
+      EXPECT_FALSE(boxes[i].second.Intersects(boxes[j].second)) << boxes[i].first << " and " << boxes[j].first;
+  for (const char* name : names) {
+    const soft::PixelRect track = PixelsOf(*Named(name));
+    EXPECT_GE(track.x1 - track.x0, 190 * Box().scale) << name << ": a big touch target";
+    const soft::PixelRect card = PixelsOf(*Named("switches"));
+    EXPECT_TRUE(card.x0 <= track.x0 && track.x1 <= card.x1 && card.y0 <= track.y0 && track.y1 <= card.y1)
+        << name << " lies on the card";
+  }
+}
+
+TEST_P(SceneTextFit, TheBurnCounterFitsAtItsLongestBetweenTheTopButtons) {
+  ASSERT_TRUE(opened);
+  world.Store().SetInt(BurnTime::kTotalKey, 99 * 3600 + 59 * 60 + 59);
+  world.Store().SetInt(BurnTime::kSinceRefillKey, 99 * 3600);
+  BuildLighterScreen(world, {});
+  BurnTime* burn = world.FindFirst<BurnTime>(false);
+  ASSERT_TRUE(burn);
+  burn->flame.Get()->isOn.SetValue(true);
+  world.RunFor(59 * 60 + 59.5f, 1);  // this lighting's longest before the hour
+  world.Step(kFitFrame);
+  ExpectAllFit("the low counter at 59:59 and 100:59:58");
+  const auto line = DrawnText("burnTimeText");
+  const auto note = DrawnText("fuelLow");
+  ASSERT_TRUE(line && note);
+  for (const char* button : {"back_play", "torch", "torchLabel"}) {
+    ASSERT_TRUE(Named(button)) << button;
+    const soft::PixelRect box = PixelsOf(*Named(button));
+    EXPECT_FALSE(PixelsOf(*Named("burnTime")).Intersects(box)) << "the counter covers " << button;
+  }
+  EXPECT_FALSE(line->Intersects(*note));
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowsAndLanguages, SceneTextFit,

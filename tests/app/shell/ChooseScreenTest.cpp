@@ -40,7 +40,8 @@ class ChooseScreenTest : public test::UiAppFixture {
   Image* down = nullptr;
   std::vector<ChooseSprite> lids, bodies;
   std::vector<Cell> cells;
-  std::array<UxToogle*, 3> toggles{};  // sound, sleep, vibration
+  // sound, sleep, vibration, then the lighter's extras: blow, wave, touch, burnTime
+  std::array<UxToogle*, 7> toggles{};
   ChooseScreen* chooser = nullptr;
   UxButton* skinButton = nullptr;
 
@@ -73,8 +74,8 @@ class ChooseScreenTest : public test::UiAppFixture {
         item.objs.push_back(&cells[static_cast<std::size_t>(i)].images[o]->Owner());
       }
     }
-    const char* names[] = {"sound", "sleep", "vibration"};
-    for (std::size_t t = 0; t < 3; ++t) {
+    const char* names[] = {"sound", "sleep", "vibration", "blow", "wave", "touch", "burnTime"};
+    for (std::size_t t = 0; t < toggles.size(); ++t) {
       if (skipToggle && std::string_view(skipToggle) == names[t]) continue;
       Image& area = AddImage(names[t], ToggleAt(t), {300, 140});
       toggles[t] = &area.Owner().AddComponent<UxToogle>();
@@ -87,7 +88,9 @@ class ChooseScreenTest : public test::UiAppFixture {
     chooser->selectColor = kChooseSelect;
   }
 
-  static Vec2 ToggleAt(std::size_t t) { return {540, 1300.f + 200.f * static_cast<float>(t)}; }
+  static Vec2 ToggleAt(std::size_t t) {
+    return {200.f + 340.f * static_cast<float>(t % 3), 1200.f + 200.f * static_cast<float>(t / 3)};
+  }
 
   void ClickSkin(int id) {
     skinButton->id = id;
@@ -172,6 +175,29 @@ TEST_F(ChooseScreenTest, TogglesWriteThePreferencesAndShowChangesMadeWhileHidden
   Press(ToggleAt(2));
   EXPECT_TRUE(prefs.vibrationEnabled.Value());
   EXPECT_EQ(world.Store().GetInt("VibrationEnabled", -1), 1);
+}
+
+TEST_F(ChooseScreenTest, TheLighterExtrasSwitchesStartAtTheirDefaultsAndEachStoresItsOwnPreference) {
+  struct Extra {
+    std::size_t toggle;
+    const char* key;
+    bool byDefault;
+  };
+  // The microphone asks a permission, so blowing it out starts off.
+  const Extra extras[] = {
+      {3, "BlowEnabled", false}, {4, "WaveEnabled", true}, {5, "TouchEnabled", true}, {6, "BurnTimeEnabled", true}};
+  Build(0);
+  for (const Extra& e : extras) EXPECT_EQ(toggles[e.toggle]->isOn.Value(), e.byDefault) << e.key;
+  for (const Extra& e : extras) {
+    Press(ToggleAt(e.toggle));
+    Release(ToggleAt(e.toggle));
+    for (const Extra& other : extras)
+      EXPECT_EQ(world.Store().GetInt(other.key, -1), (other.toggle <= e.toggle) != other.byDefault ? 1 : 0)
+          << "after " << e.key << ": " << other.key;
+  }
+  UxPreferences& prefs = UxPreferences::Of(world);
+  EXPECT_TRUE(prefs.blowEnabled.Value());
+  EXPECT_FALSE(prefs.waveEnabled.Value() || prefs.touchEnabled.Value() || prefs.burnTimeEnabled.Value());
 }
 
 TEST_F(ChooseScreenTest, ReactivationAddsNoSubscriptionsAndDestructionEndsTheClickOne) {

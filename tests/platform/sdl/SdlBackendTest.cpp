@@ -193,6 +193,28 @@ TEST_F(SdlBackendTest, AGamepadAccelerometerWinsOverTheKeyboardTilt) {
   EXPECT_NEAR(a.z, -1, 1e-6);
 }
 
+TEST_F(SdlBackendTest, AGamepadsGyroscopeIsHeardOnlyWhileItsSensorIs) {
+  world.Service<device::TiltKeys>();
+  Run(1);
+  auto& feed = world.Service<engine::AccelerometerFeed>();
+  SDL_Event e{};
+  e.type = SDL_CONTROLLERSENSORUPDATE;
+  e.csensor.sensor = SDL_SENSOR_GYRO;
+  e.csensor.data[0] = 0.5f;
+  e.csensor.data[1] = -1;
+  e.csensor.data[2] = 2;
+  ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+  Run(2);
+  EXPECT_FALSE(feed.RotationRate()) << "no accelerometer reading yet: the keys are heard, without a gyroscope";
+  e.csensor.sensor = SDL_SENSOR_ACCEL;
+  e.csensor.data[0] = e.csensor.data[2] = 0;
+  e.csensor.data[1] = SDL_STANDARD_GRAVITY;
+  ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+  Run(2);
+  ASSERT_TRUE(feed.RotationRate());
+  EXPECT_EQ(*feed.RotationRate(), engine::Vec3(0.5f, -1, 2)) << "rad/s about the accelerometer's axes";
+}
+
 TEST(AccelerationInG, FollowsThePhonesAxes) {
   struct Case {
     engine::Vec3 sdl, g;

@@ -26,6 +26,11 @@ void AccelerometerFeed::SetScripted(std::optional<Vec3> reading) {
   if (scripted_ && !(sensor_ && sensor_->Reading())) Write(*scripted_, Source::Script);
 }
 
+std::optional<Vec3> AccelerometerFeed::RotationRate() const {
+  if (current_ != Source::Sensor || !sensor_) return std::nullopt;
+  return sensor_->RotationRate();
+}
+
 void AccelerometerFeed::SetKeys(MotionSource* keys) { keys_ = keys; }
 
 void AccelerometerFeed::Update() {

@@ -33,6 +33,8 @@ class AccelerometerFeed {
 
   // Who wrote the last reading.
   Source Current() const { return current_; }
+  // The sensor's gyroscope while the sensor is what the world hears; none otherwise.
+  std::optional<Vec3> RotationRate() const;
 
  private:
   void Update();

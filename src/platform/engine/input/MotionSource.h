@@ -15,6 +15,9 @@ class MotionSource {
   // The latest reading in g along the phone's axes (upright is (0, -1, 0)); none while the
   // source has nothing to report (no device, or none has spoken yet).
   virtual std::optional<Vec3> Reading() const = 0;
+  // The latest gyroscope reading in radians a second about the same axes (right-handed);
+  // none for a source without one.
+  virtual std::optional<Vec3> RotationRate() const { return std::nullopt; }
   // Moves a source that integrates over time (keys held down) on by the frame being stepped;
   // the feed calls it once a frame, and only while the source can be heard.
   virtual void Advance() {}
