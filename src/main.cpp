@@ -44,6 +44,15 @@
 #include "platform/sdl/SdlUrlOpener.h"
 #include "soak/MonkeyBackend.h"
 
+#ifdef __EMSCRIPTEN__
+#include <SDL.h>
+#include <emscripten/html5.h>
+
+#include "platform/web/WebLoop.h"
+#include "platform/web/WebServices.h"
+#include "platform/web/WebStore.h"
+#endif
+
 static_assert(options::kSkinCount == static_cast<int>(app::kLighterSkinCount), "--skin must reach every skin");
 
 namespace {
@@ -74,6 +83,24 @@ std::vector<host::PrefetchingDecoder::Request> FirstFrameArt(const std::string& 
 
 unsigned PrefetchThreads() { return std::max(1u, std::thread::hardware_concurrency()); }
 
+#ifdef __EMSCRIPTEN__
+// The page's canvas fills the viewport: its size in CSS pixels, and in device pixels for the art.
+struct WebCanvasSize {
+  int width = 390, height = 844;
+  double pixelRatio = 1;
+};
+WebCanvasSize WebCanvas() {
+  WebCanvasSize size;
+  double w = 0, h = 0;
+  if (emscripten_get_element_css_size("#canvas", &w, &h) == EMSCRIPTEN_RESULT_SUCCESS && w >= 1 && h >= 1) {
+    size.width = static_cast<int>(w);
+    size.height = static_cast<int>(h);
+  }
+  size.pixelRatio = std::max(1.0, emscripten_get_device_pixel_ratio());
+  return size;
+}
+#endif
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -90,7 +117,15 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "lighter: %s (try --help)\n", parsed.error.c_str());
     return 2;
   }
+#ifdef __EMSCRIPTEN__
+  options::AppOptions webOptions = *parsed.options;
+  const WebCanvasSize canvas = WebCanvas();
+  webOptions.windowWidth = canvas.width;
+  webOptions.windowHeight = canvas.height;
+  const options::AppOptions& o = webOptions;
+#else
   const options::AppOptions& o = *parsed.options;
+#endif
   if (o.help) {
     std::fputs(options::UsageText(program).c_str(), stdout);
     return 0;
@@ -130,25 +165,42 @@ int main(int argc, char** argv) {
     soakLog.emplace();
   }
 
-  const std::filesystem::path dataDir = o.dataDir.empty() ? engine::DefaultDataDir() : std::filesystem::path(o.dataDir);
+#ifdef __EMSCRIPTEN__
+  const std::filesystem::path defaultDataDir = web::kWebDataDir;
+  // Rasters kept in the page's memory only: IndexedDB would load them all before every start.
+  const std::filesystem::path defaultCacheDir = "/tmp/lighter-cache";
+  constexpr std::uintmax_t rasterCacheCap = 16u << 20;
+#else
+  const std::filesystem::path defaultDataDir = engine::DefaultDataDir();
+  const std::filesystem::path defaultCacheDir = engine::DefaultCacheDir();
+  constexpr std::uintmax_t rasterCacheCap = engine::CachingImageDecoder::kDefaultSizeCap;
+#endif
+  const std::filesystem::path dataDir = o.dataDir.empty() ? defaultDataDir : std::filesystem::path(o.dataDir);
   const std::vector<std::filesystem::path> assetRoots = {
       o.assetsDir.empty() ? std::filesystem::path(LIGHTER_ASSETS_DIR) : std::filesystem::path(o.assetsDir),
       LIGHTER_GENERATED_DIR};
-  const std::filesystem::path cacheDir = o.cacheDir.empty() ? engine::DefaultCacheDir()
-                                                            : std::filesystem::path(o.cacheDir);
+  const std::filesystem::path cacheDir = o.cacheDir.empty() ? defaultCacheDir : std::filesystem::path(o.cacheDir);
   // Rasterising the vector art dominates a start; later runs read the rasters back.
   const auto makeDecoder = [&](engine::CachingImageDecoder::PixelForm form) {
     return std::make_shared<engine::CachingImageDecoder>(std::make_shared<sdl::SdlImageDecoder>(), cacheDir,
-                                                         engine::CachingImageDecoder::kDefaultSizeCap, form);
+                                                         rasterCacheCap, form);
   };
 
   // Opening the window is mostly waiting on the display: the settings and, where the pixel
   // form is known beforehand, the first frame's art are made on other threads meanwhile.
+#ifdef __EMSCRIPTEN__
+  // One thread in a browser: the store opens here, in the folder the page has read back.
+  std::future<std::unique_ptr<engine::SettingsStore>> storeOpening =
+      std::async(std::launch::deferred, [&dataDir] { return web::SavedToBrowser(engine::OpenSettingsStore(dataDir)); });
+  const float pixelRatio = static_cast<float>(canvas.pixelRatio);
+#else
   std::future<std::unique_ptr<engine::SettingsStore>> storeOpening =
       std::async(std::launch::async, [&dataDir] { return engine::OpenSettingsStore(dataDir); });
+  const float pixelRatio = 1.f;
+#endif
   // Sprites are decoded at the size the window shows them: the canvas, letterboxed into it.
   const float rasterScale =
-      std::min(static_cast<float>(o.windowWidth) / 1080.f, static_cast<float>(o.windowHeight) / 1920.f);
+      pixelRatio * std::min(static_cast<float>(o.windowWidth) / 1080.f, static_cast<float>(o.windowHeight) / 1920.f);
   std::shared_ptr<host::PrefetchingDecoder> prefetch;
   std::thread listing;
   if (sdl::SdlBackend::SoftwareRendererAhead()) {
@@ -207,6 +259,9 @@ int main(int argc, char** argv) {
   ads->deterministic = !o.script.empty() || o.monkey > 0;
   ads->seed = o.seed;
   platform.services.Provide(ads);
+#ifdef __EMSCRIPTEN__
+  web::ProvideWebServices(platform);  // the browser's own, over the desktop's
+#endif
   host::StartupTrace::Mark("services");
   engine::World world(std::move(platform), o.seed);
   engine::Resources::Of(world).SetRasterScale(rasterScale);
@@ -217,6 +272,9 @@ int main(int argc, char** argv) {
 
   world.Service<device::TiltKeys>();  // the arrow keys tilt the phone while no sensor speaks
   device::SystemLanguage::Of(world).Set(o.lang.empty() ? sdl::PreferredLanguage() : o.lang);
+#ifdef __EMSCRIPTEN__
+  web::AttachWebServices(world);
+#endif
   host::StartupTrace::Mark("language");
 
   app::SceneOptions scene;
@@ -262,6 +320,19 @@ int main(int argc, char** argv) {
     world.LoadScene(o.scene);
     return false;
   };
+#ifdef __EMSCRIPTEN__
+  // A page cannot close itself: quitting starts the app afresh, as opening it again would,
+  // rather than leave a canvas that no longer answers.
+  loop.quitRequested = [&world, &o] {
+    device::Quit& quit = device::Quit::Of(world);
+    if (!quit.Requested()) return false;
+    quit.Withdraw();
+    engine::Log::Info("the app asked to quit; in a browser it starts again");
+    world.LoadScene(o.scene);
+    return false;
+  };
+  web::RunInBrowser(loop, [] { return SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE; });
+#endif
   // Leaving the loop (device::Quit, SIGTERM and SIGINT included) returns here; the world then
   // closes the store.
   const int result = loop.Run();

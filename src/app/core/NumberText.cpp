@@ -6,6 +6,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/engine/core/Compat.h"
+
 namespace app {
 namespace {
 
@@ -13,7 +15,7 @@ namespace {
 // has 309 digits before it.
 std::string Fixed(double v, int decimals) {
   std::array<char, 320> buf{};
-  const auto res = std::to_chars(buf.data(), buf.data() + buf.size(), v, std::chars_format::fixed, decimals);
+  const auto res = engine::ToCharsFixed(buf.data(), buf.data() + buf.size(), v, decimals);
   return std::string(buf.data(), res.ptr);
 }
 
@@ -34,7 +36,7 @@ std::string DefaultText(float v) {
   if (std::isnan(v)) return "NaN";
   if (std::isinf(v)) return v > 0 ? "Infinity" : "-Infinity";
   std::array<char, 64> buf{};
-  const auto res = std::to_chars(buf.data(), buf.data() + buf.size(), v);
+  const auto res = engine::ToChars(buf.data(), buf.data() + buf.size(), v);
   return std::string(buf.data(), res.ptr);
 }
 

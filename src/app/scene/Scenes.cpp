@@ -54,10 +54,12 @@ bool BuildScene(engine::World& world, const SceneOptions& options) {
       assets.stats = std::move(stats);
     }
     // Every scene can be switched to by name, with the options this one was started with.
-    for (const auto& [other, buildOther] : Table()) {
+    // Named members, not a structured binding: the browser build's compiler cannot capture one.
+    for (const auto& entry : Table()) {
+      const auto& buildOther = entry.second;
       SceneOptions otherOptions = options;
-      otherOptions.name = other;
-      world.RegisterScene(other, [otherOptions, &buildOther](engine::World& w) { buildOther(w, otherOptions); });
+      otherOptions.name = entry.first;
+      world.RegisterScene(entry.first, [otherOptions, &buildOther](engine::World& w) { buildOther(w, otherOptions); });
     }
     build(world, options);
     return true;

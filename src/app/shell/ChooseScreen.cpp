@@ -70,7 +70,7 @@ void ChooseScreen::OnActivate() {
     if (!toggle) continue;
     // The preference leads: a change made elsewhere while the chooser was hidden shows now.
     toggle->isOn.SetValue(pref->Value());
-    toggle->isOn.Subscribe([pref](bool on) { pref->SetValue(on); }).AddToDeactivation(*this);
+    toggle->isOn.Subscribe([p = pref](bool on) { p->SetValue(on); }).AddToDeactivation(*this);
   }
 
   if (GameMode* mode = ChooseScreenGameMode())

@@ -3,6 +3,10 @@
 
 #include <algorithm>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/eventloop.h>
+#endif
+
 #include "platform/engine/core/Log.h"
 
 namespace adsdk {
@@ -21,8 +25,12 @@ void RunGuarded(const AdWorker::Job& job) {
 void AdWorker::StartLocked() {
   if (started_ || stopping_) return;
   started_ = true;
+#ifdef __EMSCRIPTEN__
+  threadId_ = std::this_thread::get_id();
+#else
   thread_ = std::thread([this] { Run(); });
   threadId_ = thread_.get_id();
+#endif
 }
 
 void AdWorker::At(Clock::time_point due, std::uint64_t owner, Job job) {
@@ -31,12 +39,28 @@ void AdWorker::At(Clock::time_point due, std::uint64_t owner, Job job) {
     if (stopping_) return;
     StartLocked();
     timed_.push_back({due, nextOrder_++, owner, std::move(job)});
+#ifdef __EMSCRIPTEN__
+    ArmTimerLocked();
+#endif
   }
   wake_.notify_one();
 }
 
 void AdWorker::RunAndWait(std::vector<Job> jobs) {
   if (jobs.empty()) return;
+#ifdef __EMSCRIPTEN__
+  // The caller would wait for them anyway: with one thread they run here.
+  {
+    std::lock_guard lock(mutex_);
+    if (stopping_) return;
+    StartLocked();
+    ++running_;
+  }
+  for (const Job& job : jobs) RunGuarded(job);
+  jobs.clear();
+  std::lock_guard lock(mutex_);
+  --running_;
+#else
   std::unique_lock lock(mutex_);
   if (stopping_) return;
   StartLocked();
@@ -44,6 +68,7 @@ void AdWorker::RunAndWait(std::vector<Job> jobs) {
   const std::uint64_t mine = ++batchesHanded_;
   wake_.notify_one();
   batchDone_.wait(lock, [&] { return batchesRun_ >= mine || stopping_; });
+#endif
 }
 
 void AdWorker::Cancel(std::uint64_t owner) {
@@ -65,6 +90,10 @@ void AdWorker::Stop() {
     stopping_ = true;
     timed.swap(timed_);
     batch.swap(batch_);
+#ifdef __EMSCRIPTEN__
+    if (timer_ != 0) emscripten_clear_timeout(timer_);
+    timer_ = 0;
+#endif
   }
   wake_.notify_all();
   batchDone_.notify_all();
@@ -89,6 +118,41 @@ std::thread::id AdWorker::ThreadId() const {
   std::lock_guard lock(mutex_);
   return threadId_;
 }
+
+#ifdef __EMSCRIPTEN__
+void AdWorker::OnTimer(void* worker) { static_cast<AdWorker*>(worker)->RunDue(); }
+
+void AdWorker::ArmTimerLocked() {
+  if (timer_ != 0) emscripten_clear_timeout(timer_);
+  timer_ = 0;
+  if (stopping_ || timed_.empty()) return;
+  Clock::time_point first = timed_.front().due;
+  for (const Timed& t : timed_) first = std::min(first, t.due);
+  const double ms = std::max(0.0, std::chrono::duration<double, std::milli>(first - Clock::now()).count());
+  timer_ = emscripten_set_timeout(&AdWorker::OnTimer, ms, this);
+}
+
+void AdWorker::RunDue() {
+  std::unique_lock lock(mutex_);
+  timer_ = 0;
+  // One at a time and unlocked, as the thread does: a job may queue or cancel others.
+  while (!stopping_ && !timed_.empty()) {
+    auto first = std::min_element(timed_.begin(), timed_.end(), [](const Timed& a, const Timed& b) {
+      return a.due != b.due ? a.due < b.due : a.order < b.order;
+    });
+    if (first->due > Clock::now()) break;
+    Job job = std::move(first->job);
+    timed_.erase(first);
+    ++running_;
+    lock.unlock();
+    RunGuarded(job);
+    job = nullptr;
+    lock.lock();
+    --running_;
+  }
+  ArmTimerLocked();
+}
+#endif
 
 void AdWorker::Run() {
   std::unique_lock lock(mutex_);

@@ -3,7 +3,9 @@
 // by the main thread, which waits until the batch has run (a deterministic run: the events
 // still come off the main thread, but in a frame fixed by the frame count). A job that throws
 // is logged. Started on the first job; stopped and joined by Stop or the destructor, which
-// drop what is still queued. Thread-safe throughout.
+// drop what is still queued. Thread-safe throughout. In a browser, which gives the page one
+// thread, the worker is a browser timer instead: timed jobs run from it, between frames, and a
+// batch runs at once on the caller's thread.
 #pragma once
 
 #include <chrono>
@@ -52,6 +54,13 @@ class AdWorker {
   };
   void StartLocked();
   void Run();
+#ifdef __EMSCRIPTEN__
+  static void OnTimer(void* worker);
+  // Runs the jobs due now, then sets the timer for the next one.
+  void RunDue();
+  void ArmTimerLocked();
+  long timer_ = 0;  // the browser timer's id; 0 when none is set
+#endif
 
   mutable std::mutex mutex_;
   std::condition_variable wake_;

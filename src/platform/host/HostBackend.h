@@ -11,7 +11,7 @@
 
 namespace engine {
 class World;
-struct DrawList;
+class DrawList;
 }  // namespace engine
 
 namespace host {

@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -63,7 +64,14 @@ void StopSignal::SleepUntil(Clock::time_point t, int alsoFd) {
     const timespec timeout{static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
     // Without a pipe (not installed) the fd is ignored and this is a plain sleep.
     pollfd wake[2] = {{wakeRead, POLLIN, 0}, {alsoFd, POLLIN, 0}};
+#ifdef __EMSCRIPTEN__
+    // No ppoll there; the browser's loop never sleeps anyway.
+    const int ms = static_cast<int>(std::min<long long>((ns + 999999) / 1000000, 1 << 30));
+    static_cast<void>(timeout);
+    if (poll(wake, alsoFd >= 0 ? 2 : 1, ms) > 0) return;
+#else
     if (ppoll(wake, alsoFd >= 0 ? 2 : 1, &timeout, nullptr) > 0) return;
+#endif
   }
 }
 

@@ -84,7 +84,10 @@ SdlAudioDevice::SdlAudioDevice(int rate, std::uint16_t format, int channels, std
   channelOwner_.assign(static_cast<std::size_t>(Mix_AllocateChannels(kMixChannels)), 0);
   gMixerDevice = sdlDevice_;
   gDevice = this;
+#ifndef __EMSCRIPTEN__
+  // A browser page has one thread; its mixer stays open, paused while silent.
   rest_ = std::thread([this] { RestLoop(); });
+#endif
   Mix_ChannelFinished([](int) { PauseIfSilent(); });
   std::lock_guard lock(lock_);
   PauseIfSilent();
@@ -101,7 +104,7 @@ SdlAudioDevice::~SdlAudioDevice() {
     ending_ = true;
   }
   restWake_.notify_one();
-  rest_.join();
+  if (rest_.joinable()) rest_.join();
   gMixerDevice = 0;
   if (open_) Mix_HaltChannel(-1);
   voices_.clear();  // frees the chunks before the mixer closes

@@ -79,6 +79,9 @@ class ScopedEnv {
 };
 
 bool HasDisplay() {
+#ifdef __EMSCRIPTEN__
+  return true;  // the page's canvas
+#endif
   const char* x = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
   return (x && *x) || (wayland && *wayland);
@@ -190,6 +193,9 @@ void SdlBackend::OpenMotion() {
 }
 
 bool SdlBackend::SoftwareRendererAhead() {
+#ifdef __EMSCRIPTEN__
+  return false;  // WebGL, or the canvas when the browser has none: only the renderer tells
+#endif
   const char* renderer = std::getenv("SDL_RENDER_DRIVER");
   if (renderer && *renderer) return std::string(renderer) == "software";
   const char* chosen = std::getenv("SDL_VIDEODRIVER");

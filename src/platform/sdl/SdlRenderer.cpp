@@ -11,6 +11,7 @@
 #include <cstddef>
 
 #include "platform/engine/core/Log.h"
+#include "platform/sdl/SdlGpuMesh.h"
 #include "platform/soft/Backdrop.h"
 #include "platform/soft/ColorBytes.h"
 #include "platform/soft/SpriteBakery.h"
@@ -232,11 +233,17 @@ void SdlRenderer::DrawTriangles(const engine::DrawItem& item, std::uint32_t firs
     SDL_SetTextureBlendMode(tex, ToSdl(item.blend));
   else
     SDL_SetRenderDrawBlendMode(renderer_, ToSdl(item.blend));
-  const soft::Vertex* v = vertices_.data();
+  GpuMesh(vertices_, indices, count, tex != nullptr, gpuVertices_, gpuIndices_);
+  if (gpuVertices_.empty()) return;
+  const soft::Vertex* v = gpuVertices_.data();
   constexpr int kStride = sizeof(soft::Vertex);
-  SDL_RenderGeometryRaw(renderer_, tex, &v->position.x, kStride, reinterpret_cast<const SDL_Color*>(&v->color), kStride,
-                        &v->uv.x, kStride, static_cast<int>(vertices_.size()), indices, static_cast<int>(count),
-                        sizeof(int));
+  if (SDL_RenderGeometryRaw(renderer_, tex, &v->position.x, kStride, reinterpret_cast<const SDL_Color*>(&v->color),
+                            kStride, &v->uv.x, kStride, static_cast<int>(gpuVertices_.size()), gpuIndices_.data(),
+                            static_cast<int>(gpuIndices_.size()), sizeof(int)) != 0 &&
+      !geometryFailureLogged_) {
+    geometryFailureLogged_ = true;
+    engine::Log::Error(std::string("renderer: SDL refused a mesh: ") + SDL_GetError());
+  }
 }
 
 void SdlRenderer::FillRect(engine::BlendMode blend, soft::Color c, const SDL_FRect& rect) {

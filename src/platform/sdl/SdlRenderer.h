@@ -100,6 +100,9 @@ class SdlRenderer {
   SDL_Texture* white_ = nullptr;
   std::vector<soft::Vertex> vertices_;
   std::vector<int> indices_;
+  std::vector<soft::Vertex> gpuVertices_;  // one mesh as SDL's GPU path takes it
+  std::vector<int> gpuIndices_;
+  bool geometryFailureLogged_ = false;
   std::uint64_t frame_ = 0;
   // The software renderer's way: this frame's pixels are drawn on the CPU, straight into the
   // window surface (`target_`), repainting only what changed; text alone goes through SDL.

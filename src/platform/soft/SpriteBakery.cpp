@@ -4,9 +4,9 @@
 #include "platform/soft/SpriteBakery.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 
+#include "platform/engine/core/Compat.h"
 #include "platform/soft/ColorBytes.h"
 
 namespace soft {
@@ -49,7 +49,7 @@ const SpriteBakery::Sprite* SpriteBakery::Find(const Image& source, std::uint64_
   }
   std::uint64_t hash = Hash(Hash(14695981039346656037ull, static_cast<std::uint32_t>(sourceId)),
                             static_cast<std::uint32_t>(sourceId >> 32));
-  for (const float f : shape_) hash = Hash(hash, std::bit_cast<std::uint32_t>(f));
+  for (const float f : shape_) hash = Hash(hash, engine::BitCast<std::uint32_t>(f));
 
   auto [first, last] = entries_.equal_range(hash);
   auto it = std::find_if(first, last, [&](const auto& kv) {

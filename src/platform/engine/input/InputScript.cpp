@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/engine/core/Compat.h"
 #include "platform/engine/input/AccelerometerFeed.h"
 #include "platform/engine/input/Input.h"
 #include "platform/engine/scene/World.h"
@@ -36,7 +37,7 @@ constexpr double kMaxTimeScale = 100;
 
 bool Number(std::string_view s, double& out) {
   const char* end = s.data() + s.size();
-  auto [p, ec] = std::from_chars(s.data(), end, out);
+  auto [p, ec] = FromChars(s.data(), end, out);
   return ec == std::errc() && p == end && std::isfinite(out);
 }
 

@@ -69,7 +69,7 @@ std::optional<std::vector<unsigned char>> ReadAll(const fs::path& file) {
   if (size < 0) return std::nullopt;
   std::vector<unsigned char> bytes(static_cast<std::size_t>(size));
   in.seekg(0);
-  if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) return std::nullopt;
+  if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size))) return std::nullopt;
   return bytes;
 }
 

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <thread>
 
+#include "platform/engine/core/Compat.h"
 #include "platform/engine/core/Log.h"
 #include "platform/engine/scene/World.h"
 
@@ -82,8 +83,7 @@ void Resources::Preload(const std::vector<std::pair<std::string, Vec2Int>>& spri
   // Biggest rasters first, so the last to finish is a small one and the threads end together.
   auto area = [](const Job& j) { return static_cast<long long>(j.size.x) * j.size.y; };
   std::stable_sort(jobs.begin(), jobs.end(), [&](const Job& a, const Job& b) { return area(a) > area(b); });
-  const unsigned threads =
-      std::max(1u, std::min<unsigned>(std::thread::hardware_concurrency(), static_cast<unsigned>(jobs.size())));
+  const unsigned threads = std::max(1u, std::min<unsigned>(HardwareThreads(), static_cast<unsigned>(jobs.size())));
   std::atomic<std::size_t> next{0};
   auto work = [&] {
     for (std::size_t i = next++; i < jobs.size(); i = next++) {

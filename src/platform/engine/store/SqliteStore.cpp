@@ -33,6 +33,14 @@ using Values = SqliteStore::Values;
 // keep it near 70 KB instead of SQLite's default of about 4 MB.
 constexpr int kWalCheckpointPages = 16;
 constexpr int kWalSizeLimit = 128 * 1024;
+#ifdef __EMSCRIPTEN__
+// In a browser the folder is memory copied to IndexedDB file by file after each write: a
+// rollback journal leaves the database whole in one file between copies, and a log would need
+// shared memory for its index.
+constexpr const char* kSqliteJournalMode = "PRAGMA journal_mode=DELETE";
+#else
+constexpr const char* kSqliteJournalMode = "PRAGMA journal_mode=WAL";
+#endif
 // Files set aside in one run before the store stops trusting the disk and keeps to memory.
 constexpr int kMaxRecoveries = 3;
 // Rows read from a damaged file at most: a settings file holds about a hundred.
@@ -419,7 +427,7 @@ SqliteStore::OpenResult SqliteStore::Open(const fs::path& file, int busyTimeoutM
     if ((rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, target, nullptr)) != SQLITE_OK)
       return fail(rc);
   std::string mode;
-  if ((rc = QueryText(db, "PRAGMA journal_mode=WAL", mode)) != SQLITE_OK) return fail(rc);
+  if ((rc = QueryText(db, kSqliteJournalMode, mode)) != SQLITE_OK) return fail(rc);
   // Durable at commit whatever SQLite was built with; the log kept small (see above).
   const std::string tuning =
       "PRAGMA synchronous=FULL; PRAGMA wal_autocheckpoint=" + std::to_string(kWalCheckpointPages) +
