@@ -109,7 +109,7 @@ function accentIn(img, cx, cy, halfW, halfH) {
     for (let x = Math.round(a.x); x < b.x; x++, all++) if (isAccent(img.at(x, y))) n++;
   return n / all;
 }
-const sleepSwitch = [498, 1248];
+const sleepSwitch = [540, 1140];
 
 // The flame: the hot pixels above the chimney, their count and their middle across (CSS px).
 function flame(img) {
