@@ -70,7 +70,7 @@ async function finger(phone, points, stepMs) {
   await send('touchEnd');
 }
 
-// Opens the lid and strikes the wheel by touch until a flame shows, then times 5 s of frames.
+// On the lighter screen alone: opens the lid and strikes the wheel by touch until a flame shows, then times 5 s of frames.
 async function litFrames(phone) {
   const { page } = phone;
   await page.waitForTimeout(500);
@@ -103,9 +103,11 @@ const server = await serve(pageDir);
 const phone = await openPhone();
 try {
   await phone.page.addInitScript(frameProbe);
-  const url = server.url + '?scene=lighter';
+  // The app as a player opens it: the policy on the first load, the start screen after.
   const times = [];
-  for (let i = 0; i < loads; i++) times.push(await load(phone, url));
+  for (let i = 0; i < loads; i++) times.push(await load(phone, server.url));
+  const url = server.url + '?scene=lighter';
+  await load(phone, url);
   row('page load to first frame, first load', ms(times[0]), 'under 1000 ms', times[0] < 1000);
   row(`page load to first frame, median of ${times.length}`, ms(median(times)), 'under 1000 ms',
     median(times) < 1000);
