@@ -8,6 +8,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 page=${LIGHTER_WEB_PAGE:-}
 if [ -z "$page" ]; then
+  mkdir -p "$root/build"  # scripts/web logs into it before it makes it
   "$root/scripts/web" --build-only >&2
   page=$root/build/web/out
 fi

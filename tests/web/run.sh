@@ -12,6 +12,7 @@ root=$(cd "$here/../.." && pwd)
 out=${1:-$root/build/web-e2e}
 page=${LIGHTER_WEB_PAGE:-}
 if [ -z "$page" ]; then
+  mkdir -p "$root/build"  # scripts/web logs into it before it makes it
   "$root/scripts/web" --build-only
   page=$root/build/web/out
 fi
