@@ -151,6 +151,8 @@ mergeInto(LibraryManager.library, {
     ['touchend', 'pointerup', 'keydown', 'click'].forEach(function(type) {
       window.addEventListener(type, lighterWeb.onGesture, true);
     });
+    // A reload stands on the entry the page made before it.
+    lighterWeb.guarded = !!(history.state && history.state.lighterBack);
     window.addEventListener('popstate', lighterWeb.onPopState);
     document.addEventListener('visibilitychange', lighterWeb.onVisibility);
     if (document.visibilityState !== 'visible') _lighter_web_on_visibility(0);
