@@ -93,7 +93,7 @@ async function moved(from, to) {
   say(`an interstitial came with ${from} -> ${to}: closing it with the back key once it may close`);
   const end = Date.now() + 15000;
   while (Date.now() < end) {
-    const closed = phone.lines.filter((t) => /ads: the .*[Ii]nterstitial.* \(closed at its end|skipped\)/.test(t)).length;
+    const closed = phone.lines.filter((t) => /ads: the .*[Ii]nterstitial.* (closed at its end|skipped)/.test(t)).length;
     if (closed >= interstitials) break;
     await page.keyboard.press('Escape');
     await page.waitForTimeout(300);
