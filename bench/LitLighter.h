@@ -12,10 +12,12 @@
 #include "app/lighter/RoundSpin.h"
 #include "app/scene/LighterScreen.h"
 #include "platform/adsdk/AdsOptions.h"
+#include "platform/engine/audio/CaptureDevice.h"
 #include "platform/engine/core/Log.h"
 #include "platform/engine/render/Resources.h"
 #include "platform/engine/scene/World.h"
 #include "platform/engine/ui/EventSystem.h"
+#include "platform/engine/ui/SceneRenderer.h"
 #include "platform/sdl/SdlBackend.h"
 #include "platform/sdl/SdlImageDecoder.h"
 
@@ -35,20 +37,23 @@ inline std::unique_ptr<sdl::SdlBackend> OpenHost(int width) {
 
 // The ad networks count their latencies in frames, so a banner is up after the same frames
 // every run.
-inline engine::Platform Assets() {
+inline engine::Platform Assets(std::shared_ptr<engine::CaptureDevice> mic = {}) {
   engine::Platform platform{.assetRoots = {LIGHTER_ASSETS_DIR, LIGHTER_GENERATED_DIR},
                             .imageDecoder = std::make_shared<sdl::SdlImageDecoder>()};
   auto ads = std::make_shared<adsdk::AdsOptions>();
   ads->deterministic = true;
   platform.services.Provide(std::move(ads));
+  if (mic) platform.services.Provide(std::move(mic));
   return platform;
 }
 
 struct LitLighter {
-  engine::World world{Assets()};
+  engine::World world;
   app::RoundSpin* wheel = nullptr;
   // `banner`: with the ads controller, whose banner is on screen once the warm-up is over.
-  explicit LitLighter(bool banner = false) {
+  // `mic`: the world's microphone.
+  explicit LitLighter(bool banner = false, std::shared_ptr<engine::CaptureDevice> mic = {})
+      : world(Assets(std::move(mic))) {
     world.Service<engine::EventSystem>();
     app::BuildLighterScreen(world, {});
     if (banner) {
@@ -64,6 +69,13 @@ struct LitLighter {
   void Frame() {
     wheel->WheelStep(-20);
     world.Step(kDt);
+  }
+  // A frame as the app shows it: stepped, listed, drawn (what changed, or all) and presented.
+  void Show(sdl::SdlBackend& host, engine::DrawList& list, bool repaintAll = false) {
+    Frame();
+    engine::BuildDrawList(world, list);
+    host.Draw(list, repaintAll);
+    host.Present();
   }
 };
 

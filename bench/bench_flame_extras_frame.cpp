@@ -55,10 +55,7 @@ void BM_ExtrasFrame(benchmark::State& state) {
   auto frame = [&] {
     if (moved) feed.SetScripted(swing[at++ % swing.size()].reading);
     if (!flame->isOn.Value()) flame->isOn.SetValue(true);
-    lit.Frame();
-    engine::BuildDrawList(lit.world, list);
-    host->Draw(list, false);
-    host->Present();
+    lit.Show(*host, list);
   };
   // Past the two seconds that warm the lighter through.
   for (int i = 0; i < 150; ++i) frame();

@@ -52,8 +52,13 @@ void BM_PacedLoop(benchmark::State& state) {
   host.Renderer().Text().SetFonts(engine::Resources({LIGHTER_GENERATED_DIR}));
   engine::World world(engine::Platform{.assetRoots = {LIGHTER_ASSETS_DIR, LIGHTER_GENERATED_DIR},
                                        .imageDecoder = std::make_shared<sdl::SdlImageDecoder>()});
-  app::BuildScene(world, {});
-  if (state.range(0) != 0) world.CreateObject("turning").AddComponent<TurningQuad>();
+  // 2 and 3: the lighter screen left closed, with its four extras off and on.
+  const auto mode = state.range(0);
+  if (mode >= 2)
+    for (const char* extra : {"BlowEnabled", "WaveEnabled", "TouchEnabled", "BurnTimeEnabled"})
+      world.Store().SetInt(extra, mode == 3 ? 1 : 0);
+  app::BuildScene(world, {.name = mode >= 2 ? "lighter" : "main"});
+  if (mode == 1) world.CreateObject("turning").AddComponent<TurningQuad>();
   double cpu = 0, wall = 0;
   int presented = 0, steps = 0;
   for (auto _ : state) {
@@ -70,9 +75,11 @@ void BM_PacedLoop(benchmark::State& state) {
   state.counters["cpu_percent"] = 100 * cpu / wall;
   state.counters["presented"] = presented;
   state.counters["steps"] = steps;
-  state.SetLabel(state.range(0) ? "animated" : "idle");
+  static const char* const kIdleLabels[] = {"idle", "animated", "lighter closed, extras off",
+                                            "lighter closed, extras on"};
+  state.SetLabel(kIdleLabels[mode]);
 }
-BENCHMARK(BM_PacedLoop)->Arg(0)->Arg(1)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_PacedLoop)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
 
 }  // namespace
 

@@ -8,15 +8,19 @@
 // lines give the lit frame over the floor at each size, and with the burn counter on and off.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "BareSdlFrame.h"
 #include "LitLighter.h"
 #include "MedianReporter.h"
 #include "app/progress/UxPreferences.h"
+#include "platform/engine/audio/FakeCaptureDevice.h"
 #include "platform/engine/core/Log.h"
 #include "platform/engine/render/Resources.h"
 #include "platform/engine/scene/World.h"
@@ -34,15 +38,9 @@ void BM_LitFrame(benchmark::State& state) {
   LitLighter lit;
   const bool repaintAll = state.range(0) != 0;
   engine::DrawList list;
-  auto frame = [&] {
-    lit.Frame();
-    engine::BuildDrawList(lit.world, list);
-    host->Draw(list, repaintAll);
-    host->Present();
-  };
   // The first frames convert, halve and bake the textures: a start-up cost, not a frame's.
-  for (int i = 0; i < 10; ++i) frame();
-  for (auto _ : state) frame();
+  for (int i = 0; i < 10; ++i) lit.Show(*host, list, repaintAll);
+  for (auto _ : state) lit.Show(*host, list, repaintAll);
 }
 BENCHMARK(BM_LitFrame)
     ->ArgNames({"repaint_all", "width"})
@@ -76,16 +74,73 @@ void BM_BurnTimeFrame(benchmark::State& state) {
   LitLighter lit;
   app::UxPreferences::Of(lit.world).burnTimeEnabled.SetValue(state.range(0) != 0);
   engine::DrawList list;
-  auto frame = [&] {
-    lit.Frame();
-    engine::BuildDrawList(lit.world, list);
-    host->Draw(list, false);
-    host->Present();
-  };
-  for (int i = 0; i < 10; ++i) frame();
-  for (auto _ : state) frame();
+  for (int i = 0; i < 10; ++i) lit.Show(*host, list);
+  for (auto _ : state) lit.Show(*host, list);
 }
 BENCHMARK(BM_BurnTimeFrame)->ArgName("counter")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// A fake microphone hearing a quiet room's hiss at 16 kHz, looped, a frame's worth before each
+// frame, with (`breathing`) a soft breath rising in it from the first second to the third.
+struct ListeningMic {
+  std::shared_ptr<engine::FakeCaptureDevice> device = std::make_shared<engine::FakeCaptureDevice>();
+  std::vector<float> heard = std::vector<float>(16000 * 4);
+  std::size_t at = 0;
+  explicit ListeningMic(bool breathing) {
+    std::uint32_t noise = 1;
+    for (std::size_t i = 0; i < heard.size(); ++i) {
+      noise = noise * 1664525u + 1013904223u;
+      const float white = static_cast<float>(noise >> 8) / 8388608.f - 1.f;
+      const float t = static_cast<float>(i) / 16000.f;
+      heard[i] = white * (0.002f + (breathing && t > 1 && t < 3 ? 0.04f : 0.f));
+    }
+  }
+  void Show(LitLighter& lit, sdl::SdlBackend& host, engine::DrawList& list) {
+    constexpr std::size_t kPerFrame = 16000 / 60;
+    if (at + kPerFrame > heard.size()) at = 0;
+    device->Feed(std::span(heard).subspan(at, kPerFrame));
+    at += kPerFrame;
+    lit.Show(host, list);
+  }
+};
+
+// The lit frame with "Blow it out" on: the microphone open and the breath detector hearing a
+// frame's worth of room noise each frame, with (breath:1) a soft breath rising and falling in it
+// half the time, so the flame flutters and bends then, and repaints more.
+void BM_LitFrameListening(benchmark::State& state) {
+  const bool breathing = state.range(1) != 0;
+  auto host = OpenHost(static_cast<int>(state.range(0)));
+  if (!host) return state.SkipWithError("no SDL host");
+  ListeningMic mic(breathing);
+  LitLighter lit(false, mic.device);
+  app::UxPreferences::Of(lit.world).blowEnabled.SetValue(true);
+  if (!mic.device->IsOpen()) return state.SkipWithError("the microphone did not open");
+  engine::DrawList list;
+  for (int i = 0; i < 10; ++i) mic.Show(lit, *host, list);
+  for (auto _ : state) mic.Show(lit, *host, list);
+}
+BENCHMARK(BM_LitFrameListening)
+    ->ArgNames({"width", "breath"})
+    ->ArgsProduct({{540, 720}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
+
+// The lit frame at 540x960 with all four of the lighter's extras off, and all on: the microphone
+// open on a quiet room, the swing meter reading a still phone, the finger's watch and the burn
+// counter running. Nothing swings, blows or touches, so the picture is the plain lit one.
+void BM_AllExtrasFrame(benchmark::State& state) {
+  const bool on = state.range(0) != 0;
+  auto host = OpenHost(540);
+  if (!host) return state.SkipWithError("no SDL host");
+  ListeningMic mic(false);
+  LitLighter lit(false, mic.device);
+  app::UxPreferences& prefs = app::UxPreferences::Of(lit.world);
+  for (auto* extra : {&prefs.blowEnabled, &prefs.waveEnabled, &prefs.touchEnabled, &prefs.burnTimeEnabled})
+    extra->SetValue(on);
+  if (on != mic.device->IsOpen()) return state.SkipWithError("the microphone is not open exactly while blowing is on");
+  engine::DrawList list;
+  for (int i = 0; i < 10; ++i) mic.Show(lit, *host, list);
+  for (auto _ : state) mic.Show(lit, *host, list);
+}
+BENCHMARK(BM_AllExtrasFrame)->ArgName("extras")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // No code of ours: a bare SDL program's frame at the same window size.
 void BM_FloorFrame(benchmark::State& state) {
@@ -126,8 +181,23 @@ void PrintRatio(const bench::MedianReporter& reporter) {
       std::printf("lit frame / floor frame at width %d: %.2f (medians %.3f ms / %.3f ms; goal at most 1.0)\n", width,
                   lit / floor, lit, floor);
   }
+  for (int width : {540, 720})
+    for (int breath : {0, 1}) {
+      const double listening =
+          reporter.Median("BM_LitFrameListening/width:" + std::to_string(width) + "/breath:" + std::to_string(breath));
+      const double floor = reporter.Median("BM_FloorFrame/width:" + std::to_string(width));
+      if (listening > 0 && floor > 0)
+        std::printf("lit frame listening, %s / floor frame at width %d: %.2f (medians %.3f ms / %.3f ms)\n",
+                    breath ? "a soft breath half the time" : "room noise", width, listening / floor, listening, floor);
+    }
   const double strike = reporter.Median("BM_StrikeFrame");
   const double floor540 = reporter.Median("BM_FloorFrame/width:540");
+  for (int extras : {0, 1}) {
+    const double all = reporter.Median("BM_AllExtrasFrame/extras:" + std::to_string(extras));
+    if (all > 0 && floor540 > 0)
+      std::printf("lit frame with the four extras %s / floor frame at width 540: %.2f (medians %.3f ms / %.3f ms)\n",
+                  extras ? "on" : "off", all / floor540, all, floor540);
+  }
   for (int counter : {0, 1}) {
     const double burn = reporter.Median("BM_BurnTimeFrame/counter:" + std::to_string(counter));
     if (burn > 0 && floor540 > 0)

@@ -37,6 +37,7 @@
 #include "platform/host/StopSignal.h"
 #include "platform/sdl/SdlAudioDevice.h"
 #include "platform/sdl/SdlBackend.h"
+#include "platform/sdl/SdlCapture.h"
 #include "platform/sdl/SdlImageDecoder.h"
 #include "platform/sdl/SdlLocale.h"
 #include "platform/sdl/SdlRumble.h"
@@ -243,6 +244,8 @@ int main(int argc, char** argv) {
   auto audio = std::make_shared<host::DeferredAudioDevice>([] { return sdl::SdlAudioDevice::Open(); },
                                                            sdl::SdlAudioDevice::ReadClip);
   platform.audioDevice = audio;
+  // The microphone: nothing is opened until a component asks (the breath on a lit flame).
+  platform.services.Provide<engine::CaptureDevice>(std::make_shared<sdl::SdlCapture>());
   platform.services.Provide<engine::MotionSource>(backend.Motion());
   // The desktop's links, screen sleep and analytics (beside the settings). Focus and quitting
   // come from the host loop, below.

@@ -12,6 +12,7 @@
 #include "app/progress/Setting.h"
 #include "app/progress/Stats.h"
 #include "app/scene/BurnTime.h"
+#include "app/scene/FlameBreath.h"
 #include "app/scene/FlameTouch.h"
 #include "app/scene/FlameWave.h"
 #include "app/scene/LidBounce.h"
@@ -165,6 +166,11 @@ GameMode& BuildLighterGroup(engine::SceneObject& canvas, const LighterScreenOpti
   flame.ikMainTrans = view.ikMainTrans;
   flame.ikDopTrans = view.ikDopTrans;
   if (SmokeWisp* smoke = view.smoke.Get()) smoke->flame = &flame;
+  // Blowing it out: the microphone listens only while this flame burns with the switch on.
+  auto& breath = view.root->AddComponent<FlameBreath>();
+  breath.flame = &flame;
+  breath.flicker = view.flameFlicker;
+  breath.sway = view.flameSway;
 
   // The phone's motion swings, flutters and blows out the flame (the "WaveEnabled" switch).
   auto& wave = view.root->AddComponent<FlameWave>();

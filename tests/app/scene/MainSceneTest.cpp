@@ -3,8 +3,11 @@
 // could pick it, and a walk from the start screen through the chooser to the lighter and back.
 #include <gtest/gtest.h>
 
+#include "app/lighter/CoverLighter.h"
+#include "app/lighter/Flame.h"
 #include "app/lighter/GameMode.h"
 #include "app/progress/Setting.h"
+#include "app/progress/UxPreferences.h"
 #include "app/scene/LighterView.h"
 #include "app/scene/Scenes.h"
 #include "app/shell/LoadScreen.h"
@@ -12,6 +15,7 @@
 #include "app/shell/StartScreen.h"
 #include "app/ui/UxButtonLock.h"
 #include "common/AdsUiFixture.h"
+#include "platform/engine/audio/FakeCaptureDevice.h"
 #include "platform/engine/core/Log.h"
 #include "platform/engine/input/Input.h"
 #include "platform/engine/ui/CanvasGroup.h"
@@ -23,9 +27,18 @@ namespace {
 using engine::SceneObject;
 using engine::Vec2;
 
-class MainSceneTest : protected test::AdsNetworks, public test::UiAppFixture {
+// Made before the world, which is handed it.
+struct MainSceneMicrophone {
+  std::shared_ptr<engine::FakeCaptureDevice> mic = std::make_shared<engine::FakeCaptureDevice>();
+};
+
+class MainSceneTest : protected test::AdsNetworks, protected MainSceneMicrophone, public test::UiAppFixture {
  protected:
-  MainSceneTest() : UiAppFixture(Platform()) {}
+  MainSceneTest() : UiAppFixture(WithMicrophone(Platform())) {}
+  engine::Platform WithMicrophone(engine::Platform p) const {
+    p.services.Provide<engine::CaptureDevice>(mic);
+    return p;
+  }
 
   void Build(SceneOptions options = {}) {
     options.name = "main";
@@ -166,6 +179,28 @@ TEST_F(MainSceneTest, PlayChooseAFreeFinishLightItAndComeBack) {
   EXPECT_TRUE(engine::Input::Of(world).MultiTouchEnabled());
   BackKey();
   EXPECT_TRUE(Showing(0) && !Showing(1));
+}
+
+// "Blow it out" on: the microphone is open on the lit lighter only; back to the chooser shuts it.
+TEST_F(MainSceneTest, TheMicrophoneListensOnTheLitLighterAndNotOnTheChooser) {
+  Returning();
+  Build({.testMode = true});
+  UxPreferences::Of(world).blowEnabled.SetValue(true);
+  world.RunFor(0.6f);
+  TapButton("play");
+  EXPECT_EQ(mic->opens, 0) << "the chooser";
+  TapButton("choose_skin", 1);
+  TapButton("choose");
+  ASSERT_TRUE(Showing(2));
+  EXPECT_EQ(mic->opens, 0) << "the lighter, unlit";
+  Mode().coverLighter->openCover.SetValue(1);  // a closed lid puts the flame out
+  Mode().flame->isOn.SetValue(true);
+  world.RunFor(0.2f);
+  EXPECT_TRUE(mic->IsOpen()) << "lit";
+  BackKey();
+  world.RunFor(1.f);
+  EXPECT_TRUE(Showing(1) && !Showing(2));
+  EXPECT_FALSE(mic->IsOpen()) << "back on the chooser";
 }
 
 }  // namespace

@@ -107,7 +107,7 @@ std::to_chars_result ToChars(char* first, char* last, float value) {
   const int n = static_cast<int>(digits.size());
 
   std::string scientific = digits.substr(0, 1);
-  if (n > 1) scientific += "." + digits.substr(1);
+  if (n > 1) scientific.append(1, '.').append(digits, 1);
   char exp[16];
   std::snprintf(exp, sizeof exp, "e%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
   scientific += exp;
