@@ -19,6 +19,16 @@ mergeInto(LibraryManager.library, {
       lighterWeb.warned[key] = true;
       console.warn('web: ' + text);
     },
+    // A new tab opened blank first, so it gets no hold on this page before it loads; null
+    // when the browser refuses one.
+    openBlankTab: function() {
+      var w = null;
+      try {
+        w = window.open('', '_blank');
+      } catch (err) {}
+      if (w) w.opener = null;
+      return w;
+    },
     screenAngle: function() {
       if (screen.orientation && typeof screen.orientation.angle === 'number') return screen.orientation.angle;
       return typeof window.orientation === 'number' ? window.orientation : 0;
@@ -171,20 +181,16 @@ mergeInto(LibraryManager.library, {
     }
   },
 
-  // Opened blank first, so the new tab gets no hold on this page before it loads the link.
+  lighter_web_open_tab__deps: ['$lighterWeb'],
   lighter_web_open_tab: function(url) {
-    var w = null;
-    try {
-      w = window.open('', '_blank');
-    } catch (err) {}
+    var w = lighterWeb.openBlankTab();
     if (!w) return 0;
-    w.opener = null;
     w.location.href = UTF8ToString(url);
     return 1;
   },
 
   // The app's own page (the shipped privacy policy) from the page's file system, in a tab.
-  lighter_web_open_document__deps: ['$FS'],
+  lighter_web_open_document__deps: ['$FS', '$lighterWeb'],
   lighter_web_open_document: function(path) {
     var file = UTF8ToString(path), bytes;
     try {
@@ -193,12 +199,8 @@ mergeInto(LibraryManager.library, {
       console.warn('web: ' + file + ' cannot be read: ' + err);
       return 0;
     }
-    var w = null;
-    try {
-      w = window.open('', '_blank');
-    } catch (err) {}
+    var w = lighterWeb.openBlankTab();
     if (!w) return 0;
-    w.opener = null;
     var url = URL.createObjectURL(new Blob([bytes], {type: 'text/html;charset=utf-8'}));
     w.location.href = url;
     setTimeout(function() { URL.revokeObjectURL(url); }, 60000);
