@@ -26,7 +26,9 @@ export async function openPhone({ log = () => {} } = {}) {
   const profile = mkdtempSync(join(tmpdir(), 'lighter-web-profile-'));
   const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
     '--disable-background-networking', '--disable-component-update', '--disable-sync',
-    `--user-data-dir=${profile}`, '--remote-debugging-port=0', `--window-size=${phone.width},${phone.height}`];
+    `--user-data-dir=${profile}`, '--remote-debugging-port=0', `--window-size=${phone.width},${phone.height}`,
+    // A microphone that plays the browser's own test beeps, granted without a prompt.
+    '--use-fake-device-for-media-stream', '--use-fake-ui-for-media-stream'];
   if (process.getuid?.() === 0) args.push('--no-sandbox');
   args.push('about:blank');
   const proc = spawn(findChromium(), args, { stdio: ['ignore', 'ignore', 'pipe'] });
@@ -49,11 +51,11 @@ export async function openPhone({ log = () => {} } = {}) {
   const cdp = await context.newCDPSession(page);
   await cdp.send('Emulation.setDeviceMetricsOverride', { ...phone, mobile: true });
   await cdp.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
-  // Motion events need the sensors' permission, which a real phone's browser grants by default.
-  // Motion events and the wake lock need permissions a phone's browser grants the page by default.
-  // One call: each grant rejects whatever it does not name.
-  await cdp.send('Browser.grantPermissions', { permissions: ['sensors', 'wakeLockScreen'] })
-    .catch((e) => log(`no sensor or wake lock permission: ${e.message}`));
+  // Motion events and the wake lock need permissions a phone's browser grants the page by
+  // default; the microphone one a player grants at the prompt. One call: each grant rejects
+  // whatever it does not name.
+  await cdp.send('Browser.grantPermissions', { permissions: ['sensors', 'wakeLockScreen', 'audioCapture'] })
+    .catch((e) => log(`no sensor, wake lock or microphone permission: ${e.message}`));
   const phoneSession = new Phone(browser, context, page, cdp, proc, profile, log);
   await phoneSession.enableMotion();
   return phoneSession;

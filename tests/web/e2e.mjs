@@ -110,6 +110,7 @@ function accentIn(img, cx, cy, halfW, halfH) {
   return n / all;
 }
 const sleepSwitch = [540, 1140];
+const blowSwitch = [171, 1362];
 
 // The flame: the hot pixels above the chimney, their count and their middle across (CSS px).
 function flame(img) {
@@ -175,6 +176,9 @@ try {
   const sleepOn = accentIn(await shot('04_chooser_black_sleep_on'), ...sleepSwitch, 80, 35);
   say(`the sleep switch: ${(sleepOff * 100).toFixed(0)}% accent off, ${(sleepOn * 100).toFixed(0)}% on`);
   if (!(sleepOn > sleepOff + 0.1)) fail('the sleep switch does not show it is on');
+  // "Blow it out" on: the lit flame opens the microphone, whose beeps must not blow it out.
+  await tap(...blowSwitch);
+  await page.waitForTimeout(400);
   await tap(540, 1520);
   await moved('chooseScreen', 'lighterScreen');
   await page.waitForTimeout(300);
@@ -184,6 +188,7 @@ try {
   await drag(lidDrag, 30);
   await page.waitForTimeout(500);
   await shot('06_open');
+  const micMark = phone.lines.length;
   await drag(wheelDrag, 20);
   await page.waitForTimeout(900);
   const lit = await shot('07_lit');
@@ -191,6 +196,8 @@ try {
   if (upright.n < 40) fail(`no flame over the open lighter (${upright.n} hot pixels)`);
   if (!phone.lines.some((t) => t.startsWith('test: vibrate'))) fail('the phone did not buzz as the lighter was struck');
   say(`lit: the flame has ${upright.n} hot pixels, its middle at x=${upright.x.toFixed(1)}`);
+  const listening = await phone.waitForLine('breath: listening', { timeout: 10000, from: micMark });
+  say(`${listening.replace(/^.*breath: /, 'breath: ')}; the browser's test beeps play into it`);
 
   // ---- hidden (headless Chromium hides no tab of its own, so the page is told so) and shown
   // again: the app loses the focus and has it back, and the flame burns on
