@@ -4,6 +4,7 @@
 #pragma once
 
 #include <SDL.h>
+#include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -63,3 +64,13 @@ class BareSdlFrame {
   std::vector<std::uint32_t> pixels_;
   int pitch_ = 0;
 };
+
+// The floor as a benchmark's body: a phone-shaped (9:16) window `width` wide on the offscreen
+// driver, its first frames untimed.
+inline void RunFloorFrames(benchmark::State& state, int width) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  BareSdlFrame floor(width, width * 16 / 9);
+  if (!floor) return state.SkipWithError("no SDL window");
+  for (int i = 0; i < 10; ++i) floor.Frame();
+  for (auto _ : state) floor.Frame();
+}

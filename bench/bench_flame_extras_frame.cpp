@@ -66,14 +66,7 @@ BENCHMARK(BM_ExtrasFrame)
     ->ArgsProduct({{0, 1}, {0, 1}, {540, 720}})
     ->Unit(benchmark::kMillisecond);
 
-void BM_ExtrasFloorFrame(benchmark::State& state) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  const int width = static_cast<int>(state.range(0));
-  BareSdlFrame floor(width, width * 16 / 9);
-  if (!floor) return state.SkipWithError("no SDL window");
-  for (int i = 0; i < 10; ++i) floor.Frame();
-  for (auto _ : state) floor.Frame();
-}
+void BM_ExtrasFloorFrame(benchmark::State& state) { RunFloorFrames(state, static_cast<int>(state.range(0))); }
 BENCHMARK(BM_ExtrasFloorFrame)->ArgName("width")->Arg(540)->Arg(720)->Unit(benchmark::kMillisecond);
 
 void PrintExtrasRatio(const bench::MedianReporter& reporter) {

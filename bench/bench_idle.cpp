@@ -57,6 +57,7 @@ void BM_PacedLoop(benchmark::State& state) {
   if (mode >= 2)
     for (const char* extra : {"BlowEnabled", "WaveEnabled", "TouchEnabled", "BurnTimeEnabled"})
       world.Store().SetInt(extra, mode == 3 ? 1 : 0);
+  if (mode >= 2) world.Store().SetInt("lidHintDone", 1);  // the first run's hint is an animation
   app::BuildScene(world, {.name = mode >= 2 ? "lighter" : "main"});
   if (mode == 1) world.CreateObject("turning").AddComponent<TurningQuad>();
   double cpu = 0, wall = 0;

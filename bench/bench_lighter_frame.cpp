@@ -143,14 +143,7 @@ void BM_AllExtrasFrame(benchmark::State& state) {
 BENCHMARK(BM_AllExtrasFrame)->ArgName("extras")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // No code of ours: a bare SDL program's frame at the same window size.
-void BM_FloorFrame(benchmark::State& state) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  const int width = static_cast<int>(state.range(0));
-  BareSdlFrame floor(width, width * 16 / 9);
-  if (!floor) return state.SkipWithError("no SDL window");
-  for (int i = 0; i < 10; ++i) floor.Frame();
-  for (auto _ : state) floor.Frame();
-}
+void BM_FloorFrame(benchmark::State& state) { RunFloorFrames(state, static_cast<int>(state.range(0))); }
 BENCHMARK(BM_FloorFrame)
     ->ArgName("width")
     ->Arg(360)

@@ -221,13 +221,7 @@ void BM_Transition(benchmark::State& state, int leg) {
   state.counters["frames"] = frames / static_cast<double>(state.iterations());
 }
 
-void BM_FloorFrame(benchmark::State& state) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  BareSdlFrame floor(kWidth, kWidth * 16 / 9);
-  if (!floor) return state.SkipWithError("no SDL window");
-  for (int i = 0; i < 10; ++i) floor.Frame();
-  for (auto _ : state) floor.Frame();
-}
+void BM_FloorFrame(benchmark::State& state) { RunFloorFrames(state, kWidth); }
 
 struct ScreenName {
   const char* name;

@@ -307,10 +307,13 @@ int main(int argc, char** argv) {
   loop.onFocusChanged = [&world](bool hasFocus) { device::Focus::Of(world).SetWindowFocus(hasFocus); };
   loop.afterFirstFrame = [&] {
     audio->Open();
+#ifndef __EMSCRIPTEN__
+    // In a browser the page's motion and vibration are already in place.
     backend.OpenMotion();
     // Without a rumble device the on-screen shake stays.
     if (std::shared_ptr<device::Vibration> rumble = sdl::SdlRumble::Open())
       device::Devices::Of(world).vibration = rumble;
+#endif
     host::StartupTrace::Mark("sound, motion and vibration");
   };
   loop.quitRequested = [&world, &monkey, &o] {

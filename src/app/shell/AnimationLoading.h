@@ -26,6 +26,9 @@ class AnimationLoading : public engine::Component {
   // several times within one swing and the images flicker.
   float unitsPerRadian = 1;
 
+  // A paused game clock (the policy or an advert over the splash) holds it still: no frames.
+  bool NeedsFrames() const override { return GetWorld().GetClock().timeScale != 0; }
+
  protected:
   void OnUpdate() override;
   void Describe(engine::Inspector& out) const override;

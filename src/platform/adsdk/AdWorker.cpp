@@ -137,18 +137,9 @@ void AdWorker::RunDue() {
   timer_ = 0;
   // One at a time and unlocked, as the thread does: a job may queue or cancel others.
   while (!stopping_ && !timed_.empty()) {
-    auto first = std::min_element(timed_.begin(), timed_.end(), [](const Timed& a, const Timed& b) {
-      return a.due != b.due ? a.due < b.due : a.order < b.order;
-    });
+    const auto first = EarliestLocked();
     if (first->due > Clock::now()) break;
-    Job job = std::move(first->job);
-    timed_.erase(first);
-    ++running_;
-    lock.unlock();
-    RunGuarded(job);
-    job = nullptr;
-    lock.lock();
-    --running_;
+    RunTimedLocked(lock, first);
   }
   ArmTimerLocked();
 }
@@ -175,24 +166,32 @@ void AdWorker::Run() {
       wake_.wait(lock);
       continue;
     }
-    auto first = std::min_element(timed_.begin(), timed_.end(), [](const Timed& a, const Timed& b) {
-      return a.due != b.due ? a.due < b.due : a.order < b.order;
-    });
+    const auto first = EarliestLocked();
     if (first->due > Clock::now()) {
       // A copy: the wait reads its deadline again after waking, when a post may have moved the list.
       const Clock::time_point due = first->due;
       wake_.wait_until(lock, due);
       continue;
     }
-    Job job = std::move(first->job);
-    timed_.erase(first);
-    ++running_;
-    lock.unlock();
-    RunGuarded(job);
-    job = nullptr;
-    lock.lock();
-    --running_;
+    RunTimedLocked(lock, first);
   }
+}
+
+std::vector<AdWorker::Timed>::iterator AdWorker::EarliestLocked() {
+  return std::min_element(timed_.begin(), timed_.end(), [](const Timed& a, const Timed& b) {
+    return a.due != b.due ? a.due < b.due : a.order < b.order;
+  });
+}
+
+void AdWorker::RunTimedLocked(std::unique_lock<std::mutex>& lock, std::vector<Timed>::iterator first) {
+  Job job = std::move(first->job);
+  timed_.erase(first);
+  ++running_;
+  lock.unlock();
+  RunGuarded(job);
+  job = nullptr;
+  lock.lock();
+  --running_;
 }
 
 }  // namespace adsdk

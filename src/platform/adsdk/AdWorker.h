@@ -54,6 +54,10 @@ class AdWorker {
   };
   void StartLocked();
   void Run();
+  // The earliest timed job (ties in the order they were queued); timed_ must not be empty.
+  std::vector<Timed>::iterator EarliestLocked();
+  // Takes that job out and runs it with the lock let go: a job may queue or cancel others.
+  void RunTimedLocked(std::unique_lock<std::mutex>& lock, std::vector<Timed>::iterator job);
 #ifdef __EMSCRIPTEN__
   static void OnTimer(void* worker);
   // Runs the jobs due now, then sets the timer for the next one.

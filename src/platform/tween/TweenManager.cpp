@@ -11,9 +11,20 @@ TweenManager::TweenManager(engine::World& world)
     : world_(world),
       // A tween alive, running or waiting out its delay, moves with every frame.
       wake_(world.AddWakeSource([this](double& at) {
-        if (!owners_.empty() || !pending_.empty()) at = world_.GetClock().realtime;
+        if (NeedsFrames()) at = world_.GetClock().realtime;
       })),
       hook_(world.AddFrameHook(engine::FramePhase::Update, [this] { Advance(); })) {}
+
+bool TweenManager::NeedsFrames() const {
+  if (!pending_.empty()) return true;
+  // A started game-time tween short of its end does nothing at time scale 0 but write the value
+  // it wrote; a paused one does nothing at all.
+  const bool gameStill = world_.GetClock().timeScale == 0;
+  return std::any_of(hot_.begin(), hot_.end(), [gameStill](const HotTween& h) {
+    if (!h.Has(HotTween::kAlive) || h.Has(HotTween::kPaused)) return false;
+    return !(gameStill && !h.Has(HotTween::kRealtime) && h.Has(HotTween::kStarted) && h.elapsed < h.endAt);
+  });
+}
 
 TweenHandle TweenManager::Add(float duration, float from, float to, FloatCall call, Tween::Writer write,
                               Tween::Begin begin) {

@@ -70,6 +70,8 @@ class TweenManager {
   // from a tween's own callback (a callback stepping the world) it does nothing: the pass
   // already running is the frame's.
   void Advance();
+  // Whether the next frame would move anything: the world's idle check asks it.
+  bool NeedsFrames() const;
 
  private:
   friend class Tween;  // reaches its HotTween and reports its end

@@ -9,7 +9,7 @@ class World;
 
 namespace web {
 
-// Before the world: the services the world reads when it is made.
+// Before the world, once the asset folders are set: the services the world reads when it is made.
 void ProvideWebServices(engine::Platform& platform);
 // Once the world stands: what is set on its own services (language, focus).
 void AttachWebServices(engine::World& world);

@@ -5,4 +5,6 @@ lighter_module(lighter_web platform/web lighter_engine lighter_device lighter_ho
 file(GLOB lighterWebJs CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/src/platform/web/*.js")
 foreach(js ${lighterWebJs})
   target_link_options(lighter_web INTERFACE "--js-library=${js}")
+  # A changed library relinks the app that takes it.
+  set_property(TARGET lighter_web APPEND PROPERTY INTERFACE_LINK_DEPENDS "${js}")
 endforeach()

@@ -330,5 +330,25 @@ TEST_F(TweenTest, AWaitingOrRunningTweenNeedsEveryFrameAndTheWorldIdlesOnceItEnd
   EXPECT_EQ(world.QuietUntil(), inf);
 }
 
+TEST_F(TweenTest, AtTimeScaleZeroOnlyRealTimeTweensNeedFramesAndPausedOnesNeverDo) {
+  const double inf = std::numeric_limits<double>::infinity();
+  float game = 0, real = 0;
+  TweenHandle onGame = tweens.Float(0, 1, 1, [&](float v) { game = v; });
+  world.Step(1.f / 60);  // started
+  world.GetClock().timeScale = 0;
+  EXPECT_EQ(world.QuietUntil(), inf) << "a game-time tween stands still";
+  TweenHandle onReal = tweens.Float(0, 1, 1, [&](float v) { real = v; }).SetUpdate(true);
+  world.Step(1.f / 60);
+  EXPECT_EQ(world.QuietUntil(), world.GetClock().realtime) << "real time runs on";
+  onReal.Pause();
+  EXPECT_EQ(world.QuietUntil(), inf);
+  world.GetClock().timeScale = 1;
+  EXPECT_EQ(world.QuietUntil(), world.GetClock().realtime) << "game time runs again";
+  onGame.Pause();
+  EXPECT_EQ(world.QuietUntil(), inf);
+  EXPECT_GT(game, 0.f);
+  EXPECT_GT(real, 0.f);
+}
+
 }  // namespace
 }  // namespace tween::testing

@@ -40,12 +40,13 @@ function(lighter_web_app target)
   set_property(TARGET ${target} PROPERTY COMPILE_DEFINITIONS LIGHTER_ASSETS_DIR="/assets"
                                                              LIGHTER_GENERATED_DIR="/generated")
   set(gen "${LIGHTER_NATIVE_GENERATED_DIR}")
+  set(LIGHTER_WEB_FONTS_DIR "${gen}/fonts" CACHE PATH "The text faces the page carries (scripts/web cuts them down)")
   file(WRITE "${CMAKE_BINARY_DIR}/web-library-funcs.json" "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
   target_link_options(${target} PRIVATE
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
     "SHELL:--exclude-file *README.md"
     "SHELL:--preload-file ${gen}/sound@/generated/sound"
-    "SHELL:--preload-file ${gen}/fonts@/generated/fonts"
+    "SHELL:--preload-file ${LIGHTER_WEB_FONTS_DIR}@/generated/fonts"
     "SHELL:--pre-js ${page}/pre.js"
     -lidbfs.js
     # One thread, the loop yielding to the browser each frame; memory grows with the rasters.
@@ -56,7 +57,7 @@ function(lighter_web_app target)
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/web-library-funcs.json"
     "-sEXPORTED_RUNTIME_METHODS=[FS,callMain]")
   # Relinked when the page's script or the preloaded files change.
-  file(GLOB_RECURSE preloaded CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/*" "${gen}/sound/*" "${gen}/fonts/*")
+  file(GLOB_RECURSE preloaded CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/*" "${gen}/sound/*" "${LIGHTER_WEB_FONTS_DIR}/*")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${page}/pre.js" ${preloaded})
   add_custom_command(OUTPUT "${out}/index.html"
     COMMAND ${CMAKE_COMMAND} -E copy_if_different "${page}/index.html" "${out}/index.html"
