@@ -6,6 +6,7 @@
 set -u
 cd "$(dirname "$0")/../.."
 out=out/blow_feel; mkdir -p $out
+. docs/scripts/play_lib.sh
 rm -rf $out/*.png $out/data
 app_bin=${LIGHTER:-build/release/lighter}
 gen=${GEN_CAPTURE:-build/release/tools/gen_capture}
@@ -18,17 +19,10 @@ $gen $out/mic.raw 16000 +room:-62 silence:2.5 breath:4:-33 silence:2
 export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$out/audio.raw SDL_DISKAUDIOFILEIN=$out/mic.raw
 $app_bin --scene lighter --size 540x960 --data-dir $out/data > $out/app.log 2>&1 &
 app=$!
-sleep 2.5
-wid=$(xdotool search --pid $app | tail -1)
-xdotool windowmove $wid 0 0; sleep 0.5
-shot() { import -window root -crop 540x960+0+0 $out/$1.png; }
-xdotool mousemove 170 435 mousedown 1
-for x in 137 104 71 38 5; do sleep 0.016; xdotool mousemove $x 435; done
-xdotool mouseup 1
+attach
+flick_open
 sleep 0.8
-xdotool mousemove 272 390 mousedown 1
-for y in 405 420 435 450 465 480 495 510; do sleep 0.016; xdotool mousemove 272 $y; done
-xdotool mouseup 1
+strike
 for _ in $(seq 50); do grep -q "breath: listening" $out/app.log && break; sleep 0.1; done
 sleep 1.6; shot 1_calm
 sleep 1.6; shot 2_breath

@@ -7,24 +7,18 @@
 set -u
 cd "$(dirname "$0")/../.."
 out=out/burn_play; mkdir -p $out
+. docs/scripts/play_lib.sh
 rm -rf $out/*.png $out/data; mkdir -p $out/data
 sqlite3 $out/data/settings.db "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, value);
   INSERT INTO settings VALUES('BurnTimeTotal', 4980), ('BurnTimeSinceRefill', 595), ('lidHintDone', 1);"
 export SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software
 build/release/lighter --scene lighter --size 540x960 --data-dir $out/data "$@" > $out/app.log 2>&1 &
 app=$!
-sleep 2.5
-wid=$(xdotool search --pid $app | tail -1)
-xdotool windowmove $wid 0 0; sleep 0.5
-shot() { import -window root -crop 540x960+0+0 $out/$1.png; }
+attach
 shot 01_closed
-xdotool mousemove 170 435 mousedown 1
-for x in 137 104 71 38 5; do sleep 0.016; xdotool mousemove $x 435; done
-xdotool mouseup 1
+flick_open
 sleep 0.6
-xdotool mousemove 272 390 mousedown 1
-for y in 405 420 435 450 465 480 495 510; do sleep 0.016; xdotool mousemove 272 $y; done
-xdotool mouseup 1
+strike
 sleep 2.2; shot 02_lit
 sleep 7; shot 03_fuel_low
 xdotool key t; sleep 0.5; shot 04_fuel_low_torch

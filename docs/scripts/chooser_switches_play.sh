@@ -6,15 +6,13 @@
 set -u
 cd "$(dirname "$0")/../.."
 out=out/chooser_play; rm -rf $out; mkdir -p $out/data
+. docs/scripts/play_lib.sh
 sqlite3 $out/data/settings.db "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, value);
   INSERT INTO settings VALUES('policy_accept', 1);"
 export SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software
 build/release/lighter --test-mode --size 540x960 --data-dir $out/data > $out/app.log 2>&1 &
 app=$!
-sleep 3
-wid=$(xdotool search --pid $app | tail -1)
-xdotool windowmove $wid 0 0; sleep 0.5
-shot() { import -window root -crop 540x960+0+0 $out/$1.png; }
+attach 3
 xdotool mousemove 270 675 click 1   # Play
 sleep 1.2; shot 01_chooser
 xdotool mousemove 85 681 click 1    # Blow it out: on

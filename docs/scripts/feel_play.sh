@@ -5,25 +5,18 @@
 set -u
 cd "$(dirname "$0")/../.."
 out=out/feel_play; mkdir -p $out
+. docs/scripts/play_lib.sh
 rm -rf $out/*.png $out/audio.raw $out/data  # a first run, so the lid hint shows
 export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$out/audio.raw SDL_RENDER_DRIVER=software
 build/release/lighter --scene lighter --size 540x960 --data-dir $out/data > $out/app.log 2>&1 &
 app=$!
-sleep 2.5
-wid=$(xdotool search --pid $app | tail -1)
-xdotool windowmove $wid 0 0; sleep 0.5
-shot() { import -window root -crop 540x960+0+0 $out/$1.png; }
+attach
 shot 01_closed_hint
-# quick flick left on the lid: 330 canvas units in 5 moves 16 ms apart (window = canvas/2)
-xdotool mousemove 170 435 mousedown 1
-for x in 137 104 71 38 5; do sleep 0.016; xdotool mousemove $x 435; done
-xdotool mouseup 1
+flick_open
 sleep 0.6; shot 02_flicked_open
-# strike the wheel downwards quickly
-xdotool mousemove 272 390 mousedown 1
-for y in 405 420 435 450 465 480 495 510; do sleep 0.016; xdotool mousemove 272 $y; done
+strike down
 sleep 0.02; shot 03_sparks
-xdotool mouseup 1
+release
 sleep 1.2; shot 04_lit
 sleep 2.5; shot 05_lit_later
 # tilt with the arrow keys

@@ -6,23 +6,19 @@
 set -u
 cd "$(dirname "$0")/../.."
 out=out/feel_touch_wave; mkdir -p $out
+. docs/scripts/play_lib.sh
 rm -rf $out/*.png $out/data
 export SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software
 build/release/lighter --scene lighter --size 540x960 --data-dir $out/data > $out/app.log 2>&1 &
 app=$!
-sleep 2.5
-wid=$(xdotool search --pid $app | tail -1)
-xdotool windowmove $wid 0 0; sleep 0.5
-shot() { import -window root -crop 540x960+0+0 $out/$1.png; }
+attach
 # a ring where the finger is (window pixels)
 finger() { convert $out/$1.png -fill none -stroke '#ffffffc0' -strokewidth 3 -draw "circle $2,$3 $(($2 + 22)),$3" $out/$1.png; }
 # open the lid slowly, then strike the wheel
 xdotool mousemove 160 435 mousedown 1
 for x in 140 120 100 80 60 40 20; do sleep 0.03; xdotool mousemove $x 435; done
 xdotool mouseup 1; sleep 0.6
-xdotool mousemove 272 390 mousedown 1
-for y in 405 420 435 450 465 480 495 510; do sleep 0.016; xdotool mousemove 272 $y; done
-xdotool mouseup 1; sleep 1.5
+strike; sleep 1.5
 shot 01_lit
 # a finger dragged slowly from the left through the flame's middle (window y 310)
 xdotool mousemove 40 310 mousedown 1
