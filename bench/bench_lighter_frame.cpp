@@ -14,6 +14,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "BareSdlFrame.h"
@@ -123,24 +124,37 @@ BENCHMARK(BM_LitFrameListening)
     ->ArgsProduct({{540, 720}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
 
-// The lit frame at 540x960 with all four of the lighter's extras off, and all on: the microphone
-// open on a quiet room, the swing meter reading a still phone, the finger's watch and the burn
-// counter running. Nothing swings, blows or touches, so the picture is the plain lit one.
+// The lit frame at 540x960 with the lighter's extras named by the bits of `extras` on (1 blow it
+// out, 2 wave it, 4 touch it, 8 burn time; 0 none, 15 all): the microphone open on a quiet room,
+// the swing meter reading a still phone, the finger's watch and the burn counter running.
+// Nothing swings, blows or touches, so the picture is the plain lit one.
 void BM_AllExtrasFrame(benchmark::State& state) {
-  const bool on = state.range(0) != 0;
+  const auto bits = state.range(0);
   auto host = OpenHost(540);
   if (!host) return state.SkipWithError("no SDL host");
   ListeningMic mic(false);
   LitLighter lit(false, mic.device);
   app::UxPreferences& prefs = app::UxPreferences::Of(lit.world);
-  for (auto* extra : {&prefs.blowEnabled, &prefs.waveEnabled, &prefs.touchEnabled, &prefs.burnTimeEnabled})
-    extra->SetValue(on);
-  if (on != mic.device->IsOpen()) return state.SkipWithError("the microphone is not open exactly while blowing is on");
+  int bit = 1;
+  for (auto* extra : {&prefs.blowEnabled, &prefs.waveEnabled, &prefs.touchEnabled, &prefs.burnTimeEnabled}) {
+    extra->SetValue((bits & bit) != 0);
+    bit *= 2;
+  }
+  if (((bits & 1) != 0) != mic.device->IsOpen())
+    return state.SkipWithError("the microphone is not open exactly while blowing is on");
   engine::DrawList list;
   for (int i = 0; i < 10; ++i) mic.Show(lit, *host, list);
   for (auto _ : state) mic.Show(lit, *host, list);
 }
-BENCHMARK(BM_AllExtrasFrame)->ArgName("extras")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AllExtrasFrame)
+    ->ArgName("extras")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Arg(8)
+    ->Arg(15)
+    ->Unit(benchmark::kMillisecond);
 
 // No code of ours: a bare SDL program's frame at the same window size.
 void BM_FloorFrame(benchmark::State& state) { RunFloorFrames(state, static_cast<int>(state.range(0))); }
@@ -185,11 +199,13 @@ void PrintRatio(const bench::MedianReporter& reporter) {
     }
   const double strike = reporter.Median("BM_StrikeFrame");
   const double floor540 = reporter.Median("BM_FloorFrame/width:540");
-  for (int extras : {0, 1}) {
-    const double all = reporter.Median("BM_AllExtrasFrame/extras:" + std::to_string(extras));
-    if (all > 0 && floor540 > 0)
-      std::printf("lit frame with the four extras %s / floor frame at width 540: %.2f (medians %.3f ms / %.3f ms)\n",
-                  extras ? "on" : "off", all / floor540, all, floor540);
+  static const std::pair<int, const char*> kExtras[] = {{0, "no extra"}, {1, "blow it out"}, {2, "wave it"},
+                                                        {4, "touch it"}, {8, "burn time"},   {15, "all four extras"}};
+  for (const auto& [extras, what] : kExtras) {
+    const double with = reporter.Median("BM_AllExtrasFrame/extras:" + std::to_string(extras));
+    if (with > 0 && floor540 > 0)
+      std::printf("lit frame with %s on / floor frame at width 540: %.2f (medians %.3f ms / %.3f ms)\n", what,
+                  with / floor540, with, floor540);
   }
   for (int counter : {0, 1}) {
     const double burn = reporter.Median("BM_BurnTimeFrame/counter:" + std::to_string(counter));
