@@ -10,7 +10,6 @@
 #include "platform/engine/input/Input.h"
 #include "platform/engine/scene/World.h"
 #include "platform/engine/ui/EventSystem.h"
-#include "platform/engine/ui/PointerHandlers.h"
 
 namespace app {
 
@@ -20,18 +19,6 @@ using engine::Vec3;
 namespace {
 constexpr engine::Color kTouchWarmTint{1.f, 0.72f, 0.52f, 1.f};  // the chimney at its warmest
 constexpr float kTouchShimmerHz = 3.f;
-
-bool TouchTakesPointer(const engine::SceneObject& o) {
-  for (const auto& c : o.Components()) {
-    if (!c->IsActiveAndEnabled()) continue;
-    const engine::Component* p = c.get();
-    if (dynamic_cast<const engine::PointerDownHandler*>(p) || dynamic_cast<const engine::PointerUpHandler*>(p) ||
-        dynamic_cast<const engine::PointerClickHandler*>(p) || dynamic_cast<const engine::BeginDragHandler*>(p) ||
-        dynamic_cast<const engine::DragHandler*>(p) || dynamic_cast<const engine::EndDragHandler*>(p))
-      return true;
-  }
-  return false;
-}
 }  // namespace
 
 float FlameTouch::Warmth() const {
@@ -41,13 +28,7 @@ float FlameTouch::Warmth() const {
 
 bool FlameTouch::PressIsFree(Vec2 p) {
   auto* events = GetWorld().ExistingService<engine::EventSystem>();
-  if (!events) return true;
-  const engine::EventSystem::Hit hit = events->Raycast(p);
-  if (!hit.object) return true;
-  if (!hit.deliver) return false;  // a blocking group (a popup, an advert) swallows it
-  for (const engine::SceneObject* o = hit.object; o; o = o->Parent())
-    if (TouchTakesPointer(*o)) return false;
-  return true;
+  return !events || !events->PressTaken(p);
 }
 
 void FlameTouch::OnUpdate() {

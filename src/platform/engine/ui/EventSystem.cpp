@@ -64,6 +64,15 @@ bool FiltersAccept(const SceneObject& o, Vec2 p) {
 
 }  // namespace
 
+bool EventSystem::PressTaken(Vec2 canvasPoint) {
+  const Hit hit = Raycast(canvasPoint);
+  if (!hit.object) return false;
+  if (!hit.deliver) return true;
+  return HandlerObject<PointerDownHandler>(hit.object) || HandlerObject<PointerUpHandler>(hit.object) ||
+         HandlerObject<PointerClickHandler>(hit.object) || HandlerObject<BeginDragHandler>(hit.object) ||
+         HandlerObject<DragHandler>(hit.object) || HandlerObject<EndDragHandler>(hit.object);
+}
+
 EventSystem::EventSystem(World& world) : world_(world) {
   hook_ = world_.AddFrameHook(FramePhase::Early, [this] { ProcessFrame(); });
 }

@@ -32,6 +32,9 @@ class EventSystem {
   // group that does not block raycasts are passed through; a hit filter on an object may
   // refuse the point, and the objects below are tried. The pointer is valid this frame.
   Hit Raycast(Vec2 canvasPoint);
+  // Whether a press at the point would be someone's: a press, click or drag handler on the hit
+  // object or a parent of it, or a non-interactable group that swallows it.
+  bool PressTaken(Vec2 canvasPoint);
 
   // Dispatches this frame's pointer events; the frame hook calls it.
   void ProcessFrame();

@@ -213,6 +213,21 @@ TEST_F(EventSystemTest, HandlerOnAParentHearsHitsOnItsChildImage) {
   EXPECT_TRUE(log.empty());
 }
 
+TEST_F(EventSystemTest, APressIsTakenByAHandlerUpTheParentsOrASwallowingGroupOnly) {
+  SceneObject& parent = AddRect("parent", kA, {400, 400});
+  parent.AddComponent<Recorder>(log);
+  AddImage("icon", kA, {50, 50}, &parent);
+  AddImage("plain", kB, {200, 200});
+  SceneObject& screen = AddRect("screen", {540, 1600}, {1080, 300});
+  screen.AddComponent<CanvasGroup>().interactable = false;
+  AddImage("greyed", {540, 1600}, {200, 200}, &screen);
+  EXPECT_TRUE(Events().PressTaken(kA)) << "the parent's handler hears the icon";
+  EXPECT_FALSE(Events().PressTaken(kB)) << "a picture with no handler";
+  EXPECT_FALSE(Events().PressTaken({540, 300})) << "nothing there";
+  EXPECT_TRUE(Events().PressTaken({540, 1600})) << "a non-interactable group swallows it";
+  EXPECT_TRUE(log.empty()) << "asking sends nothing";
+}
+
 TEST_F(EventSystemTest, TurnedObjectIsHitWhereItDraws) {
   Recorder& lid = Button("lid", kA, {300, 40});
   lid.GetTransform().SetLocalEulerAngles({0, 0, 90});
