@@ -24,23 +24,19 @@ void FlameBreath::OnFocusChanged(bool hasFocus) {
     Close("the app lost the focus");
 }
 
-bool FlameBreath::Wanted() const {
+const char* FlameBreath::ClosedBecause() const {
+  engine::World& world = GetWorld();
+  if (!UxPreferences::Of(world).blowEnabled.Value()) return "the switch is off";
   const Flame* f = flame.Get();
-  return IsActiveAndEnabled() && GetWorld().HasFocus() && f && f->isOn.Value() &&
-         UxPreferences::Of(GetWorld()).blowEnabled.Value();
+  if (!f || !f->isOn.Value()) return "the flame went out";
+  if (!world.HasFocus()) return "the app lost the focus";
+  if (!IsActiveAndEnabled()) return "the screen left";
+  return nullptr;
 }
 
 void FlameBreath::Sync() {
-  if (!Wanted()) {
-    const Flame* f = flame.Get();
-    if (!UxPreferences::Of(GetWorld()).blowEnabled.Value())
-      Close("the switch is off");
-    else if (!f || !f->isOn.Value())
-      Close("the flame went out");
-    else if (!GetWorld().HasFocus())
-      Close("the app lost the focus");
-    else
-      Close("the screen left");
+  if (const char* why = ClosedBecause()) {
+    Close(why);
     return;
   }
   if (Listening()) return;

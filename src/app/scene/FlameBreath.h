@@ -43,8 +43,10 @@ class FlameBreath : public engine::Component {
   void OnUpdate() override;
 
  private:
-  bool Wanted() const;
-  // Opens or closes the microphone as Wanted() says.
+  // Why the microphone must be closed now (the switch, the flame, the focus, the screen);
+  // null while it may listen.
+  const char* ClosedBecause() const;
+  // Opens or closes the microphone as ClosedBecause() says.
   void Sync();
   void Close(const char* why);
 
