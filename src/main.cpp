@@ -327,16 +327,7 @@ int main(int argc, char** argv) {
     return false;
   };
 #ifdef __EMSCRIPTEN__
-  // A page cannot close itself: quitting starts the app afresh, as opening it again would,
-  // rather than leave a canvas that no longer answers.
-  loop.quitRequested = [&world, &o] {
-    device::Quit& quit = device::Quit::Of(world);
-    if (!quit.Requested()) return false;
-    quit.Withdraw();
-    engine::Log::Info("the app asked to quit; in a browser it starts again");
-    world.LoadScene(o.scene);
-    return false;
-  };
+  // A quit never reaches the loop here: the page's services take it over within the frame.
   web::RunInBrowser(loop, [] { return SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE; });
 #endif
   // Leaving the loop (device::Quit, SIGTERM and SIGINT included) returns here; the world then
