@@ -195,9 +195,10 @@ void BurnTime::ApplyLook(float low) {
     if (engine::BoneRig* rig = layer.rig.Get()) rig->restLength = rest_[i].length * size;
     engine::Color c = rest_[i].color;
     if (i > 0) {
-      c.r *= 1 + (lowTint.r - 1) * low;
-      c.g *= 1 + (lowTint.g - 1) * low;
-      c.b *= 1 + (lowTint.b - 1) * low;
+      const engine::Color by = engine::Lerp(engine::Color::White(), lowTint, low);
+      c.r *= by.r;
+      c.g *= by.g;
+      c.b *= by.b;
     }
     layer.color = c;
   }

@@ -92,9 +92,9 @@ void FlameTouch::ShowWarmth() {
     g->GetTransform().SetLocalScale({1 + 0.04f * w * shimmer, 1 + 0.05f * w * sy, 1});
   }
   if (engine::Image* c = chimney.Get()) {
-    const float k = 0.6f * w;
-    c->color = {1 + (kTouchWarmTint.r - 1) * k, 1 + (kTouchWarmTint.g - 1) * k, 1 + (kTouchWarmTint.b - 1) * k,
-                c->color.a};
+    const float alpha = c->color.a;
+    c->color = engine::Lerp(engine::Color::White(), kTouchWarmTint, 0.6f * w);
+    c->color.a = alpha;
   }
 }
 
