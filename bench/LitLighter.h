@@ -51,9 +51,11 @@ struct LitLighter {
   engine::World world;
   app::RoundSpin* wheel = nullptr;
   // `banner`: with the ads controller, whose banner is on screen once the warm-up is over.
-  // `mic`: the world's microphone.
-  explicit LitLighter(bool banner = false, std::shared_ptr<engine::CaptureDevice> mic = {})
+  // `mic`: the world's microphone. `windowWidth`: the phone-shaped window it is drawn in,
+  // whose size the sprites are decoded at, as the app does.
+  explicit LitLighter(bool banner = false, std::shared_ptr<engine::CaptureDevice> mic = {}, int windowWidth = 720)
       : world(Assets(std::move(mic))) {
+    engine::Resources::Of(world).SetRasterScale(static_cast<float>(windowWidth) / 1080.f);
     world.Service<engine::EventSystem>();
     app::BuildLighterScreen(world, {});
     if (banner) {

@@ -27,7 +27,7 @@ constexpr int kWidth = 540;
 void BM_LitFrame(benchmark::State& state) {
   auto host = OpenHost(kWidth);
   if (!host) return state.SkipWithError("no SDL host");
-  LitLighter lit(state.range(0) != 0);
+  LitLighter lit(state.range(0) != 0, {}, kWidth);
   engine::DrawList list;
   for (auto _ : state) {
     lit.Frame();

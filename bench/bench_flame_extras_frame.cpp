@@ -39,9 +39,10 @@ const std::vector<motions::Sample>& ExtrasSwing() {
 
 void BM_ExtrasFrame(benchmark::State& state) {
   const bool on = state.range(0) != 0, moved = state.range(1) != 0;
-  auto host = OpenHost(static_cast<int>(state.range(2)));
+  const int width = static_cast<int>(state.range(2));
+  auto host = OpenHost(width);
   if (!host) return state.SkipWithError("no SDL host");
-  LitLighter lit;
+  LitLighter lit(false, {}, width);
   app::UxPreferences::Of(lit.world).waveEnabled.SetValue(on);
   app::UxPreferences::Of(lit.world).touchEnabled.SetValue(on);
   auto& feed = lit.world.Service<engine::AccelerometerFeed>();

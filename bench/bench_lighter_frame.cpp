@@ -34,9 +34,10 @@ using bench::kDt;
 using bench::LitLighter;
 using bench::OpenHost;
 void BM_LitFrame(benchmark::State& state) {
-  auto host = OpenHost(static_cast<int>(state.range(1)));
+  const int width = static_cast<int>(state.range(1));
+  auto host = OpenHost(width);
   if (!host) return state.SkipWithError("no SDL host");
-  LitLighter lit;
+  LitLighter lit(false, {}, width);
   const bool repaintAll = state.range(0) != 0;
   engine::DrawList list;
   // The first frames convert, halve and bake the textures: a start-up cost, not a frame's.
@@ -53,7 +54,7 @@ BENCHMARK(BM_LitFrame)
 void BM_StrikeFrame(benchmark::State& state) {
   auto host = OpenHost(540);
   if (!host) return state.SkipWithError("no SDL host");
-  LitLighter lit;
+  LitLighter lit(false, {}, 540);
   engine::DrawList list;
   auto frame = [&] {
     lit.wheel->WheelStep(-100);
@@ -72,7 +73,7 @@ BENCHMARK(BM_StrikeFrame)->Unit(benchmark::kMillisecond);
 void BM_BurnTimeFrame(benchmark::State& state) {
   auto host = OpenHost(540);
   if (!host) return state.SkipWithError("no SDL host");
-  LitLighter lit;
+  LitLighter lit(false, {}, 540);
   app::UxPreferences::Of(lit.world).burnTimeEnabled.SetValue(state.range(0) != 0);
   engine::DrawList list;
   for (int i = 0; i < 10; ++i) lit.Show(*host, list);
@@ -109,10 +110,11 @@ struct ListeningMic {
 // half the time, so the flame flutters and bends then, and repaints more.
 void BM_LitFrameListening(benchmark::State& state) {
   const bool breathing = state.range(1) != 0;
-  auto host = OpenHost(static_cast<int>(state.range(0)));
+  const int width = static_cast<int>(state.range(0));
+  auto host = OpenHost(width);
   if (!host) return state.SkipWithError("no SDL host");
   ListeningMic mic(breathing);
-  LitLighter lit(false, mic.device);
+  LitLighter lit(false, mic.device, width);
   app::UxPreferences::Of(lit.world).blowEnabled.SetValue(true);
   if (!mic.device->IsOpen()) return state.SkipWithError("the microphone did not open");
   engine::DrawList list;
@@ -133,7 +135,7 @@ void BM_AllExtrasFrame(benchmark::State& state) {
   auto host = OpenHost(540);
   if (!host) return state.SkipWithError("no SDL host");
   ListeningMic mic(false);
-  LitLighter lit(false, mic.device);
+  LitLighter lit(false, mic.device, 540);
   app::UxPreferences& prefs = app::UxPreferences::Of(lit.world);
   int bit = 1;
   for (auto* extra : {&prefs.blowEnabled, &prefs.waveEnabled, &prefs.touchEnabled, &prefs.burnTimeEnabled}) {

@@ -1,6 +1,7 @@
 // The CPU compositor's own cost per pixel: a textured additive quad drawn with its texture at
 // the drawn size and at 1.5 times it (what a 720-wide window makes of pictures drawn for the
-// 1080-wide canvas), and tinted copies with each blend. Items are reported in pixels.
+// 1080-wide canvas), and tinted copies with each blend, each four pixels a step and, where the
+// CPU can, eight. Items are reported in pixels.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -25,7 +26,17 @@ std::vector<std::uint32_t> Noise(int w, int h) {
   return px;
 }
 
+// `lanes` 8 where this CPU has eight-pixel steps, else skipped; 4 always.
+bool Lanes(benchmark::State& state, int lanes) {
+  if (!soft::UseWideLanes(lanes == 8) && lanes == 8) {
+    state.SkipWithError("this CPU has no eight-pixel steps");
+    return false;
+  }
+  return true;
+}
+
 void BM_TexturedQuad(benchmark::State& state) {
+  if (!Lanes(state, static_cast<int>(state.range(2)))) return;
   const int side = 240;
   const int texSide = static_cast<int>(side * state.range(0) / 100);
   std::vector<std::uint32_t> target(kW * kH, 0xFF202020u);
@@ -45,13 +56,11 @@ void BM_TexturedQuad(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * side * side);
 }
 BENCHMARK(BM_TexturedQuad)
-    ->ArgNames({"texture_percent", "blend"})
-    ->Args({100, static_cast<int>(Blend::Add)})
-    ->Args({150, static_cast<int>(Blend::Add)})
-    ->Args({100, static_cast<int>(Blend::Alpha)})
-    ->Args({150, static_cast<int>(Blend::Alpha)});
+    ->ArgNames({"texture_percent", "blend", "lanes"})
+    ->ArgsProduct({{100, 150}, {static_cast<int>(Blend::Alpha), static_cast<int>(Blend::Add)}, {4, 8}});
 
 void BM_TintedCopy(benchmark::State& state) {
+  if (!Lanes(state, static_cast<int>(state.range(1)))) return;
   const int side = 240;
   std::vector<std::uint32_t> target(kW * kH, 0xFF202020u);
   const auto texels = Noise(side, side);
@@ -63,10 +72,9 @@ void BM_TintedCopy(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * side * side);
 }
 BENCHMARK(BM_TintedCopy)
-    ->ArgName("blend")
-    ->Arg(static_cast<int>(Blend::None))
-    ->Arg(static_cast<int>(Blend::Alpha))
-    ->Arg(static_cast<int>(Blend::Add));
+    ->ArgNames({"blend", "lanes"})
+    ->ArgsProduct({{static_cast<int>(Blend::None), static_cast<int>(Blend::Alpha), static_cast<int>(Blend::Add)},
+                   {4, 8}});
 
 }  // namespace
 

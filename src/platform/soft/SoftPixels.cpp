@@ -13,6 +13,7 @@
 #endif
 
 #include "platform/soft/ColorBytes.h"
+#include "platform/soft/SpanKernels.h"
 
 namespace soft {
 namespace {
@@ -22,11 +23,16 @@ constexpr std::uint32_t Div255(std::uint32_t x) {
   return (x + (x >> 8)) >> 8;
 }
 
-// A tint as per-channel multipliers of a premultiplied texel: alpha is folded into the colour.
-struct Mod {
-  std::uint32_t a = 255, r = 255, g = 255, b = 255;
-  bool White() const { return a == 255 && r == 255 && g == 255 && b == 255; }
-};
+using kernels::Mod;
+
+bool White(const Mod& m) { return m.a == 255 && m.r == 255 && m.g == 255 && m.b == 255; }
+
+// Eight-pixel lanes where the CPU has them, unless a test asks for four.
+bool wideLanesWanted = true;
+const kernels::Kernels* Lanes() {
+  static const kernels::Kernels* wide = kernels::HasWideLanes() ? kernels::WideTable() : nullptr;
+  return wide && wideLanesWanted ? wide : kernels::Narrow();
+}
 
 Mod MakeMod(std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t a) {
   return {a, Div255(r * a), Div255(g * a), Div255(b * a)};
@@ -61,55 +67,11 @@ std::uint32_t Over(std::uint32_t d, std::uint32_t s) {
   }
 }
 
-#if defined(__SSE2__)
-__m128i Mul255(__m128i x, __m128i f) {
-  const __m128i t = _mm_add_epi16(_mm_mullo_epi16(x, f), _mm_set1_epi16(128));
-  return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
-}
-
-// Four source pixels, tinted when `kTint` (the first two by `modLo`, the others by `modHi`),
-// over four target pixels.
-template <Blend B, bool kTint>
-__m128i Over4(__m128i d, __m128i s, __m128i modLo, __m128i modHi) {
-  const __m128i zero = _mm_setzero_si128();
-  if constexpr (kTint)
-    s = _mm_packus_epi16(Mul255(_mm_unpacklo_epi8(s, zero), modLo), Mul255(_mm_unpackhi_epi8(s, zero), modHi));
-  if constexpr (B == Blend::None) {
-    return s;
-  } else if constexpr (B == Blend::Add) {
-    return _mm_adds_epu8(d, _mm_and_si128(s, _mm_set1_epi32(0x00FFFFFF)));
-  } else {
-    // 255 - alpha in every 16-bit lane of its pixel.
-    const __m128i a = _mm_srli_epi32(s, 24);
-    const __m128i inv = _mm_sub_epi16(_mm_set1_epi16(255), _mm_or_si128(a, _mm_slli_epi32(a, 16)));
-    const __m128i dLo = Mul255(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi32(inv, inv));
-    const __m128i dHi = Mul255(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi32(inv, inv));
-    return _mm_add_epi8(s, _mm_packus_epi16(dLo, dHi));
-  }
-}
-
-__m128i ModVector(const Mod& m) {
-  return _mm_set_epi16(static_cast<short>(m.a), static_cast<short>(m.r), static_cast<short>(m.g),
-                       static_cast<short>(m.b), static_cast<short>(m.a), static_cast<short>(m.r),
-                       static_cast<short>(m.g), static_cast<short>(m.b));
-}
-#endif
-
 // `n` pixels of `s` (or its one pixel again and again, when `kOne`) tinted over `d`.
 template <Blend B, bool kOne, bool kTint>
 void TintedRow(std::uint32_t* d, const std::uint32_t* s, int n, const Mod& m) {
   int i = 0;
-#if defined(__SSE2__)
-  const __m128i mod = ModVector(m);
-  const __m128i one = _mm_set1_epi32(static_cast<int>(*s));
-  for (; i + 4 <= n; i += 4) {
-    const __m128i sv = kOne ? one : _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-    // Clear texels change nothing unless they replace what is there.
-    if (B != Blend::None && !kOne && _mm_movemask_epi8(_mm_cmpeq_epi32(sv, _mm_setzero_si128())) == 0xFFFF) continue;
-    auto* out = reinterpret_cast<__m128i*>(d + i);
-    _mm_storeu_si128(out, Over4<B, kTint>(_mm_loadu_si128(out), sv, mod, mod));
-  }
-#endif
+  if (const kernels::Kernels* lanes = Lanes()) i = lanes->row[static_cast<int>(B)][kOne][kTint](d, s, n, m);
   for (; i < n; ++i) {
     const std::uint32_t p = s[kOne ? 0 : i];
     if (B != Blend::None && p == 0) continue;
@@ -119,7 +81,7 @@ void TintedRow(std::uint32_t* d, const std::uint32_t* s, int n, const Mod& m) {
 
 template <Blend B, bool kOne>
 void Row(std::uint32_t* d, const std::uint32_t* s, int n, const Mod& m) {
-  if (!m.White()) return TintedRow<B, kOne, true>(d, s, n, m);
+  if (!White(m)) return TintedRow<B, kOne, true>(d, s, n, m);
   if (B != Blend::None) return TintedRow<B, kOne, false>(d, s, n, m);
   if (kOne)
     std::fill_n(d, n, *s);
@@ -231,183 +193,29 @@ struct Shade {
   Plane r, g, b, a;
 };
 
-// A shade along one row: channel = step * x + start, as the four-pixel loop works it out too.
-struct ShadeRow {
-  float step[4] = {}, start[4] = {};  // r, g, b, a
-  ShadeRow() = default;
-  ShadeRow(const Shade& s, float cy) {
-    const Plane* p[4] = {&s.r, &s.g, &s.b, &s.a};
-    for (int i = 0; i < 4; ++i) {
-      step[i] = p[i]->a;
-      start[i] = p[i]->b * cy + p[i]->c;
-    }
+using kernels::ShadeRow;
+
+// A shade along row `cy`, as the lanes work it out too.
+ShadeRow ShadeAlong(const Shade& s, float cy) {
+  ShadeRow row;
+  const Plane* p[4] = {&s.r, &s.g, &s.b, &s.a};
+  for (int i = 0; i < 4; ++i) {
+    row.step[i] = p[i]->a;
+    row.start[i] = p[i]->b * cy + p[i]->c;
   }
-  Mod At(float fx) const {
-    std::uint32_t c[4];
-    for (int i = 0; i < 4; ++i) {
-      const float v = step[i] * fx + start[i];
-      c[i] = static_cast<std::uint32_t>((v > 0.f ? (v < 255.f ? v : 255.f) : 0.f) + 0.5f);
-    }
-    return MakeMod(c[0], c[1], c[2], c[3]);
+  return row;
+}
+
+Mod ShadeAt(const ShadeRow& row, float fx) {
+  std::uint32_t c[4];
+  for (int i = 0; i < 4; ++i) {
+    const float v = row.step[i] * fx + row.start[i];
+    c[i] = static_cast<std::uint32_t>((v > 0.f ? (v < 255.f ? v : 255.f) : 0.f) + 0.5f);
   }
-};
+  return MakeMod(c[0], c[1], c[2], c[3]);
+}
 
 #if defined(__SSE2__)
-// What a triangle's rows share in the four-pixel loop, built once per triangle.
-struct SpanSetup {
-  __m128i mod, stride;
-  __m128 maxU, maxV, du, dv;
-  __m128 tapMaxU, tapMaxV;  // as TapAt keeps a filtered sample's point
-  SpanSetup(float pua, float pva, const Image& img, const Mod& m)
-      : mod(ModVector(m)),
-        stride(_mm_set1_epi32(img.width << 16 | 1)),
-        maxU(_mm_set1_ps(static_cast<float>(img.width) - 1.f)),
-        maxV(_mm_set1_ps(static_cast<float>(img.height) - 1.f)),
-        du(_mm_set1_ps(pua)),
-        dv(_mm_set1_ps(pva)),
-        tapMaxU(_mm_set1_ps(static_cast<float>(img.width) - (1.f + 1.f / 256.f))),
-        tapMaxV(_mm_set1_ps(static_cast<float>(img.height) - (1.f + 1.f / 256.f))) {}
-};
-
-// (p * (256 - w) + q * w) / 256 rounded down in each 16-bit lane, as p + (q - p) * w / 256:
-// with `w128` = 128 w, the high half of 2 (q - p) * w128 is that product's floor.
-__m128i Mix16(__m128i p, __m128i q, __m128i w128) {
-  return _mm_add_epi16(p, _mm_mulhi_epi16(_mm_slli_epi16(_mm_sub_epi16(q, p), 1), w128));
-}
-
-// Four samples filtered down the rows only, exactly as DownTapAt and FilteredDown give them.
-[[gnu::always_inline]] inline __m128i FilteredDown4(const Image& img, const SpanSetup& k, __m128 u, __m128 v) {
-  const __m128 zero = _mm_setzero_ps();
-  u = _mm_min_ps(_mm_max_ps(u, zero), k.maxU);
-  v = _mm_min_ps(_mm_max_ps(_mm_sub_ps(v, _mm_set1_ps(0.5f)), zero), k.tapMaxV);
-  const __m128i x = _mm_cvttps_epi32(u), y = _mm_cvttps_epi32(v);
-  const __m128i fy = _mm_cvttps_epi32(_mm_mul_ps(_mm_sub_ps(v, _mm_cvtepi32_ps(y)), _mm_set1_ps(256.f)));
-  alignas(16) int at[4];
-  _mm_store_si128(reinterpret_cast<__m128i*>(at), _mm_madd_epi16(_mm_or_si128(x, _mm_slli_epi32(y, 16)), k.stride));
-  const std::uint32_t* px = img.pixels;
-  const int w = img.width;
-  auto four = [&](int row) {
-    return _mm_unpacklo_epi64(_mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(px[at[0] + row])),
-                                                 _mm_cvtsi32_si128(static_cast<int>(px[at[1] + row]))),
-                              _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(px[at[2] + row])),
-                                                 _mm_cvtsi32_si128(static_cast<int>(px[at[3] + row]))));
-  };
-  const __m128i top = four(0), bottom = four(w), none = _mm_setzero_si128();
-  if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_or_si128(top, bottom), none)) == 0xFFFF) return none;
-  const __m128i fy128 = _mm_slli_epi16(_mm_packs_epi32(fy, fy), 7);
-  const __m128i wy = _mm_unpacklo_epi16(fy128, fy128);
-  const __m128i lo = Mix16(_mm_unpacklo_epi8(top, none), _mm_unpacklo_epi8(bottom, none), _mm_unpacklo_epi32(wy, wy));
-  const __m128i hi = Mix16(_mm_unpackhi_epi8(top, none), _mm_unpackhi_epi8(bottom, none), _mm_unpackhi_epi32(wy, wy));
-  return _mm_packus_epi16(lo, hi);
-}
-
-// Four filtered samples at texel points (u, v), exactly as TapAt and Filtered give them.
-[[gnu::always_inline]] inline __m128i Filtered4(const Image& img, const SpanSetup& k, __m128 u, __m128 v) {
-  const __m128 zero = _mm_setzero_ps(), half = _mm_set1_ps(0.5f), scale = _mm_set1_ps(256.f);
-  // max(NaN, 0) is 0, as in TapAt.
-  u = _mm_min_ps(_mm_max_ps(_mm_sub_ps(u, half), zero), k.tapMaxU);
-  v = _mm_min_ps(_mm_max_ps(_mm_sub_ps(v, half), zero), k.tapMaxV);
-  const __m128i x = _mm_cvttps_epi32(u), y = _mm_cvttps_epi32(v);
-  const __m128i fx = _mm_cvttps_epi32(_mm_mul_ps(_mm_sub_ps(u, _mm_cvtepi32_ps(x)), scale));
-  const __m128i fy = _mm_cvttps_epi32(_mm_mul_ps(_mm_sub_ps(v, _mm_cvtepi32_ps(y)), scale));
-  alignas(16) int at[4];
-  _mm_store_si128(reinterpret_cast<__m128i*>(at), _mm_madd_epi16(_mm_or_si128(x, _mm_slli_epi32(y, 16)), k.stride));
-  // Each pixel's two texels above its point and the two below, as pairs loaded whole.
-  auto pair = [&](int i, int row) {
-    return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(img.pixels + at[i] + row));
-  };
-  const int w = img.width;
-  const __m128i top01 = _mm_unpacklo_epi64(pair(0, 0), pair(1, 0)),
-                bottom01 = _mm_unpacklo_epi64(pair(0, w), pair(1, w));
-  const __m128i top23 = _mm_unpacklo_epi64(pair(2, 0), pair(3, 0)),
-                bottom23 = _mm_unpacklo_epi64(pair(2, w), pair(3, w));
-  const __m128i none = _mm_setzero_si128();
-  const __m128i any = _mm_or_si128(_mm_or_si128(top01, bottom01), _mm_or_si128(top23, bottom23));
-  if (_mm_movemask_epi8(_mm_cmpeq_epi32(any, none)) == 0xFFFF) return none;
-  // Down first, each pixel's pair at once, its weight in all eight lanes; then across, two
-  // pixels at once, each weight in its pixel's four lanes.
-  const __m128i fy128 = _mm_slli_epi16(_mm_packs_epi32(fy, fy), 7), fx128 = _mm_slli_epi16(_mm_packs_epi32(fx, fx), 7);
-  const __m128i wy = _mm_unpacklo_epi16(fy128, fy128), wx = _mm_unpacklo_epi16(fx128, fx128);
-  const __m128i v0 =
-      Mix16(_mm_unpacklo_epi8(top01, none), _mm_unpacklo_epi8(bottom01, none), _mm_shuffle_epi32(wy, 0x00));
-  const __m128i v1 =
-      Mix16(_mm_unpackhi_epi8(top01, none), _mm_unpackhi_epi8(bottom01, none), _mm_shuffle_epi32(wy, 0x55));
-  const __m128i v2 =
-      Mix16(_mm_unpacklo_epi8(top23, none), _mm_unpacklo_epi8(bottom23, none), _mm_shuffle_epi32(wy, 0xAA));
-  const __m128i v3 =
-      Mix16(_mm_unpackhi_epi8(top23, none), _mm_unpackhi_epi8(bottom23, none), _mm_shuffle_epi32(wy, 0xFF));
-  const __m128i lo = Mix16(_mm_unpacklo_epi64(v0, v1), _mm_unpackhi_epi64(v0, v1), _mm_unpacklo_epi32(wx, wx));
-  const __m128i hi = Mix16(_mm_unpacklo_epi64(v2, v3), _mm_unpackhi_epi64(v2, v3), _mm_unpackhi_epi32(wx, wx));
-  return _mm_packus_epi16(lo, hi);
-}
-
-// Four pixels at a time along a row, exactly as the scalar loop would draw them; returns where
-// it stopped. The last few pixels go four at a time too, the ones past `xe` written back as
-// they were, when the row's pixels reach `limit`. Needs texture sides below 2^15, for the
-// 16-bit multiply of the texel index.
-template <Blend B, bool kTint, bool kShaded, int kFilter>
-int Span4(std::uint32_t* out, int xs, int xe, int limit, float rowU, float rowV, const Image& img, const SpanSetup& k,
-          const ShadeRow& shade) {
-  const __m128 zero = _mm_setzero_ps();
-  const __m128 ru = _mm_set1_ps(rowU), rv = _mm_set1_ps(rowV);
-  const __m128 four = _mm_set1_ps(4.f);
-  __m128 fx = _mm_add_ps(_mm_set_ps(3.f, 2.f, 1.f, 0.f), _mm_set1_ps(static_cast<float>(xs) + 0.5f));
-  int x = xs;
-  for (; x + 4 <= xe || (x < xe && x + 4 <= limit); x += 4, fx = _mm_add_ps(fx, four)) {
-    __m128i s;
-    if constexpr (kFilter == 2) {
-      s = Filtered4(img, k, _mm_add_ps(_mm_mul_ps(k.du, fx), ru), _mm_add_ps(_mm_mul_ps(k.dv, fx), rv));
-    } else if constexpr (kFilter == 1) {
-      s = FilteredDown4(img, k, _mm_add_ps(_mm_mul_ps(k.du, fx), ru), _mm_add_ps(_mm_mul_ps(k.dv, fx), rv));
-    } else {
-      // max(NaN, 0) is 0, as in the scalar loop.
-      const __m128i tx = _mm_cvttps_epi32(_mm_min_ps(_mm_max_ps(_mm_add_ps(_mm_mul_ps(k.du, fx), ru), zero), k.maxU));
-      const __m128i ty = _mm_cvttps_epi32(_mm_min_ps(_mm_max_ps(_mm_add_ps(_mm_mul_ps(k.dv, fx), rv), zero), k.maxV));
-      const __m128i at = _mm_madd_epi16(_mm_or_si128(tx, _mm_slli_epi32(ty, 16)), k.stride);
-      const std::uint32_t* px = img.pixels;
-      s = _mm_unpacklo_epi64(
-          _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(px[_mm_cvtsi128_si32(at)])),
-                             _mm_cvtsi32_si128(static_cast<int>(px[_mm_cvtsi128_si32(_mm_shuffle_epi32(at, 1))]))),
-          _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(px[_mm_cvtsi128_si32(_mm_shuffle_epi32(at, 2))])),
-                             _mm_cvtsi32_si128(static_cast<int>(px[_mm_cvtsi128_si32(_mm_shuffle_epi32(at, 3))]))));
-    }
-    // Clear texels, tinted or not, blend to what is there: four of them leave the pixels be.
-    if (B != Blend::None && _mm_movemask_epi8(_mm_cmpeq_epi32(s, _mm_setzero_si128())) == 0xFFFF) {
-      if (x + 4 > xe) return xe;
-      continue;
-    }
-    __m128i modLo = k.mod, modHi = k.mod;
-    if constexpr (kShaded) {
-      // Each pixel's colour as bytes, then as multipliers of a premultiplied texel.
-      __m128i c[4];
-      for (int i = 0; i < 4; ++i) {
-        const __m128 v = _mm_add_ps(_mm_mul_ps(_mm_set1_ps(shade.step[i]), fx), _mm_set1_ps(shade.start[i]));
-        c[i] = _mm_cvttps_epi32(_mm_add_ps(_mm_min_ps(_mm_max_ps(v, zero), _mm_set1_ps(255.f)), _mm_set1_ps(0.5f)));
-      }
-      const __m128i bg = _mm_unpacklo_epi32(c[2], c[1]), ra = _mm_unpacklo_epi32(c[0], c[3]);
-      const __m128i bgHi = _mm_unpackhi_epi32(c[2], c[1]), raHi = _mm_unpackhi_epi32(c[0], c[3]);
-      const __m128i alphaLane = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
-      auto premultiplied = [&](__m128i bgra) {
-        const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(bgra, 0xFF), 0xFF);
-        return _mm_or_si128(_mm_andnot_si128(alphaLane, Mul255(bgra, alpha)), _mm_and_si128(alphaLane, bgra));
-      };
-      modLo = premultiplied(_mm_packs_epi32(_mm_unpacklo_epi64(bg, ra), _mm_unpackhi_epi64(bg, ra)));
-      modHi = premultiplied(_mm_packs_epi32(_mm_unpacklo_epi64(bgHi, raHi), _mm_unpackhi_epi64(bgHi, raHi)));
-    }
-    auto* d = reinterpret_cast<__m128i*>(out + x);
-    const __m128i before = _mm_loadu_si128(d);
-    __m128i after = Over4 < B, kTint || kShaded > (before, s, modLo, modHi);
-    if (x + 4 > xe) {
-      const __m128i past = _mm_cmpgt_epi32(_mm_set_epi32(x + 3, x + 2, x + 1, x), _mm_set1_epi32(xe - 1));
-      after = _mm_or_si128(_mm_andnot_si128(past, after), _mm_and_si128(past, before));
-      _mm_storeu_si128(d, after);
-      return xe;
-    }
-    _mm_storeu_si128(d, after);
-  }
-  return x;
-}
-
 // Where rows y .. y+3 of an edge begin (a > 0) or end (a < 0) within [lo, hi], as the scalar
 // ClampToInt(ceil(-r / a - 0.5), lo, hi) gives it, r = b * cy + c: the same float operations
 // lane by lane, so the same pixels.
@@ -496,13 +304,16 @@ void TrianglePixels(const Target& t, const Image& img, const Corner (&v)[3], int
              channel([](Color c) { return float(c.b); }), channel([](Color c) { return float(c.a); })};
   }
   const Mod flat = MakeMod(v[0].color);
-  const bool white = flat.White();
+  const bool white = White(flat);
   const float maxU = w - 1.f, maxV = h - 1.f;
 
-#if defined(__SSE2__)
-  const bool vectorSpans = img.width < 32768 && img.height < 32768;
-  const SpanSetup setup(pu.a, pv.a, img, flat);
-#endif
+  // The lanes multiply texel indices in 16 bits.
+  const kernels::Kernels* lanes = img.width < 32768 && img.height < 32768 ? Lanes() : nullptr;
+  const kernels::SpanFn span = lanes ? lanes->span[static_cast<int>(B)][kShaded ? kernels::kShaded
+                                                                        : white ? kernels::kWhite
+                                                                                : kernels::kFlat][kFilter]
+                                     : nullptr;
+  const kernels::SpanTriangle lanesTriangle{&img, pu.a, pv.a, flat};
   // Each row's first and end pixel; rows whose centres lie outside have xs >= xe.
   alignas(16) int rowStart[4], rowEnd[4];
   for (int y = y0; y < y1; ++y) {
@@ -567,16 +378,8 @@ void TrianglePixels(const Target& t, const Image& img, const Corner (&v)[3], int
     if (B != Blend::None && img.spans && xe - xs >= 16 && !TrimToTexels(img, pu.a, pv.a, rowU, rowV, xs, xe)) continue;
     std::uint32_t* out = t.pixels + static_cast<std::ptrdiff_t>(y + oy) * t.stride + ox;
     int x = xs;
-    const ShadeRow shadeRow = kShaded ? ShadeRow(shade, cy) : ShadeRow();
-#if defined(__SSE2__)
-    if (vectorSpans) {
-      if constexpr (kShaded)
-        x = Span4<B, true, true, kFilter>(out, xs, xe, clip.x1, rowU, rowV, img, setup, shadeRow);
-      else
-        x = white ? Span4<B, false, false, kFilter>(out, xs, xe, clip.x1, rowU, rowV, img, setup, shadeRow)
-                  : Span4<B, true, false, kFilter>(out, xs, xe, clip.x1, rowU, rowV, img, setup, shadeRow);
-    }
-#endif
+    const ShadeRow shadeRow = kShaded ? ShadeAlong(shade, cy) : ShadeRow();
+    if (span) x = span(lanesTriangle, {out, xs, xe, clip.x1, rowU, rowV, &shadeRow});
     for (; x < xe; ++x) {
       const float fx = static_cast<float>(x) + 0.5f;
       const float u = pu.a * fx + rowU, tv = pv.a * fx + rowV;
@@ -592,7 +395,7 @@ void TrianglePixels(const Target& t, const Image& img, const Corner (&v)[3], int
       }
       if (B != Blend::None && p == 0) continue;
       if constexpr (kShaded)
-        out[x] = Over<B>(out[x], Tint(p, shadeRow.At(fx)));
+        out[x] = Over<B>(out[x], Tint(p, ShadeAt(shadeRow, fx)));
       else
         out[x] = Over<B>(out[x], white ? p : Tint(p, flat));
     }
@@ -743,6 +546,11 @@ void Blit(const Target& target, const Image& image, int x, int y, Color tint, Bl
   const PixelRect r = Intersection({x, y, x + image.width, y + image.height}, target.clip);
   if (r.Empty() || !image.pixels) return;
   Rows<false>(target, r, image.pixels, image.width, x, y, MakeMod(tint), blend, image.spans);
+}
+
+bool UseWideLanes(bool wanted) {
+  wideLanesWanted = wanted;
+  return kernels::HasWideLanes();
 }
 
 void DrawTriangles(const Target& target, const Image& image, Blend blend, const Vertex* vertices, const int* indices,

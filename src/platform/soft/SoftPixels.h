@@ -1,7 +1,8 @@
 // CPU compositing for the software renderer: fills, copies, tinted copies and textured
 // triangles written straight into 32-bit pixels laid out as 0xAARRGGBB (the window surface's
 // xRGB). SDL's own software blitters resample and blend one pixel at a time through generic
-// paths; these do only what this renderer needs, four pixels at a time where the CPU allows.
+// paths; these do only what this renderer needs, four or eight pixels at a time where the CPU
+// allows (SpanKernels.h).
 // Images hold premultiplied texels in the same layout. Blending matches SDL's: alpha is
 // src*a + dst*(1-a), additive is dst + src*a, none writes src; a tint multiplies the texel.
 #pragma once
@@ -69,5 +70,10 @@ void Blit(const Target& target, const Image& image, int x, int y, Color tint, Bl
 // of them only, so additive meshes show no seams.
 void DrawTriangles(const Target& target, const Image& image, Blend blend, const Vertex* vertices, const int* indices,
                    int count);
+
+// Whether the row loops may take eight pixels a step where the CPU can (they do unless told
+// otherwise); four otherwise, with the same pixels. Returns whether this CPU can: for tests
+// and benches, which compare the two.
+bool UseWideLanes(bool wanted);
 
 }  // namespace soft

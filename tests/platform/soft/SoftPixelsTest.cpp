@@ -514,6 +514,88 @@ TEST(SoftPixelsTest, SkippingClearTexelsChangesNoPixel) {
   }
 }
 
+// Eight pixels a step (where this CPU can) must draw exactly what four a step do, whichever
+// way a row's steps fall: textures drawn near their size, stretched, turned and sampled past
+// their sides, with every blend, tint and filter, clipped anywhere, and copies of every length.
+TEST(SoftPixelsTest, EightPixelStepsDrawWhatFourPixelStepsDo) {
+  if (!UseWideLanes(true)) GTEST_SKIP() << "this CPU has no eight-pixel steps";
+  struct Restore {
+    ~Restore() { UseWideLanes(true); }
+  } restore;
+  // Noise with clear patches, so steps of clear texels are skipped too.
+  constexpr int kW = 37, kH = 29;
+  std::vector<std::uint8_t> rgba;
+  std::uint32_t seed = 7;
+  for (int i = 0; i < kW * kH; ++i) {
+    seed = seed * 1664525u + 1013904223u;
+    const bool clear = (i % kW) < 5 || (i / kW) % 9 == 4;
+    rgba.insert(rgba.end(), {static_cast<std::uint8_t>(seed >> 24), static_cast<std::uint8_t>(seed >> 16),
+                             static_cast<std::uint8_t>(seed >> 8), static_cast<std::uint8_t>(clear ? 0 : seed)});
+  }
+  const auto texels = Premultiply(rgba.data(), kW, kH);
+  const std::vector<RowSpan> spans = RowSpans({texels.data(), kW, kH});
+  const Image image{texels.data(), kW, kH, spans.data()};
+  struct Case {
+    const char* name;
+    float sx, sy, turn, u0, u1;
+  };
+  const Case cases[] = {
+      {"at its size on a half pixel", 1.f, 1.f, 0.f, 0.f, 1.f},
+      {"a little larger", 1.06f, 1.1f, 0.f, 0.f, 1.f},
+      {"shrunk by a half", 0.67f, 0.67f, 0.f, 0.f, 1.f},
+      {"leaning a little", 1.f, 1.2f, 0.12f, 0.f, 1.f},
+      {"turned", 1.5f, 1.3f, 0.9f, 0.f, 1.f},
+      {"mirrored", -1.f, 1.f, 0.f, 0.f, 1.f},
+      {"sampled past its sides", 2.2f, 2.f, 0.3f, -0.4f, 1.5f},
+      {"shrunk to a third", 0.34f, 0.4f, 0.f, 0.f, 1.f},
+  };
+  const Color white{255, 255, 255, 255}, amber{255, 180, 60, 200}, blue{40, 90, 255, 120};
+  const std::pair<Color, Color> tints[] = {{white, white}, {amber, amber}, {white, blue}};
+  const int indices[6] = {0, 1, 2, 0, 2, 3};
+  for (const Case& c : cases)
+    for (const auto& [top, bottom] : tints)
+      for (const Blend blend : {Blend::None, Blend::Alpha, Blend::Add})
+        for (const PixelRect clip : {PixelRect{0, 0, 120, 100}, PixelRect{33, 21, 71, 64}}) {
+          auto at = [&](float x, float y) {
+            const float px = x * c.sx, py = y * c.sy;
+            return Point{60.5f + px * std::cos(c.turn) - py * std::sin(c.turn),
+                         50.25f + px * std::sin(c.turn) + py * std::cos(c.turn)};
+          };
+          const float w = kW, h = kH;
+          const Point p0 = at(-w / 2, -h / 2), p1 = at(w / 2, -h / 2), p2 = at(w / 2, h / 2), p3 = at(-w / 2, h / 2);
+          const Vertex quad[4] = {V(p0.x, p0.y, c.u0, c.u0, top), V(p1.x, p1.y, c.u1, c.u0, top),
+                                  V(p2.x, p2.y, c.u1, c.u1, bottom), V(p3.x, p3.y, c.u0, c.u1, bottom)};
+          std::vector<std::uint32_t> drawn[2];
+          for (const bool wide : {false, true}) {
+            UseWideLanes(wide);
+            Pixels out(120, 100, 0xFF304050u);
+            Target t = out.All();
+            t.clip = clip;
+            DrawTriangles(t, image, blend, quad, indices, 6);
+            drawn[wide] = out.px;
+          }
+          ASSERT_NE(drawn[0], Pixels(120, 100, 0xFF304050u).px) << c.name << ": drew nothing";
+          for (std::size_t i = 0; i < drawn[0].size(); ++i)
+            ASSERT_EQ(drawn[1][i], drawn[0][i]) << c.name << ", blend " << static_cast<int>(blend) << ", tint "
+                                                << static_cast<int>(bottom.b) << " at " << i % 120 << "," << i / 120;
+        }
+  for (const Blend blend : {Blend::None, Blend::Alpha, Blend::Add})
+    for (const Color tint : {white, amber})
+      for (int width = 1; width <= kW; width += 3) {
+        std::vector<std::uint32_t> drawn[2];
+        for (const bool wide : {false, true}) {
+          UseWideLanes(wide);
+          Pixels out(64, 40, 0xFF304050u);
+          Target t = out.All();
+          t.clip = {0, 0, 9 + width, 40};
+          Blit(t, image, 9, 5, tint, blend);
+          Fill(t, {2, 36, 2 + width, 39}, amber, blend);
+          drawn[wide] = out.px;
+        }
+        EXPECT_EQ(drawn[1], drawn[0]) << "blend " << static_cast<int>(blend) << ", " << width << " wide";
+      }
+}
+
 }  // namespace
 }  // namespace soft
 
