@@ -27,6 +27,7 @@
 #include "platform/engine/scene/World.h"
 #include "platform/engine/ui/SceneRenderer.h"
 #include "platform/sdl/SdlBackend.h"
+#include "platform/soft/SoftPixels.h"
 
 namespace {
 
@@ -49,6 +50,21 @@ BENCHMARK(BM_LitFrame)
     ->ArgsProduct({{0}, {360, 540, 720, 1080, 1440}})
     ->Args({1, 720})
     ->Unit(benchmark::kMillisecond);
+
+// The same lit frame drawn four pixels a step, where the CPU could take eight: what the wider
+// steps save (skipped where it cannot).
+void BM_LitFrameFourPixelSteps(benchmark::State& state) {
+  const int width = static_cast<int>(state.range(0));
+  auto host = OpenHost(width);
+  if (!host) return state.SkipWithError("no SDL host");
+  if (!soft::UseWideLanes(false)) return state.SkipWithError("this CPU takes four pixels a step anyway");
+  LitLighter lit(false, {}, width);
+  engine::DrawList list;
+  for (int i = 0; i < 10; ++i) lit.Show(*host, list);
+  for (auto _ : state) lit.Show(*host, list);
+  soft::UseWideLanes(true);
+}
+BENCHMARK(BM_LitFrameFourPixelSteps)->ArgName("width")->Arg(360)->Arg(720)->Unit(benchmark::kMillisecond);
 
 // The lit lighter struck as hard as the wheel throws sparks (its most per second), at 540x960.
 void BM_StrikeFrame(benchmark::State& state) {
@@ -189,6 +205,9 @@ void PrintRatio(const bench::MedianReporter& reporter) {
     if (lit > 0 && floor > 0)
       std::printf("lit frame / floor frame at width %d: %.2f (medians %.3f ms / %.3f ms; goal at most 1.0)\n", width,
                   lit / floor, lit, floor);
+    const double four = reporter.Median("BM_LitFrameFourPixelSteps/width:" + std::to_string(width));
+    if (four > 0 && floor > 0)
+      std::printf("  the same, four pixels a step: %.2f (median %.3f ms)\n", four / floor, four);
   }
   for (int width : {540, 720})
     for (int breath : {0, 1}) {

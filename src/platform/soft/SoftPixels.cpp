@@ -314,6 +314,39 @@ void TrianglePixels(const Target& t, const Image& img, const Corner (&v)[3], int
                                                                                 : kernels::kFlat][kFilter]
                                      : nullptr;
   const kernels::SpanTriangle lanesTriangle{&img, pu.a, pv.a, flat};
+  // Rows go to the lanes a batch at a time, which share the setting up; what the lanes leave
+  // of each, the scalar loop draws.
+  constexpr int kBatch = 16;
+  kernels::SpanRow rows[kBatch];
+  ShadeRow shades[kBatch];
+  int pending = 0;
+  auto flush = [&] {
+    if (span && pending > 0) span(lanesTriangle, rows, pending);
+    for (int i = 0; i < pending; ++i) {
+      const kernels::SpanRow& row = rows[i];
+      std::uint32_t* out = row.out;
+      for (int x = row.xs; x < row.xe; ++x) {
+        const float fx = static_cast<float>(x) + 0.5f;
+        const float u = pu.a * fx + row.rowU, tv = pv.a * fx + row.rowV;
+        std::uint32_t p;
+        if constexpr (kFilter == 2) {
+          p = Filtered(img, TapAt(img, u, tv));
+        } else if constexpr (kFilter == 1) {
+          p = FilteredDown(img, DownTapAt(img, u, tv));
+        } else {
+          const int tx = static_cast<int>(u > 0.f ? (u < maxU ? u : maxU) : 0.f);
+          const int ty = static_cast<int>(tv > 0.f ? (tv < maxV ? tv : maxV) : 0.f);
+          p = img.pixels[static_cast<std::ptrdiff_t>(ty) * img.width + tx];
+        }
+        if (B != Blend::None && p == 0) continue;
+        if constexpr (kShaded)
+          out[x] = Over<B>(out[x], Tint(p, ShadeAt(*row.shade, fx)));
+        else
+          out[x] = Over<B>(out[x], white ? p : Tint(p, flat));
+      }
+    }
+    pending = 0;
+  };
   // Each row's first and end pixel; rows whose centres lie outside have xs >= xe.
   alignas(16) int rowStart[4], rowEnd[4];
   for (int y = y0; y < y1; ++y) {
@@ -376,30 +409,12 @@ void TrianglePixels(const Target& t, const Image& img, const Corner (&v)[3], int
     const float rowU = pu.b * cy + pu.c, rowV = pv.b * cy + pv.c;
     // Finding the clear ends costs about what several pixels do; short rows are drawn whole.
     if (B != Blend::None && img.spans && xe - xs >= 16 && !TrimToTexels(img, pu.a, pv.a, rowU, rowV, xs, xe)) continue;
-    std::uint32_t* out = t.pixels + static_cast<std::ptrdiff_t>(y + oy) * t.stride + ox;
-    int x = xs;
-    const ShadeRow shadeRow = kShaded ? ShadeAlong(shade, cy) : ShadeRow();
-    if (span) x = span(lanesTriangle, {out, xs, xe, clip.x1, rowU, rowV, &shadeRow});
-    for (; x < xe; ++x) {
-      const float fx = static_cast<float>(x) + 0.5f;
-      const float u = pu.a * fx + rowU, tv = pv.a * fx + rowV;
-      std::uint32_t p;
-      if constexpr (kFilter == 2) {
-        p = Filtered(img, TapAt(img, u, tv));
-      } else if constexpr (kFilter == 1) {
-        p = FilteredDown(img, DownTapAt(img, u, tv));
-      } else {
-        const int tx = static_cast<int>(u > 0.f ? (u < maxU ? u : maxU) : 0.f);
-        const int ty = static_cast<int>(tv > 0.f ? (tv < maxV ? tv : maxV) : 0.f);
-        p = img.pixels[static_cast<std::ptrdiff_t>(ty) * img.width + tx];
-      }
-      if (B != Blend::None && p == 0) continue;
-      if constexpr (kShaded)
-        out[x] = Over<B>(out[x], Tint(p, ShadeAt(shadeRow, fx)));
-      else
-        out[x] = Over<B>(out[x], white ? p : Tint(p, flat));
-    }
+    shades[pending] = kShaded ? ShadeAlong(shade, cy) : ShadeRow();
+    rows[pending] = {
+        t.pixels + static_cast<std::ptrdiff_t>(y + oy) * t.stride + ox, xs, xe, clip.x1, rowU, rowV, &shades[pending]};
+    if (++pending == kBatch) flush();
   }
+  flush();
 }
 
 // A triangle's edges and texel planes, then its pixels: filtered where it is scaled or turned.

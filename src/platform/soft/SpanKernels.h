@@ -36,8 +36,8 @@ struct SpanRow {
   const ShadeRow* shade = nullptr;  // for a shaded triangle
 };
 
-// Returns where it stopped.
-using SpanFn = int (*)(const SpanTriangle&, const SpanRow&);
+// Draws each of `count` rows as far as its steps go, and leaves in its xs where it stopped.
+using SpanFn = void (*)(const SpanTriangle&, SpanRow* rows, int count);
 // `n` pixels of `s` (or its one pixel again and again) tinted by `m` over `d`; returns how many.
 using RowFn = int (*)(std::uint32_t* d, const std::uint32_t* s, int n, const Mod& m);
 

@@ -89,14 +89,14 @@ struct L128 {
                               _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(base[i[2]])),
                                                  _mm_cvtsi32_si128(static_cast<int>(base[i[3]]))));
   }
-  // The texels at `at` (top) and the ones below them; `size`, the image's texels, is for lanes
-  // that load whole runs of them.
-  static void GatherDown(const std::uint32_t* base, I at, int width, int, I& top, I& bottom) {
+  // The texels at `at` (top), column x and row y, and the ones below them; `size`, the image's
+  // texels, is for lanes that load whole runs of them.
+  static void GatherDown(const std::uint32_t* base, I, I, I at, int width, int, I& top, I& bottom) {
     top = Gather(base, at);
     bottom = Gather(base + width, at);
   }
   // The texels at `at` and the one right of it (a, b), and the two below them (c, d).
-  static void GatherSquare(const std::uint32_t* base, I at, int width, int, I& a, I& b, I& c, I& d) {
+  static void GatherSquare(const std::uint32_t* base, I, I, I at, int width, int, I& a, I& b, I& c, I& d) {
     alignas(16) int i[4];
     _mm_store_si128(reinterpret_cast<__m128i*>(i), at);
     auto pair = [&](int k, int row) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(base + i[k] + row)); };
@@ -178,44 +178,60 @@ struct L256 {
   static I Gather(const std::uint32_t* base, I at) {
     return _mm256_i32gather_epi32(reinterpret_cast<const int*>(base), at, 4);
   }
-  // A texture drawn near its size, not turned, samples a run of at most 16 texels of one row
-  // along eight pixels: two loads and a shuffle each, where a gather costs a load a texel.
-  // `first` is where the run starts; false where the samples stray further, or the run (and
-  // the row below, `rows` 2) would leave the image.
-  static bool InRun(I at, int width, int size, int rows, int& first, I& offset) {
+  // A texture drawn near its size, not turned far, samples runs of at most 16 texels of one
+  // row or two along eight pixels: two loads and a shuffle a run, where a gather costs a load a
+  // texel. Finds the run's start (`first`, the texel of the first pixel), each pixel's column
+  // in it and whether it lies on the row below (`lower`, all ones); false where the samples
+  // stray further, or the runs (`rows` of them from each pixel's, plus one where the samples
+  // cross a row) would leave the image.
+  static bool InRuns(I x, I y, I at, int width, int size, int rows, int widest, int& first, I& column, I& lower,
+                     bool& crossing) {
     first = _mm256_cvtsi256_si32(at);
-    offset = _mm256_sub_epi32(at, _mm256_set1_epi32(first));
-    return first >= 0 && first + 17 + (rows - 1) * width <= size && _mm256_testz_si256(offset, _mm256_set1_epi32(~15));
+    column = _mm256_sub_epi32(x, _mm256_set1_epi32(_mm256_cvtsi256_si32(x)));
+    const I down = _mm256_sub_epi32(y, _mm256_set1_epi32(_mm256_cvtsi256_si32(y)));
+    if (first < 0 || !_mm256_testz_si256(down, _mm256_set1_epi32(~1)) ||
+        !_mm256_testz_si256(_mm256_cmpgt_epi32(column, _mm256_set1_epi32(widest)), _mm256_set1_epi32(-1)) ||
+        !_mm256_testz_si256(column, _mm256_set1_epi32(~15)))
+      return false;
+    crossing = !_mm256_testz_si256(down, down);
+    lower = _mm256_cmpeq_epi32(down, _mm256_set1_epi32(1));
+    return first + (rows - (crossing ? 0 : 1)) * width + 16 <= size;
   }
-  // The run's texels at `offset` (within 0 .. 15) from `p`.
-  static I FromRun(const std::uint32_t* p, I offset) {
-    const I high = _mm256_cmpgt_epi32(offset, _mm256_set1_epi32(7));
-    return _mm256_blendv_epi8(_mm256_permutevar8x32_epi32(Load(p), offset),
-                              _mm256_permutevar8x32_epi32(Load(p + 8), offset), high);
+  // The run's texels at `column` (within 0 .. 15) from `p`.
+  static I FromRun(const std::uint32_t* p, I column) {
+    const I high = _mm256_cmpgt_epi32(column, _mm256_set1_epi32(7));
+    return _mm256_blendv_epi8(_mm256_permutevar8x32_epi32(Load(p), column),
+                              _mm256_permutevar8x32_epi32(Load(p + 8), column), high);
   }
-  static void GatherDown(const std::uint32_t* base, I at, int width, int size, I& top, I& bottom) {
+  // Each pixel's texel at `column` of its row of the runs from `p` (`lower` on the next one).
+  static I FromRuns(const std::uint32_t* p, int width, I column, I lower, bool crossing) {
+    if (!crossing) return FromRun(p, column);
+    return _mm256_blendv_epi8(FromRun(p, column), FromRun(p + width, column), lower);
+  }
+  static void GatherDown(const std::uint32_t* base, I x, I y, I at, int width, int size, I& top, I& bottom) {
     int first;
-    I offset;
-    if (InRun(at, width, size, 2, first, offset)) {
-      top = FromRun(base + first, offset);
-      bottom = FromRun(base + first + width, offset);
+    I column, lower;
+    bool crossing;
+    if (InRuns(x, y, at, width, size, 2, 15, first, column, lower, crossing)) {
+      top = FromRuns(base + first, width, column, lower, crossing);
+      bottom = FromRuns(base + first + width, width, column, lower, crossing);
       return;
     }
     top = Gather(base, at);
     bottom = Gather(base + width, at);
   }
-  static void GatherSquare(const std::uint32_t* base, I at, int width, int size, I& a, I& b, I& c, I& d) {
+  static void GatherSquare(const std::uint32_t* base, I x, I y, I at, int width, int size, I& a, I& b, I& c, I& d) {
     const I one = _mm256_set1_epi32(1);
     int first;
-    I offset;
-    // The texels right of the run's last one are still inside a run of 16 when it spans 15.
-    if (InRun(at, width, size, 2, first, offset) &&
-        _mm256_testz_si256(_mm256_cmpeq_epi32(offset, _mm256_set1_epi32(15)), _mm256_set1_epi32(-1))) {
-      const I right = _mm256_add_epi32(offset, one);
-      a = FromRun(base + first, offset);
-      b = FromRun(base + first, right);
-      c = FromRun(base + first + width, offset);
-      d = FromRun(base + first + width, right);
+    I column, lower;
+    bool crossing;
+    // The texel right of each must be in the run too.
+    if (InRuns(x, y, at, width, size, 2, 14, first, column, lower, crossing)) {
+      const I right = _mm256_add_epi32(column, one);
+      a = FromRuns(base + first, width, column, lower, crossing);
+      b = FromRuns(base + first, width, right, lower, crossing);
+      c = FromRuns(base + first + width, width, column, lower, crossing);
+      d = FromRuns(base + first + width, width, right, lower, crossing);
       return;
     }
     const I down = _mm256_set1_epi32(width);

@@ -111,7 +111,7 @@ template <class L, int kFilter>
     const typename L::I fy = L::Truncate(L::Mul(L::Sub(v, L::ToFloat(y)), scale));
     const typename L::I i = at(x, y);
     typename L::I top, bottom;
-    L::GatherDown(px, i, img.width, img.width * img.height, top, bottom);
+    L::GatherDown(px, x, y, i, img.width, img.width * img.height, top, bottom);
     if (L::AllZero(L::Or(top, bottom))) return L::Zero();
     return Mixed<L>(top, bottom, Weights<L>(fy));
   } else {
@@ -121,7 +121,7 @@ template <class L, int kFilter>
     const typename L::I fx = L::Truncate(L::Mul(L::Sub(u, L::ToFloat(x)), scale));
     const typename L::I fy = L::Truncate(L::Mul(L::Sub(v, L::ToFloat(y)), scale));
     typename L::I a, b, c, d;
-    L::GatherSquare(px, at(x, y), img.width, img.width * img.height, a, b, c, d);
+    L::GatherSquare(px, x, y, at(x, y), img.width, img.width * img.height, a, b, c, d);
     if (L::AllZero(L::Or(L::Or(a, b), L::Or(c, d)))) return L::Zero();
     // Down first, the left texels and the right ones, then across, unpacked only once.
     const Weights<L> wy(fy), wx(fx);
@@ -159,9 +159,8 @@ template <class L>
 // `limit`, the ones past xe written back as they were. Needs texture sides below 2^15, for the
 // 16-bit multiply of the texel index.
 template <class L, Blend B, bool kTint, bool kShaded, int kFilter>
-[[gnu::always_inline]] inline int Steps(const SpanTriangle& t, const SpanRow& r, int x) {
+[[gnu::always_inline]] inline int Steps(const SpanTriangle& t, const Setup<L>& k, const SpanRow& r, int x) {
   constexpr int kN = L::kN;
-  const Setup<L> k(t);
   const typename L::F ru = L::SetF(r.rowU), rv = L::SetF(r.rowV), step = L::SetF(static_cast<float>(kN));
   typename L::F fx = L::Add(L::IotaF(), L::SetF(static_cast<float>(x) + 0.5f));
   const int xe = r.xe;
@@ -202,16 +201,27 @@ template <class L, Blend B, bool kOne, bool kTint>
 
 // The widest steps first, then four-pixel ones for what is left.
 template <class L, Blend B, Tinting T, int kFilter>
-int SpanEntry(const SpanTriangle& t, const SpanRow& r) {
-  int x = Steps<L, B, T != kWhite, T == kShaded, kFilter>(t, r, r.xs);
-  if constexpr (L::kN > 4) x = Steps<L128, B, T != kWhite, T == kShaded, kFilter>(t, r, x);
-  return x;
+void SpanEntry(const SpanTriangle& t, SpanRow* rows, int count) {
+  const Setup<L> k(t);
+  bool narrowLeft = false;
+  for (int i = 0; i < count; ++i) {
+    rows[i].xs = Steps<L, B, T != kWhite, T == kShaded, kFilter>(t, k, rows[i], rows[i].xs);
+    narrowLeft = narrowLeft || rows[i].xs < rows[i].xe;
+  }
+  if constexpr (L::kN > 4) {
+    if (!narrowLeft) return;
+    const Setup<L128> narrow(t);
+    for (int i = 0; i < count; ++i)
+      if (rows[i].xs < rows[i].xe)
+        rows[i].xs = Steps<L128, B, T != kWhite, T == kShaded, kFilter>(t, narrow, rows[i], rows[i].xs);
+  }
 }
 
 template <class L, Blend B, bool kOne, bool kTint>
 int RowEntry(std::uint32_t* d, const std::uint32_t* s, int n, const Mod& m) {
   int i = RowSteps<L, B, kOne, kTint>(d, s, n, m, 0);
-  if constexpr (L::kN > 4) i = RowSteps<L128, B, kOne, kTint>(d, s, n, m, i);
+  if constexpr (L::kN > 4)
+    if (i + 4 <= n) i = RowSteps<L128, B, kOne, kTint>(d, s, n, m, i);
   return i;
 }
 
