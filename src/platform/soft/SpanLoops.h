@@ -204,7 +204,25 @@ template <class L, Blend B, Tinting T, int kFilter>
 void SpanEntry(const SpanTriangle& t, SpanRow* rows, int count) {
   const Setup<L> k(t);
   bool narrowLeft = false;
+  const Image& img = *t.image;
+  // Texels fetched ahead, a row at a time: those under the row's first and last pixels and
+  // the row below, where the row's loads would otherwise wait on the cache.
+  const int lastColumn = img.width - 1, lastRow = img.height > 1 ? img.height - 2 : 0;
+  auto prefetch = [&](const SpanRow& r) {
+    for (int x : {r.xs, r.xe - 1}) {
+      const float fx = static_cast<float>(x) + 0.5f;
+      const float u = t.du * fx + r.rowU, v = t.dv * fx + r.rowV;
+      const int tx = u > 0.f ? (u < static_cast<float>(lastColumn) ? static_cast<int>(u) : lastColumn) : 0;
+      const int ty = v > 0.f ? (v < static_cast<float>(lastRow) ? static_cast<int>(v) : lastRow) : 0;
+      const std::uint32_t* p = img.pixels + static_cast<std::ptrdiff_t>(ty) * img.width + tx;
+      _mm_prefetch(reinterpret_cast<const char*>(p), _MM_HINT_T0);
+      if (img.height > 1) _mm_prefetch(reinterpret_cast<const char*>(p + img.width), _MM_HINT_T0);
+    }
+    _mm_prefetch(reinterpret_cast<const char*>(r.out + r.xs), _MM_HINT_T0);
+  };
+  if (count > 0 && rows[0].xs < rows[0].xe) prefetch(rows[0]);
   for (int i = 0; i < count; ++i) {
+    if (i + 1 < count && rows[i + 1].xs < rows[i + 1].xe) prefetch(rows[i + 1]);
     rows[i].xs = Steps<L, B, T != kWhite, T == kShaded, kFilter>(t, k, rows[i], rows[i].xs);
     narrowLeft = narrowLeft || rows[i].xs < rows[i].xe;
   }
