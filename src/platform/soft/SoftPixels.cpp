@@ -244,7 +244,9 @@ RowSpan Joined(RowSpan a, RowSpan b) {
 // texels within one column and one row of the point (clamped into the texture), so the spans of
 // the rows the row's points pass over, widened by a texel and then a pixel for rounding, bound
 // the pixels that matter.
-bool TrimToTexels(const Image& img, float pua, float pva, float rowU, float rowV, int& xs, int& xe) {
+// `invPua` is 1 / pua, which a triangle's rows share.
+[[gnu::always_inline]] inline bool TrimToTexels(const Image& img, float pua, float invPua, float pva, float rowU,
+                                                float rowV, int& xs, int& xe) {
   const float fx0 = static_cast<float>(xs) + 0.5f, fx1 = static_cast<float>(xe) - 0.5f;
   const float v0 = pva * fx0 + rowV, v1 = pva * fx1 + rowV;
   const float u0 = pua * fx0 + rowU, u1 = pua * fx1 + rowU;
@@ -264,8 +266,7 @@ bool TrimToTexels(const Image& img, float pua, float pva, float rowU, float rowV
   const float uLo = first <= 1 ? -kFar : static_cast<float>(first) - 1.5f;
   const float uHi = end >= img.width - 1 ? kFar : static_cast<float>(end) + 1.5f;
   if (std::fabs(u1 - u0) < 0.5f) return std::max(u0, u1) >= uLo && std::min(u0, u1) <= uHi;
-  const float inv = 1.f / pua;
-  float a = (uLo - rowU) * inv, b = (uHi - rowU) * inv;
+  float a = (uLo - rowU) * invPua, b = (uHi - rowU) * invPua;
   if (a > b) std::swap(a, b);
   // Pixel x's centre is x + 0.5: a pixel and a half to spare each side, and the truncation's.
   xs = ClampToInt(a - 3.f, xs, xe);
@@ -314,6 +315,7 @@ void TrianglePixels(const Target& t, const Image& img, const Corner (&v)[3], int
                                                                                 : kernels::kFlat][kFilter]
                                      : nullptr;
   const kernels::SpanTriangle lanesTriangle{&img, pu.a, pv.a, flat};
+  const float invPua = 1.f / pu.a;
   // Rows go to the lanes a batch at a time, which share the setting up; what the lanes leave
   // of each, the scalar loop draws.
   constexpr int kBatch = 16;
@@ -408,7 +410,8 @@ void TrianglePixels(const Target& t, const Image& img, const Corner (&v)[3], int
     // samples the same texel however the row is clipped.
     const float rowU = pu.b * cy + pu.c, rowV = pv.b * cy + pv.c;
     // Finding the clear ends costs about what several pixels do; short rows are drawn whole.
-    if (B != Blend::None && img.spans && xe - xs >= 16 && !TrimToTexels(img, pu.a, pv.a, rowU, rowV, xs, xe)) continue;
+    if (B != Blend::None && img.spans && xe - xs >= 16 && !TrimToTexels(img, pu.a, invPua, pv.a, rowU, rowV, xs, xe))
+      continue;
     shades[pending] = kShaded ? ShadeAlong(shade, cy) : ShadeRow();
     rows[pending] = {
         t.pixels + static_cast<std::ptrdiff_t>(y + oy) * t.stride + ox, xs, xe, clip.x1, rowU, rowV, &shades[pending]};
