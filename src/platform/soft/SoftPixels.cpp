@@ -320,7 +320,7 @@ void TrianglePixels(const Target& t, const Image& img, const Corner (&v)[3], int
   // of each, the scalar loop draws.
   constexpr int kBatch = 16;
   kernels::SpanRow rows[kBatch];
-  ShadeRow shades[kBatch];
+  ShadeRow shades[kShaded ? kBatch : 1];
   int pending = 0;
   auto flush = [&] {
     if (span && pending > 0) span(lanesTriangle, rows, pending);
@@ -412,9 +412,14 @@ void TrianglePixels(const Target& t, const Image& img, const Corner (&v)[3], int
     // Finding the clear ends costs about what several pixels do; short rows are drawn whole.
     if (B != Blend::None && img.spans && xe - xs >= 16 && !TrimToTexels(img, pu.a, invPua, pv.a, rowU, rowV, xs, xe))
       continue;
-    shades[pending] = kShaded ? ShadeAlong(shade, cy) : ShadeRow();
-    rows[pending] = {
-        t.pixels + static_cast<std::ptrdiff_t>(y + oy) * t.stride + ox, xs, xe, clip.x1, rowU, rowV, &shades[pending]};
+    if constexpr (kShaded) shades[pending] = ShadeAlong(shade, cy);
+    rows[pending] = {t.pixels + static_cast<std::ptrdiff_t>(y + oy) * t.stride + ox,
+                     xs,
+                     xe,
+                     clip.x1,
+                     rowU,
+                     rowV,
+                     &shades[kShaded ? pending : 0]};
     if (++pending == kBatch) flush();
   }
   flush();

@@ -28,12 +28,13 @@ struct SpanTriangle {
 };
 
 // One row's pixels [xs, xe) of `out`; its texel point at pixel 0's centre is (rowU, rowV) less
-// the step. A last short step may run on to `limit`, writing back what it read past xe.
+// the step. A last short step may run on to `limit`, writing back what it read past xe. No
+// defaults: a triangle keeps a batch of these, filled as its rows come.
 struct SpanRow {
-  std::uint32_t* out = nullptr;
-  int xs = 0, xe = 0, limit = 0;
-  float rowU = 0, rowV = 0;
-  const ShadeRow* shade = nullptr;  // for a shaded triangle
+  std::uint32_t* out;
+  int xs, xe, limit;
+  float rowU, rowV;
+  const ShadeRow* shade;  // for a shaded triangle
 };
 
 // Draws each of `count` rows as far as its steps go, and leaves in its xs where it stopped.
