@@ -29,6 +29,24 @@ int Channel(std::uint32_t p, int shift) { return static_cast<int>(p >> shift & 2
 
 Vertex V(float x, float y, float u, float v, Color c = {255, 255, 255, 255}) { return {{x, y}, c, {u, v}}; }
 
+// A w x h quad about `centre`, scaled (sx, sy) and then turned by `turn` radians, its texture
+// coordinates running from u0 to u1 both ways, its top corners `top` and bottom ones `bottom`;
+// corners in order, for the triangles {0, 1, 2, 0, 2, 3}.
+struct Placed {
+  float sx = 1, sy = 1, turn = 0, u0 = 0, u1 = 1;
+  Color top{255, 255, 255, 255}, bottom{255, 255, 255, 255};
+};
+std::array<Vertex, 4> PlacedQuad(Point centre, float w, float h, const Placed& q) {
+  auto at = [&](float x, float y) {
+    const float px = x * q.sx, py = y * q.sy;
+    return Point{centre.x + px * std::cos(q.turn) - py * std::sin(q.turn),
+                 centre.y + px * std::sin(q.turn) + py * std::cos(q.turn)};
+  };
+  const Point p0 = at(-w / 2, -h / 2), p1 = at(w / 2, -h / 2), p2 = at(w / 2, h / 2), p3 = at(-w / 2, h / 2);
+  return {V(p0.x, p0.y, q.u0, q.u0, q.top), V(p1.x, p1.y, q.u1, q.u0, q.top), V(p2.x, p2.y, q.u1, q.u1, q.bottom),
+          V(p3.x, p3.y, q.u0, q.u1, q.bottom)};
+}
+
 // What SDL's blend equations give, in exact arithmetic: the texel tinted, then
 // blended.
 std::array<double, 3> Expected(Blend blend, std::array<int, 3> dst, std::array<int, 4> texel, Color tint) {
@@ -387,20 +405,14 @@ TEST(SoftPixelsTest, AStretchedOrTurnedTextureIsFilteredAndAnUnscaledOneCopiedEx
   };
   for (const Case& c : {Case{"stretched 7 % down", 1.f, 1.07f, 0.f}, Case{"stretched half across", 1.5f, 1.f, 0.f},
                         Case{"turned 20 degrees", 1.f, 1.f, 0.349f}, Case{"turned and shrunk", 0.8f, 0.8f, 1.1f}}) {
-    auto at = [&](float x, float y) {
-      const float px = x * c.sx, py = y * c.sy;
-      return Point{40.3f + px * std::cos(c.turn) - py * std::sin(c.turn),
-                   40.6f + px * std::sin(c.turn) + py * std::cos(c.turn)};
-    };
     const float s = static_cast<float>(kSide);
-    const Point p0 = at(-s / 2, -s / 2), p1 = at(s / 2, -s / 2), p2 = at(s / 2, s / 2), p3 = at(-s / 2, s / 2);
-    const Vertex quad[4] = {V(p0.x, p0.y, 0, 0), V(p1.x, p1.y, 1, 0), V(p2.x, p2.y, 1, 1), V(p3.x, p3.y, 0, 1)};
+    const std::array<Vertex, 4> quad = PlacedQuad({40.3f, 40.6f}, s, s, {.sx = c.sx, .sy = c.sy, .turn = c.turn});
     // Additive light is filtered down its rows only, where a repeated row would show.
     const bool down = c.sy != 1.f && c.turn == 0.f;
     for (const Blend blend : {Blend::None, Blend::Add}) {
       if (blend == Blend::Add && !down) continue;
       Pixels out(80, 80);
-      DrawTriangles(out.All(), image, blend, quad, indices, 6);
+      DrawTriangles(out.All(), image, blend, quad.data(), indices, 6);
       // Along the texture's rows and columns near the middle, each pixel's step from its
       // neighbour: a repeated or skipped texel makes a step of 0 beside one of twice the rest.
       int lo = 1000, hi = -1000;
@@ -482,22 +494,14 @@ TEST(SoftPixelsTest, SkippingClearTexelsChangesNoPixel) {
   };
   const int indices[6] = {0, 1, 2, 0, 2, 3};
   for (const Case& c : cases) {
-    auto at = [&](float x, float y) {
-      const float px = x * c.sx, py = y * c.sy;
-      return Point{80.3f + px * std::cos(c.turn) - py * std::sin(c.turn),
-                   65.6f + px * std::sin(c.turn) + py * std::cos(c.turn)};
-    };
-    const float w = kW, h = kH;
-    const Point p0 = at(-w / 2, -h / 2), p1 = at(w / 2, -h / 2), p2 = at(w / 2, h / 2), p3 = at(-w / 2, h / 2);
-    const Vertex quad[4] = {V(p0.x, p0.y, c.u0, c.u0, c.a), V(p1.x, p1.y, c.u1, c.u0, c.a),
-                            V(p2.x, p2.y, c.u1, c.u1, c.b), V(p3.x, p3.y, c.u0, c.u1, c.b)};
+    const std::array<Vertex, 4> quad = PlacedQuad({80.3f, 65.6f}, kW, kH, {c.sx, c.sy, c.turn, c.u0, c.u1, c.a, c.b});
     for (const Blend blend : {Blend::Alpha, Blend::Add})
       for (const PixelRect clip : {PixelRect{0, 0, 160, 130}, PixelRect{57, 41, 96, 80}}) {
         Pixels expected(160, 130, 0xFF203040u), skipped(160, 130, 0xFF203040u);
         Target e = expected.All(), s = skipped.All();
         e.clip = s.clip = clip;
-        DrawTriangles(e, plain, blend, quad, indices, 6);
-        DrawTriangles(s, known, blend, quad, indices, 6);
+        DrawTriangles(e, plain, blend, quad.data(), indices, 6);
+        DrawTriangles(s, known, blend, quad.data(), indices, 6);
         ASSERT_NE(expected.px, Pixels(160, 130, 0xFF203040u).px) << c.name << ": drew nothing";
         for (int y = 0; y < 130; ++y)
           for (int x = 0; x < 160; ++x)
@@ -556,22 +560,15 @@ TEST(SoftPixelsTest, EightPixelStepsDrawWhatFourPixelStepsDo) {
     for (const auto& [top, bottom] : tints)
       for (const Blend blend : {Blend::None, Blend::Alpha, Blend::Add})
         for (const PixelRect clip : {PixelRect{0, 0, 120, 100}, PixelRect{33, 21, 71, 64}}) {
-          auto at = [&](float x, float y) {
-            const float px = x * c.sx, py = y * c.sy;
-            return Point{60.5f + px * std::cos(c.turn) - py * std::sin(c.turn),
-                         50.25f + px * std::sin(c.turn) + py * std::cos(c.turn)};
-          };
-          const float w = kW, h = kH;
-          const Point p0 = at(-w / 2, -h / 2), p1 = at(w / 2, -h / 2), p2 = at(w / 2, h / 2), p3 = at(-w / 2, h / 2);
-          const Vertex quad[4] = {V(p0.x, p0.y, c.u0, c.u0, top), V(p1.x, p1.y, c.u1, c.u0, top),
-                                  V(p2.x, p2.y, c.u1, c.u1, bottom), V(p3.x, p3.y, c.u0, c.u1, bottom)};
+          const std::array<Vertex, 4> quad =
+              PlacedQuad({60.5f, 50.25f}, kW, kH, {c.sx, c.sy, c.turn, c.u0, c.u1, top, bottom});
           std::vector<std::uint32_t> drawn[2];
           for (const bool wide : {false, true}) {
             UseWideLanes(wide);
             Pixels out(120, 100, 0xFF304050u);
             Target t = out.All();
             t.clip = clip;
-            DrawTriangles(t, image, blend, quad, indices, 6);
+            DrawTriangles(t, image, blend, quad.data(), indices, 6);
             drawn[wide] = out.px;
           }
           ASSERT_NE(drawn[0], Pixels(120, 100, 0xFF304050u).px) << c.name << ": drew nothing";
