@@ -1,7 +1,8 @@
 // The row loops themselves, written once over a lane width (SpanLanes.h) and built by each
 // width's own file. Each pixel's sum is the scalar loops' (SoftPixels.cpp) operation for
-// operation, so a row gives the same pixels however its steps fall. Internal linkage only: the
-// files that include this are built for different CPUs.
+// operation, so a row gives the same pixels however its steps fall. Internal linkage only, and
+// nothing of the standard library that a file could emit for the others to share: the files
+// that include this are built for different CPUs.
 #pragma once
 
 #include <cstdint>
@@ -208,16 +209,18 @@ void SpanEntry(const SpanTriangle& t, SpanRow* rows, int count) {
   // Texels fetched ahead, a row at a time: those under the row's first and last pixels and
   // the row below, where the row's loads would otherwise wait on the cache.
   const int lastColumn = img.width - 1, lastRow = img.height > 1 ? img.height - 2 : 0;
+  auto prefetchAt = [&](const SpanRow& r, int x) {
+    const float fx = static_cast<float>(x) + 0.5f;
+    const float u = t.du * fx + r.rowU, v = t.dv * fx + r.rowV;
+    const int tx = u > 0.f ? (u < static_cast<float>(lastColumn) ? static_cast<int>(u) : lastColumn) : 0;
+    const int ty = v > 0.f ? (v < static_cast<float>(lastRow) ? static_cast<int>(v) : lastRow) : 0;
+    const std::uint32_t* p = img.pixels + static_cast<std::ptrdiff_t>(ty) * img.width + tx;
+    _mm_prefetch(reinterpret_cast<const char*>(p), _MM_HINT_T0);
+    if (img.height > 1) _mm_prefetch(reinterpret_cast<const char*>(p + img.width), _MM_HINT_T0);
+  };
   auto prefetch = [&](const SpanRow& r) {
-    for (int x : {r.xs, r.xe - 1}) {
-      const float fx = static_cast<float>(x) + 0.5f;
-      const float u = t.du * fx + r.rowU, v = t.dv * fx + r.rowV;
-      const int tx = u > 0.f ? (u < static_cast<float>(lastColumn) ? static_cast<int>(u) : lastColumn) : 0;
-      const int ty = v > 0.f ? (v < static_cast<float>(lastRow) ? static_cast<int>(v) : lastRow) : 0;
-      const std::uint32_t* p = img.pixels + static_cast<std::ptrdiff_t>(ty) * img.width + tx;
-      _mm_prefetch(reinterpret_cast<const char*>(p), _MM_HINT_T0);
-      if (img.height > 1) _mm_prefetch(reinterpret_cast<const char*>(p + img.width), _MM_HINT_T0);
-    }
+    prefetchAt(r, r.xs);
+    prefetchAt(r, r.xe - 1);
     _mm_prefetch(reinterpret_cast<const char*>(r.out + r.xs), _MM_HINT_T0);
   };
   if (count > 0 && rows[0].xs < rows[0].xe) prefetch(rows[0]);
