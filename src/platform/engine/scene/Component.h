@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "platform/engine/core/Ref.h"
 #include "platform/engine/core/Signal.h"
@@ -32,6 +33,9 @@ class World;
 
 class Component : public Object {
  public:
+  // The mark AddComponent leaves: which class the component was made as (ComponentAs).
+  const void* Kind() const { return kind_; }
+
   ~Component() override = default;
 
   // Components come from size-class pools, so components made one after another sit side by
@@ -123,6 +127,7 @@ class Component : public Object {
   bool startPending_ = false;
   bool noUpdate_ = false;
   bool noLateUpdate_ = false;
+  const void* kind_ = nullptr;
 };
 
 }  // namespace engine
@@ -130,6 +135,16 @@ class Component : public Object {
 #include "platform/engine/scene/SceneObject.h"
 
 namespace engine {
+// `c` as a T, or null. A final class has no kind but its own, so its mark says it with one
+// compare, where a dynamic_cast walks the classes and compares their names.
+template <class T>
+T* ComponentAs(Component* c) {
+  if constexpr (std::is_final_v<T>)
+    return c->Kind() == &kComponentKind<std::remove_const_t<T>> ? static_cast<T*>(c) : nullptr;
+  else
+    return dynamic_cast<T*>(c);
+}
+
 template <class T>
 T* Component::GetComponent() const {
   return owner_->GetComponent<T>();

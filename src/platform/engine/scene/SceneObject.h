@@ -17,6 +17,13 @@ class Component;
 class Scene;
 class World;
 
+// A component class's mark, left by AddComponent: one address per class, whichever file asks.
+template <class T>
+inline constexpr char kComponentKind = 0;
+// `c` as a T, or null (Component.h).
+template <class T>
+T* ComponentAs(Component* c);
+
 class SceneObject : public Object {
  public:
   SceneObject(World& world, std::string name);
@@ -49,6 +56,7 @@ class SceneObject : public Object {
   template <class T, class... Args>
   T& AddComponent(Args&&... args) {
     auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+    owned->kind_ = &kComponentKind<T>;
     T& ref = *owned;
     Attach(std::move(owned));
     return ref;
@@ -103,7 +111,7 @@ class SceneObject : public Object {
 template <class T>
 T* SceneObject::GetComponent() const {
   for (const auto& c : components_)
-    if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    if (auto* t = ComponentAs<T>(c.get())) return t;
   return nullptr;
 }
 
@@ -111,7 +119,7 @@ template <class T>
 std::vector<T*> SceneObject::GetComponents() const {
   std::vector<T*> out;
   for (const auto& c : components_)
-    if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    if (auto* t = ComponentAs<T>(c.get())) out.push_back(t);
   return out;
 }
 
@@ -119,7 +127,7 @@ template <class T>
 void SceneObject::CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const {
   if (!includeInactive && !activeInHierarchy_ && scene_) return;
   for (const auto& c : components_) {
-    if (auto* t = dynamic_cast<T*>(c.get())) {
+    if (auto* t = ComponentAs<T>(c.get())) {
       out.push_back(t);
       if (firstOnly) return;
     }

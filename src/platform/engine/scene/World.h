@@ -257,7 +257,7 @@ std::vector<Found<T>> World::FindAll(bool includeTemplates) const {
   std::vector<Found<T>> out;
   for (Component* c : components_) {
     if (!c || c->destroying_) continue;
-    if (auto* t = dynamic_cast<T*>(c)) {
+    if (auto* t = ComponentAs<T>(c)) {
       Scene* scene = c->Owner().GetScene();
       if (!scene && !includeTemplates) continue;
       out.push_back({t, scene});
@@ -270,7 +270,7 @@ template <class T>
 T* World::FindFirst(bool includeTemplates) const {
   for (Component* c : components_) {
     if (!c || c->destroying_) continue;
-    if (auto* t = dynamic_cast<T*>(c)) {
+    if (auto* t = ComponentAs<T>(c)) {
       if (!includeTemplates && !c->Owner().GetScene()) continue;
       return t;
     }

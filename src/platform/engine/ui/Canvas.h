@@ -7,7 +7,7 @@
 
 namespace engine {
 
-class Canvas : public Component {
+class Canvas final : public Component {
  public:
   // Trees with a higher order draw later and take hits first; equal orders keep scene order.
   // Only a canvas on a scene root ranks; elsewhere it is part of the tree it sits in.

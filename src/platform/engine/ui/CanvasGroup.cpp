@@ -16,8 +16,7 @@ GroupState CanvasGroup::Apply(GroupState outer) const {
 
 GroupState CanvasGroup::ApplyGroupsOn(const SceneObject& object, GroupState state) {
   for (const auto& c : object.Components())
-    if (const auto* g = dynamic_cast<const CanvasGroup*>(c.get()); g && g->IsActiveAndEnabled())
-      state = g->Apply(state);
+    if (const auto* g = ComponentAs<const CanvasGroup>(c.get()); g && g->IsActiveAndEnabled()) state = g->Apply(state);
   return state;
 }
 

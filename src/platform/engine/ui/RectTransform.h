@@ -10,7 +10,7 @@
 
 namespace engine {
 
-class RectTransform : public Component {
+class RectTransform final : public Component {
  public:
   // Fractions of the parent's rect; equal min and max make a point anchor, different ones stretch.
   Vec2 anchorMin{0.5f, 0.5f};

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "common/UiFixture.h"
+#include "platform/engine/ui/CanvasGroup.h"
 
 namespace engine::test {
 namespace {
@@ -13,6 +14,31 @@ void ExpectRect(const Rect& r, Rect want) {
   EXPECT_FLOAT_EQ(r.y, want.y);
   EXPECT_FLOAT_EQ(r.w, want.w);
   EXPECT_FLOAT_EQ(r.h, want.h);
+}
+
+// The look-ups that tell a final class by its mark find exactly what a dynamic_cast finds, on
+// objects holding several kinds, two of one kind, and none.
+TEST_F(RectTransformTest, ComponentLookUpsFindWhatADynamicCastFinds) {
+  SceneObject& mixed = world.CreateObject("mixed", canvas);
+  mixed.AddComponent<RectTransform>();
+  mixed.AddComponent<Image>();
+  mixed.AddComponent<CanvasGroup>();
+  mixed.AddComponent<CanvasGroup>();
+  SceneObject& bare = world.CreateObject("bare", canvas);
+  bare.AddComponent<Image>();
+  for (SceneObject* o : {&mixed, &bare, canvas}) {
+    for (const auto& c : o->Components()) {
+      EXPECT_EQ(ComponentAs<RectTransform>(c.get()), dynamic_cast<RectTransform*>(c.get())) << o->Name();
+      EXPECT_EQ(ComponentAs<const CanvasGroup>(c.get()), dynamic_cast<const CanvasGroup*>(c.get())) << o->Name();
+      EXPECT_EQ(ComponentAs<Canvas>(c.get()), dynamic_cast<Canvas*>(c.get())) << o->Name();
+      EXPECT_EQ(ComponentAs<Graphic>(c.get()), dynamic_cast<Graphic*>(c.get())) << o->Name();
+    }
+  }
+  EXPECT_EQ(mixed.GetComponents<CanvasGroup>().size(), 2u);
+  EXPECT_EQ(mixed.GetComponent<CanvasGroup>(), mixed.GetComponents<CanvasGroup>().front());
+  EXPECT_EQ(bare.GetComponent<RectTransform>(), nullptr);
+  EXPECT_NE(mixed.GetComponent<RectTransform>(), nullptr);
+  EXPECT_EQ(canvas->GetComponentInChildren<CanvasGroup>(), mixed.GetComponent<CanvasGroup>());
 }
 
 TEST_F(RectTransformTest, CanvasSpansTheReferenceCanvasCentredOnIt) {
