@@ -30,8 +30,7 @@ bool White(const Mod& m) { return m.a == 255 && m.r == 255 && m.g == 255 && m.b 
 // Eight-pixel lanes where the CPU has them, unless a test asks for four.
 bool wideLanesWanted = true;
 const kernels::Kernels* Lanes() {
-  static const kernels::Kernels* wide = kernels::HasWideLanes() ? kernels::WideTable() : nullptr;
-  return wide && wideLanesWanted ? wide : kernels::Narrow();
+  return wideLanesWanted && kernels::HasWideLanes() ? kernels::WideTable() : kernels::Narrow();
 }
 
 Mod MakeMod(std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t a) {
@@ -243,8 +242,7 @@ RowSpan Joined(RowSpan a, RowSpan b) {
 // blend, where the others change nothing; false when none may. Every way of sampling reads
 // texels within one column and one row of the point (clamped into the texture), so the spans of
 // the rows the row's points pass over, widened by a texel and then a pixel for rounding, bound
-// the pixels that matter.
-// `invPua` is 1 / pua, which a triangle's rows share.
+// the pixels that matter. `invPua` is 1 / pua, which a triangle's rows share.
 [[gnu::always_inline]] inline bool TrimToTexels(const Image& img, float pua, float invPua, float pva, float rowU,
                                                 float rowV, int& xs, int& xe) {
   const float fx0 = static_cast<float>(xs) + 0.5f, fx1 = static_cast<float>(xe) - 0.5f;

@@ -27,9 +27,10 @@ struct SpanTriangle {
   Mod tint;
 };
 
-// One row's pixels [xs, xe) of `out`; its texel point at pixel 0's centre is (rowU, rowV) less
-// the step. A last short step may run on to `limit`, writing back what it read past xe. No
-// defaults: a triangle keeps a batch of these, filled as its rows come.
+// One row's pixels [xs, xe) of `out`, never empty; pixel x's centre samples the texel point
+// (rowU + du (x + 0.5), rowV + dv (x + 0.5)). A last short step may run on to `limit`, writing
+// back what it read past xe. No defaults: a triangle keeps a batch of these, filled as its rows
+// come.
 struct SpanRow {
   std::uint32_t* out;
   int xs, xe, limit;

@@ -181,11 +181,10 @@ struct L256 {
   // A texture drawn near its size, not turned far, samples runs of at most 16 texels of one
   // row or two along eight pixels: two loads and a shuffle a run, where a gather costs a load a
   // texel. Finds the run's start (`first`, the texel of the first pixel), each pixel's column
-  // in it and whether it lies on the row below (`lower`, all ones); false where the samples
-  // stray further, or the runs (`rows` of them from each pixel's, plus one where the samples
-  // cross a row) would leave the image.
-  static bool InRuns(I x, I y, I at, int width, int size, int rows, int widest, int& first, I& column, I& lower,
-                     bool& crossing) {
+  // in it (at most `widest`) and whether it lies on the row below (`lower`, all ones); false
+  // where the samples stray further, or the runs (each pixel's row and the one below it, and one
+  // more where the samples cross a row) would leave the image.
+  static bool InRuns(I x, I y, I at, int width, int size, int widest, int& first, I& column, I& lower, bool& crossing) {
     first = _mm256_cvtsi256_si32(at);
     column = _mm256_sub_epi32(x, _mm256_set1_epi32(_mm256_cvtsi256_si32(x)));
     const I down = _mm256_sub_epi32(y, _mm256_set1_epi32(_mm256_cvtsi256_si32(y)));
@@ -195,7 +194,7 @@ struct L256 {
       return false;
     crossing = !_mm256_testz_si256(down, down);
     lower = _mm256_cmpeq_epi32(down, _mm256_set1_epi32(1));
-    return first + (rows - (crossing ? 0 : 1)) * width + 16 <= size;
+    return first + (crossing ? 2 : 1) * width + 16 <= size;
   }
   // The run's texels at `column` (within 0 .. 15) from `p`.
   static I FromRun(const std::uint32_t* p, I column) {
@@ -212,7 +211,7 @@ struct L256 {
     int first;
     I column, lower;
     bool crossing;
-    if (InRuns(x, y, at, width, size, 2, 15, first, column, lower, crossing)) {
+    if (InRuns(x, y, at, width, size, 15, first, column, lower, crossing)) {
       top = FromRuns(base + first, width, column, lower, crossing);
       bottom = FromRuns(base + first + width, width, column, lower, crossing);
       return;
@@ -226,7 +225,7 @@ struct L256 {
     I column, lower;
     bool crossing;
     // The texel right of each must be in the run too.
-    if (InRuns(x, y, at, width, size, 2, 14, first, column, lower, crossing)) {
+    if (InRuns(x, y, at, width, size, 14, first, column, lower, crossing)) {
       const I right = _mm256_add_epi32(column, one);
       a = FromRuns(base + first, width, column, lower, crossing);
       b = FromRuns(base + first, width, right, lower, crossing);

@@ -80,6 +80,7 @@ struct Setup {
   typename L::I mod, stride;
   typename L::F maxU, maxV, du, dv;
   typename L::F tapMaxU, tapMaxV;  // where a filtered sample's point is kept
+  int texels;                      // the image's, for the lanes that read whole runs of them
   [[gnu::always_inline]] explicit Setup(const SpanTriangle& k)
       : mod(ModLanes<L>(k.tint)),
         stride(L::Set32(static_cast<std::uint32_t>(k.image->width) << 16 | 1u)),
@@ -88,7 +89,8 @@ struct Setup {
         du(L::SetF(k.du)),
         dv(L::SetF(k.dv)),
         tapMaxU(L::SetF(static_cast<float>(k.image->width) - (1.f + 1.f / 256.f))),
-        tapMaxV(L::SetF(static_cast<float>(k.image->height) - (1.f + 1.f / 256.f))) {}
+        tapMaxV(L::SetF(static_cast<float>(k.image->height) - (1.f + 1.f / 256.f))),
+        texels(k.image->width * k.image->height) {}
 };
 
 // The texels at points (u, v): the nearest one (kFilter 0), the two rows around the point
@@ -112,7 +114,7 @@ template <class L, int kFilter>
     const typename L::I fy = L::Truncate(L::Mul(L::Sub(v, L::ToFloat(y)), scale));
     const typename L::I i = at(x, y);
     typename L::I top, bottom;
-    L::GatherDown(px, x, y, i, img.width, img.width * img.height, top, bottom);
+    L::GatherDown(px, x, y, i, img.width, k.texels, top, bottom);
     if (L::AllZero(L::Or(top, bottom))) return L::Zero();
     return Mixed<L>(top, bottom, Weights<L>(fy));
   } else {
@@ -122,7 +124,7 @@ template <class L, int kFilter>
     const typename L::I fx = L::Truncate(L::Mul(L::Sub(u, L::ToFloat(x)), scale));
     const typename L::I fy = L::Truncate(L::Mul(L::Sub(v, L::ToFloat(y)), scale));
     typename L::I a, b, c, d;
-    L::GatherSquare(px, x, y, at(x, y), img.width, img.width * img.height, a, b, c, d);
+    L::GatherSquare(px, x, y, at(x, y), img.width, k.texels, a, b, c, d);
     if (L::AllZero(L::Or(L::Or(a, b), L::Or(c, d)))) return L::Zero();
     // Down first, the left texels and the right ones, then across, unpacked only once.
     const Weights<L> wy(fy), wx(fx);
@@ -162,6 +164,7 @@ template <class L>
 template <class L, Blend B, bool kTint, bool kShaded, int kFilter>
 [[gnu::always_inline]] inline int Steps(const SpanTriangle& t, const Setup<L>& k, const SpanRow& r, int x) {
   constexpr int kN = L::kN;
+  constexpr bool kTinted = kTint || kShaded;
   const typename L::F ru = L::SetF(r.rowU), rv = L::SetF(r.rowV), step = L::SetF(static_cast<float>(kN));
   typename L::F fx = L::Add(L::IotaF(), L::SetF(static_cast<float>(x) + 0.5f));
   const int xe = r.xe;
@@ -176,7 +179,7 @@ template <class L, Blend B, bool kTint, bool kShaded, int kFilter>
     if constexpr (kShaded) ShadeMods<L>(*r.shade, fx, modLo, modHi);
     std::uint32_t* d = r.out + x;
     const typename L::I before = L::Load(d);
-    typename L::I after = Over < L, B, kTint || kShaded > (before, s, modLo, modHi);
+    typename L::I after = Over<L, B, kTinted>(before, s, modLo, modHi);
     if (x + kN > xe) {
       const typename L::I past = L::Greater32(L::Add32(L::Iota(), L::Set32(static_cast<std::uint32_t>(x))),
                                               L::Set32(static_cast<std::uint32_t>(xe - 1)));
@@ -223,9 +226,9 @@ void SpanEntry(const SpanTriangle& t, SpanRow* rows, int count) {
     prefetchAt(r, r.xe - 1);
     _mm_prefetch(reinterpret_cast<const char*>(r.out + r.xs), _MM_HINT_T0);
   };
-  if (count > 0 && rows[0].xs < rows[0].xe) prefetch(rows[0]);
+  if (count > 0) prefetch(rows[0]);
   for (int i = 0; i < count; ++i) {
-    if (i + 1 < count && rows[i + 1].xs < rows[i + 1].xe) prefetch(rows[i + 1]);
+    if (i + 1 < count) prefetch(rows[i + 1]);
     rows[i].xs = Steps<L, B, T != kWhite, T == kShaded, kFilter>(t, k, rows[i], rows[i].xs);
     narrowLeft = narrowLeft || rows[i].xs < rows[i].xe;
   }
