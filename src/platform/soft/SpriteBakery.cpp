@@ -4,6 +4,7 @@
 #include "platform/soft/SpriteBakery.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "platform/engine/core/Compat.h"
@@ -42,22 +43,32 @@ const SpriteBakery::Sprite* SpriteBakery::Find(const Image& source, std::uint64_
     return nullptr;
   const PixelRect at{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x0 + w), static_cast<int>(y0 + h)};
 
-  shape_.clear();
-  for (int k = 0; k < count; ++k) {
+  // The shape is its positions from the corner and its uvs; hashed as it is read, it is kept
+  // only once baked. Until then an entry just marks a shape seen last frame: baking draws the
+  // item's own vertices, so telling shapes apart by hash alone cannot draw a wrong copy.
+  auto shapeAt = [&](int k) {
     const Vertex& v = vertices[static_cast<std::size_t>(indices[k])];
-    shape_.insert(shape_.end(), {v.position.x - x0, v.position.y - y0, v.uv.x, v.uv.y});
-  }
+    return std::array<float, 4>{v.position.x - x0, v.position.y - y0, v.uv.x, v.uv.y};
+  };
   std::uint64_t hash = Hash(Hash(14695981039346656037ull, static_cast<std::uint32_t>(sourceId)),
                             static_cast<std::uint32_t>(sourceId >> 32));
-  for (const float f : shape_) hash = Hash(hash, engine::BitCast<std::uint32_t>(f));
+  for (int k = 0; k < count; ++k)
+    for (const float f : shapeAt(k)) hash = Hash(hash, engine::BitCast<std::uint32_t>(f));
+  auto sameShape = [&](const std::vector<float>& shape) {
+    if (shape.size() != static_cast<std::size_t>(count) * 4) return false;
+    for (int k = 0; k < count; ++k)
+      if (!std::equal(shape.begin() + k * 4, shape.begin() + k * 4 + 4, shapeAt(k).begin())) return false;
+    return true;
+  };
 
   auto [first, last] = entries_.equal_range(hash);
   auto it = std::find_if(first, last, [&](const auto& kv) {
     const Entry& e = kv.second;
-    return e.sourceId == sourceId && e.at.Width() == at.Width() && e.at.Height() == at.Height() && e.shape == shape_;
+    return e.sourceId == sourceId && e.at.Width() == at.Width() && e.at.Height() == at.Height() &&
+           (e.pixels.empty() || sameShape(e.shape));
   });
   if (it == last) {
-    entries_.emplace(hash, Entry{sourceId, at, shape_, {}, {}, {}, frame_});
+    entries_.emplace(hash, Entry{sourceId, at, {}, {}, {}, {}, frame_});
     return nullptr;
   }
   Entry& e = it->second;
@@ -66,6 +77,11 @@ const SpriteBakery::Sprite* SpriteBakery::Find(const Image& source, std::uint64_
     // Items of one shape share the entry: the one baking now may stand elsewhere than the one
     // that made it, and its vertices are moved from where it stands.
     e.at = at;
+    e.shape.clear();
+    for (int k = 0; k < count; ++k) {
+      const std::array<float, 4> corner = shapeAt(k);
+      e.shape.insert(e.shape.end(), corner.begin(), corner.end());
+    }
     Bake(source, e, vertices, indices, count);
   }
   e.lastUsed = frame_;

@@ -46,7 +46,7 @@ class SpriteBakery {
   struct Entry {
     std::uint64_t sourceId = 0;
     PixelRect at;                       // pixels it covers on the target
-    std::vector<float> shape;           // positions from `at`'s corner and uvs, per index
+    std::vector<float> shape;           // positions from `at`'s corner and uvs, per index, once baked
     std::vector<std::uint32_t> pixels;  // premultiplied; empty until its second frame
     std::vector<RowSpan> spans;
     Sprite sprite;
@@ -55,7 +55,6 @@ class SpriteBakery {
   void Bake(const Image& source, Entry& e, const std::vector<Vertex>& vertices, const int* indices, int count);
 
   std::unordered_multimap<std::uint64_t, Entry> entries_;  // by a hash of source and shape
-  std::vector<float> shape_;                               // scratch
   std::vector<Vertex> local_;                              // scratch
   std::vector<int> localIndices_;                          // scratch
   std::uint64_t frame_ = 0;

@@ -50,6 +50,34 @@ TEST(SpriteBakeryTest, AShapeFirstSeenElsewhereIsBakedFromTheItemThatBakesIt) {
   EXPECT_EQ(OpaqueTexels(*again), 16) << "the same copy serves the first";
 }
 
+// A baked copy is served only to the shape it was baked from: within the same bounds, a
+// picture sampled another way (here mirrored) is new, and once steady it is baked from its own
+// vertices, not served the first copy.
+TEST(SpriteBakeryTest, AChangedShapeWithinTheSameBoundsIsNeverServedTheOldCopy) {
+  std::vector<std::uint32_t> texels(16, 0xFF000000u);
+  for (int y = 0; y < 4; ++y) texels[static_cast<std::size_t>(y) * 4] = 0xFFFFFFFFu;  // a white left column
+  const Image picture{texels.data(), 4, 4};
+  auto leftColumn = [](const SpriteBakery::Sprite& s) { return s.image.pixels[0]; };
+  SpriteBakery bakery;
+  Quad plain(10, 10), mirrored(10, 10);
+  for (Vertex& v : mirrored.vertices) v.uv.x = 1 - v.uv.x;
+  bakery.Find(picture, 1, plain.vertices, plain.indices, 6);
+  bakery.EndFrame();
+  const SpriteBakery::Sprite* baked = bakery.Find(picture, 1, plain.vertices, plain.indices, 6);
+  ASSERT_NE(baked, nullptr);
+  EXPECT_EQ(leftColumn(*baked), 0xFFFFFFFFu);
+  bakery.EndFrame();
+  EXPECT_EQ(bakery.Find(picture, 1, mirrored.vertices, mirrored.indices, 6), nullptr) << "new: drawn directly";
+  bakery.EndFrame();
+  const SpriteBakery::Sprite* flipped = bakery.Find(picture, 1, mirrored.vertices, mirrored.indices, 6);
+  ASSERT_NE(flipped, nullptr);
+  EXPECT_EQ(leftColumn(*flipped), 0xFF000000u) << "baked from the mirrored vertices";
+  EXPECT_EQ(flipped->image.pixels[3], 0xFFFFFFFFu);
+  const SpriteBakery::Sprite* again = bakery.Find(picture, 1, plain.vertices, plain.indices, 6);
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(leftColumn(*again), 0xFFFFFFFFu) << "the first copy is still its own shape's";
+}
+
 // A steady tint is applied once, to a copy of the baked sprite; blending that copy untinted
 // must give exactly the pixels the tinted draw gives, and a changed tint must not be served the
 // old copy.
