@@ -239,10 +239,13 @@ RowSpan Joined(RowSpan a, RowSpan b) {
 }
 
 // Narrows a row's pixels [xs, xe) to those that may sample a texel that is not clear, for a
-// blend, where the others change nothing; false when none may. Every way of sampling reads
-// texels within one column and one row of the point (clamped into the texture), so the spans of
-// the rows the row's points pass over, widened by a texel and then a pixel for rounding, bound
-// the pixels that matter. `invPua` is 1 / pua, which a triangle's rows share.
+// blend, where the others change nothing; false when none may. The nearest texel and the
+// filter down the rows read the column under the point (clamped into the texture), the full
+// filter that column and the next from half a texel to the left; rows within one of the point.
+// So the spans of the rows the row's points pass over bound the pixels that matter, widened
+// by half a texel for the full filter and then by a pixel and a half for rounding. `invPua` is
+// 1 / pua, which a triangle's rows share.
+template <int kFilter>
 [[gnu::always_inline]] inline bool TrimToTexels(const Image& img, float pua, float invPua, float pva, float rowU,
                                                 float rowV, int& xs, int& xe) {
   const float fx0 = static_cast<float>(xs) + 0.5f, fx1 = static_cast<float>(xe) - 0.5f;
@@ -261,14 +264,15 @@ RowSpan Joined(RowSpan a, RowSpan b) {
   if (first >= end) return false;
   // Points past a side sample its edge column, so a span reaching it reaches on past it.
   constexpr float kFar = 1e30f;
-  const float uLo = first <= 1 ? -kFar : static_cast<float>(first) - 1.5f;
-  const float uHi = end >= img.width - 1 ? kFar : static_cast<float>(end) + 1.5f;
+  constexpr bool kPair = kFilter == 2;  // reads the column right of the point's too
+  const float uLo = first <= (kPair ? 1 : 0) ? -kFar : static_cast<float>(first) - (kPair ? 0.5f : 0.f);
+  const float uHi = end >= img.width - (kPair ? 1 : 0) ? kFar : static_cast<float>(end) + (kPair ? 0.5f : 0.f);
   if (std::fabs(u1 - u0) < 0.5f) return std::max(u0, u1) >= uLo && std::min(u0, u1) <= uHi;
   float a = (uLo - rowU) * invPua, b = (uHi - rowU) * invPua;
   if (a > b) std::swap(a, b);
-  // Pixel x's centre is x + 0.5: a pixel and a half to spare each side, and the truncation's.
-  xs = ClampToInt(a - 3.f, xs, xe);
-  xe = ClampToInt(b + 3.f, xs, xe);
+  // Pixel x's centre is x + 0.5; a pixel and a half to spare each side for rounding.
+  xs = ClampToInt(a - 2.f, xs, xe);
+  xe = ClampToInt(b + 1.5f, xs, xe);
   return xs < xe;
 }
 
@@ -408,7 +412,8 @@ void TrianglePixels(const Target& t, const Image& img, const Corner (&v)[3], int
     // samples the same texel however the row is clipped.
     const float rowU = pu.b * cy + pu.c, rowV = pv.b * cy + pv.c;
     // Finding the clear ends costs about what several pixels do; short rows are drawn whole.
-    if (B != Blend::None && img.spans && xe - xs >= 16 && !TrimToTexels(img, pu.a, invPua, pv.a, rowU, rowV, xs, xe))
+    if (B != Blend::None && img.spans && xe - xs >= 16 &&
+        !TrimToTexels<kFilter>(img, pu.a, invPua, pv.a, rowU, rowV, xs, xe))
       continue;
     if constexpr (kShaded) shades[pending] = ShadeAlong(shade, cy);
     rows[pending] = {t.pixels + static_cast<std::ptrdiff_t>(y + oy) * t.stride + ox,

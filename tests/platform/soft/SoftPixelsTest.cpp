@@ -491,6 +491,8 @@ TEST(SoftPixelsTest, SkippingClearTexelsChangesNoPixel) {
       {"upside down", 1.2f, 1.3f, 3.1f, 0.f, 1.f, amber, white},
       {"sampled past its sides", 2.f, 2.f, 0.2f, -0.4f, 1.5f, white, white},
       {"lying flat: many texel rows a pixel row", 6.f, 0.1f, 1.2f, 0.f, 1.f, white, white},
+      {"near its size across, leaning a little", 1.03f, 1.4f, 0.03f, 0.f, 1.f, white, white},
+      {"mirrored both ways", 1.1f, 1.3f, 0.f, 1.f, 0.f, amber, amber},
   };
   const int indices[6] = {0, 1, 2, 0, 2, 3};
   for (const Case& c : cases) {
