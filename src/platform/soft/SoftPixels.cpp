@@ -285,30 +285,118 @@ struct Corner {
   Color color;
 };
 
+// A triangle set up to draw: its edges, facing so that its inside is positive, its texel
+// planes and its rows' reach.
+struct Piece {
+  Plane e[3];
+  Plane pu, pv;
+  float area = 0, minY = 0, maxY = 0;
+};
+
+// A corner attribute spread over the triangle: the barycentric blend as a plane.
+Plane Spread(const Piece& p, float a0, float a1, float a2) {
+  const float inv = 1.f / p.area;
+  return {(p.e[0].a * a0 + p.e[1].a * a1 + p.e[2].a * a2) * inv, (p.e[0].b * a0 + p.e[1].b * a1 + p.e[2].b * a2) * inv,
+          (p.e[0].c * a0 + p.e[1].c * a1 + p.e[2].c * a2) * inv};
+}
+
+// False for a triangle with no inside.
+bool SetUp(const Image& img, const Corner (&v)[3], Piece& p) {
+  p.e[0] = EdgeOf(v[1].p, v[2].p);
+  p.e[1] = EdgeOf(v[2].p, v[0].p);
+  p.e[2] = EdgeOf(v[0].p, v[1].p);
+  float area = p.e[0].At(v[0].p.x, v[0].p.y);
+  if (!(std::fabs(area) > 0.f) || !std::isfinite(area)) return false;
+  if (area < 0) {
+    for (Plane& e : p.e) e = {-e.a, -e.b, -e.c};
+    area = -area;
+  }
+  p.area = area;
+  const float w = static_cast<float>(img.width), h = static_cast<float>(img.height);
+  p.pu = Spread(p, v[0].uv.x * w, v[1].uv.x * w, v[2].uv.x * w);
+  p.pv = Spread(p, v[0].uv.y * h, v[1].uv.y * h, v[2].uv.y * h);
+  p.minY = std::min({v[0].p.y, v[1].p.y, v[2].p.y});
+  p.maxY = std::max({v[0].p.y, v[1].p.y, v[2].p.y});
+  return true;
+}
+
+// Where rows y .. y+3 of a triangle start and end within the clip's columns; rows whose centres
+// lie outside have start >= end.
+[[gnu::always_inline]] inline void RowBounds4(const Plane (&e)[3], int y, const PixelRect& clip, int (&rowStart)[4],
+                                              int (&rowEnd)[4]) {
+#if defined(__SSE2__)
+  const __m128 cy4 = _mm_add_ps(_mm_cvtepi32_ps(_mm_set_epi32(y + 3, y + 2, y + 1, y)), _mm_set1_ps(0.5f));
+  const __m128 lo = _mm_set1_ps(static_cast<float>(clip.x0)), hi = _mm_set1_ps(static_cast<float>(clip.x1));
+  __m128i xs4 = _mm_set1_epi32(clip.x0), xe4 = _mm_set1_epi32(clip.x1);
+  for (const Plane& edge : e) {
+    if (edge.a == 0.f) {
+      // Along the row: all in or all out; a row exactly on it goes to one side only.
+      const __m128 r = _mm_add_ps(_mm_mul_ps(_mm_set1_ps(edge.b), cy4), _mm_set1_ps(edge.c));
+      const __m128 in = edge.b > 0.f ? _mm_cmpge_ps(r, _mm_setzero_ps()) : _mm_cmpgt_ps(r, _mm_setzero_ps());
+      // An outside row ends where it starts.
+      xe4 = _mm_or_si128(_mm_and_si128(_mm_castps_si128(in), xe4),
+                         _mm_andnot_si128(_mm_castps_si128(in), _mm_set1_epi32(clip.x0)));
+      continue;
+    }
+    const __m128i at = EdgeAt4(edge, cy4, lo, hi);
+    if (edge.a > 0.f) {
+      const __m128i later = _mm_cmpgt_epi32(at, xs4);
+      xs4 = _mm_or_si128(_mm_and_si128(later, at), _mm_andnot_si128(later, xs4));
+    } else {
+      const __m128i earlier = _mm_cmplt_epi32(at, xe4);
+      xe4 = _mm_or_si128(_mm_and_si128(earlier, at), _mm_andnot_si128(earlier, xe4));
+    }
+  }
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(rowStart), xs4);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(rowEnd), xe4);
+#else
+  for (int i = 0; i < 4; ++i) {
+    const float rowCy = static_cast<float>(y + i) + 0.5f;
+    int xs = clip.x0, xe = clip.x1;
+    bool inside = true;
+    for (const Plane& edge : e) {
+      const float r = edge.b * rowCy + edge.c;
+      if (edge.a == 0.f) {
+        // Along the row: all in or all out; a row exactly on it goes to one side only.
+        inside = inside && (r > 0.f || (r == 0.f && edge.b > 0.f));
+        continue;
+      }
+      // Pixel centres on the edge belong to the triangle it bounds on the left.
+      const int at = ClampToInt(std::ceil(-r / edge.a - 0.5f), clip.x0, clip.x1);
+      if (edge.a > 0.f)
+        xs = std::max(xs, at);
+      else
+        xe = std::min(xe, at);
+    }
+    rowStart[i] = xs;
+    rowEnd[i] = inside ? xe : xs;
+  }
+#endif
+}
+
+// The pixels of one triangle (`right` null), or of two that share an edge, `left` on its left
+// and `right` on its right. A row they both cover, meeting at the edge, is drawn as one, each
+// pixel sampled by the planes of the triangle it lies in: the same pixels as drawing them one
+// by one (`leftFirst` says which was first), for half the rows' setting up. Colours come from
+// `v`, the first triangle's corners; a shaded triangle is drawn alone.
 template <Blend B, bool kShaded, int kFilter>
-void TrianglePixels(const Target& t, const Image& img, const Corner (&v)[3], int ox, int oy, const Plane& pu,
-                    const Plane& pv, const Plane (&e)[3], float area) {
-  const float minY = std::min({v[0].p.y, v[1].p.y, v[2].p.y}), maxY = std::max({v[0].p.y, v[1].p.y, v[2].p.y});
+void PiecePixels(const Target& t, const Image& img, const Corner (&v)[3], const Piece& left, const Piece* right,
+                 bool leftFirst, int ox, int oy) {
+  const Piece& other = right ? *right : left;
+  const float minY = std::min(left.minY, other.minY), maxY = std::max(left.maxY, other.maxY);
   const PixelRect clip{t.clip.x0 - ox, t.clip.y0 - oy, t.clip.x1 - ox, t.clip.y1 - oy};
   const int y0 = ClampToInt(std::floor(minY), clip.y0, clip.y1);
   const int y1 = ClampToInt(std::ceil(maxY), clip.y0, clip.y1);
 
-  // A corner attribute spread over the triangle: the barycentric blend as a plane.
-  auto spread = [&](float a0, float a1, float a2) {
-    const float inv = 1.f / area;
-    return Plane{(e[0].a * a0 + e[1].a * a1 + e[2].a * a2) * inv, (e[0].b * a0 + e[1].b * a1 + e[2].b * a2) * inv,
-                 (e[0].c * a0 + e[1].c * a1 + e[2].c * a2) * inv};
-  };
-  const float w = static_cast<float>(img.width), h = static_cast<float>(img.height);
   Shade shade;
   if constexpr (kShaded) {
-    auto channel = [&](auto get) { return spread(get(v[0].color), get(v[1].color), get(v[2].color)); };
+    auto channel = [&](auto get) { return Spread(left, get(v[0].color), get(v[1].color), get(v[2].color)); };
     shade = {channel([](Color c) { return float(c.r); }), channel([](Color c) { return float(c.g); }),
              channel([](Color c) { return float(c.b); }), channel([](Color c) { return float(c.a); })};
   }
   const Mod flat = MakeMod(v[0].color);
   const bool white = White(flat);
-  const float maxU = w - 1.f, maxV = h - 1.f;
+  const float maxU = static_cast<float>(img.width) - 1.f, maxV = static_cast<float>(img.height) - 1.f;
 
   // The lanes multiply texel indices in 16 bits.
   const kernels::Kernels* lanes = img.width < 32768 && img.height < 32768 ? Lanes() : nullptr;
@@ -316,8 +404,8 @@ void TrianglePixels(const Target& t, const Image& img, const Corner (&v)[3], int
                                                                         : white ? kernels::kWhite
                                                                                 : kernels::kFlat][kFilter]
                                      : nullptr;
-  const kernels::SpanTriangle lanesTriangle{&img, pu.a, pv.a, flat};
-  const float invPua = 1.f / pu.a;
+  const kernels::SpanTriangle lanesTriangle{&img, left.pu.a, left.pv.a, flat, other.pu.a, other.pv.a};
+  const float invLeft = 1.f / left.pu.a, invRight = 1.f / other.pu.a;
   // Rows go to the lanes a batch at a time, which share the setting up; what the lanes leave
   // of each, the scalar loop draws.
   constexpr int kBatch = 16;
@@ -331,7 +419,9 @@ void TrianglePixels(const Target& t, const Image& img, const Corner (&v)[3], int
       std::uint32_t* out = row.out;
       for (int x = row.xs; x < row.xe; ++x) {
         const float fx = static_cast<float>(x) + 0.5f;
-        const float u = pu.a * fx + row.rowU, tv = pv.a * fx + row.rowV;
+        const bool pastSplit = !kShaded && x >= row.split;
+        const float u = pastSplit ? other.pu.a * fx + row.rowU2 : left.pu.a * fx + row.rowU;
+        const float tv = pastSplit ? other.pv.a * fx + row.rowV2 : left.pv.a * fx + row.rowV;
         std::uint32_t p;
         if constexpr (kFilter == 2) {
           p = Filtered(img, TapAt(img, u, tv));
@@ -351,110 +441,114 @@ void TrianglePixels(const Target& t, const Image& img, const Corner (&v)[3], int
     }
     pending = 0;
   };
-  // Each row's first and end pixel; rows whose centres lie outside have xs >= xe.
-  alignas(16) int rowStart[4], rowEnd[4];
+  int leftStart[4], leftEnd[4], rightStart[4] = {}, rightEnd[4] = {};
   for (int y = y0; y < y1; ++y) {
     const float cy = static_cast<float>(y) + 0.5f;
     const int lane = (y - y0) & 3;
     if (lane == 0) {
-#if defined(__SSE2__)
-      const __m128 cy4 = _mm_add_ps(_mm_cvtepi32_ps(_mm_set_epi32(y + 3, y + 2, y + 1, y)), _mm_set1_ps(0.5f));
-      const __m128 lo = _mm_set1_ps(static_cast<float>(clip.x0)), hi = _mm_set1_ps(static_cast<float>(clip.x1));
-      __m128i xs4 = _mm_set1_epi32(clip.x0), xe4 = _mm_set1_epi32(clip.x1);
-      for (const Plane& edge : e) {
-        if (edge.a == 0.f) {
-          // Along the row: all in or all out; a row exactly on it goes to one side only.
-          const __m128 r = _mm_add_ps(_mm_mul_ps(_mm_set1_ps(edge.b), cy4), _mm_set1_ps(edge.c));
-          const __m128 in = edge.b > 0.f ? _mm_cmpge_ps(r, _mm_setzero_ps()) : _mm_cmpgt_ps(r, _mm_setzero_ps());
-          // An outside row ends where it starts.
-          xe4 = _mm_or_si128(_mm_and_si128(_mm_castps_si128(in), xe4),
-                             _mm_andnot_si128(_mm_castps_si128(in), _mm_set1_epi32(clip.x0)));
-          continue;
-        }
-        const __m128i at = EdgeAt4(edge, cy4, lo, hi);
-        if (edge.a > 0.f) {
-          const __m128i later = _mm_cmpgt_epi32(at, xs4);
-          xs4 = _mm_or_si128(_mm_and_si128(later, at), _mm_andnot_si128(later, xs4));
-        } else {
-          const __m128i earlier = _mm_cmplt_epi32(at, xe4);
-          xe4 = _mm_or_si128(_mm_and_si128(earlier, at), _mm_andnot_si128(earlier, xe4));
-        }
-      }
-      _mm_store_si128(reinterpret_cast<__m128i*>(rowStart), xs4);
-      _mm_store_si128(reinterpret_cast<__m128i*>(rowEnd), xe4);
-#else
-      for (int i = 0; i < 4; ++i) {
-        const float rowCy = static_cast<float>(y + i) + 0.5f;
-        int xs = clip.x0, xe = clip.x1;
-        bool inside = true;
-        for (const Plane& edge : e) {
-          const float r = edge.b * rowCy + edge.c;
-          if (edge.a == 0.f) {
-            // Along the row: all in or all out; a row exactly on it goes to one side only.
-            inside = inside && (r > 0.f || (r == 0.f && edge.b > 0.f));
-            continue;
-          }
-          // Pixel centres on the edge belong to the triangle it bounds on the left.
-          const int at = ClampToInt(std::ceil(-r / edge.a - 0.5f), clip.x0, clip.x1);
-          if (edge.a > 0.f)
-            xs = std::max(xs, at);
-          else
-            xe = std::min(xe, at);
-        }
-        rowStart[i] = xs;
-        rowEnd[i] = inside ? xe : xs;
-      }
-#endif
+      RowBounds4(left.e, y, clip, leftStart, leftEnd);
+      if (right) RowBounds4(right->e, y, clip, rightStart, rightEnd);
     }
-    int xs = rowStart[lane], xe = rowEnd[lane];
-    if (xs >= xe) continue;
+    int xsL = leftStart[lane], xeL = leftEnd[lane], xsR = rightStart[lane], xeR = rightEnd[lane];
+    bool hasL = xsL < xeL, hasR = xsR < xeR;
+    if (!hasL && !hasR) continue;
     // Texel coordinates from the planes at each pixel, not stepped along the row: a pixel then
     // samples the same texel however the row is clipped.
-    const float rowU = pu.b * cy + pu.c, rowV = pv.b * cy + pv.c;
+    const float rowUL = left.pu.b * cy + left.pu.c, rowVL = left.pv.b * cy + left.pv.c;
+    const float rowUR = other.pu.b * cy + other.pu.c, rowVR = other.pv.b * cy + other.pv.c;
+    const bool meet = hasL && hasR && xeL == xsR;
+    const int split = xeL;
     // Finding the clear ends costs about what several pixels do; short rows are drawn whole.
-    if (B != Blend::None && img.spans && xe - xs >= 16 &&
-        !TrimToTexels<kFilter>(img, pu.a, invPua, pv.a, rowU, rowV, xs, xe))
-      continue;
-    if constexpr (kShaded) shades[pending] = ShadeAlong(shade, cy);
-    rows[pending] = {t.pixels + static_cast<std::ptrdiff_t>(y + oy) * t.stride + ox,
-                     xs,
-                     xe,
-                     clip.x1,
-                     rowU,
-                     rowV,
-                     &shades[kShaded ? pending : 0]};
-    if (++pending == kBatch) flush();
+    if (B != Blend::None && img.spans) {
+      if (hasL && xeL - xsL >= 16)
+        hasL = TrimToTexels<kFilter>(img, left.pu.a, invLeft, left.pv.a, rowUL, rowVL, xsL, xeL);
+      if (hasR && xeR - xsR >= 16)
+        hasR = TrimToTexels<kFilter>(img, other.pu.a, invRight, other.pv.a, rowUR, rowVR, xsR, xeR);
+    }
+    std::uint32_t* out = t.pixels + static_cast<std::ptrdiff_t>(y + oy) * t.stride + ox;
+    auto add = [&](int xs, int xe, int at) {
+      const ShadeRow* rowShade = &shades[kShaded ? pending : 0];
+      if constexpr (kShaded) shades[pending] = ShadeAlong(shade, cy);
+      rows[pending] = {out, xs, xe, clip.x1, rowUL, rowVL, rowShade, at, rowUR, rowVR};
+      ++pending;
+    };
+    if (meet && hasL && hasR) {
+      add(xsL, xeR, split);
+    } else {
+      // Each alone, in the order they were given; all of a left row lies before its split.
+      auto addLeft = [&] {
+        if (hasL) add(xsL, xeL, xeL);
+      };
+      auto addRight = [&] {
+        if (hasR) add(xsR, xeR, xsR);
+      };
+      if (leftFirst) {
+        addLeft();
+        addRight();
+      } else {
+        addRight();
+        addLeft();
+      }
+    }
+    if (pending > kBatch - 2) flush();
   }
   flush();
 }
 
-// A triangle's edges and texel planes, then its pixels: filtered where it is scaled or turned.
+// Additive layers (flames, glows, sparks) are soft light: across their rows the grain does not
+// show, but a row repeated where a flame is stretched a little reads as a seam. They are
+// filtered down the rows only, at half the cost.
+template <Blend B>
+int FilterFor(const Image& img, const Piece& p) {
+  if (!FiltersTexels(img, p.pu, p.pv)) return 0;
+  return B == Blend::Add ? 1 : 2;
+}
+
 template <Blend B, bool kShaded>
-void Triangle(const Target& t, const Image& img, const Corner (&v)[3], int ox, int oy) {
-  Plane e[3] = {EdgeOf(v[1].p, v[2].p), EdgeOf(v[2].p, v[0].p), EdgeOf(v[0].p, v[1].p)};
-  float area = e[0].At(v[0].p.x, v[0].p.y);
-  if (!(std::fabs(area) > 0.f) || !std::isfinite(area)) return;
-  if (area < 0) {
-    for (Plane& p : e) p = {-p.a, -p.b, -p.c};
-    area = -area;
+void Pieces(const Target& t, const Image& img, const Corner (&v)[3], const Piece& left, const Piece* right,
+            bool leftFirst, int ox, int oy) {
+  switch (FilterFor<B>(img, left)) {
+    case 0: return PiecePixels<B, kShaded, 0>(t, img, v, left, right, leftFirst, ox, oy);
+    case 1: return PiecePixels<B, kShaded, 1>(t, img, v, left, right, leftFirst, ox, oy);
+    default: return PiecePixels<B, kShaded, 2>(t, img, v, left, right, leftFirst, ox, oy);
   }
-  auto spread = [&](float a0, float a1, float a2) {
-    const float inv = 1.f / area;
-    return Plane{(e[0].a * a0 + e[1].a * a1 + e[2].a * a2) * inv, (e[0].b * a0 + e[1].b * a1 + e[2].b * a2) * inv,
-                 (e[0].c * a0 + e[1].c * a1 + e[2].c * a2) * inv};
-  };
-  const float w = static_cast<float>(img.width), h = static_cast<float>(img.height);
-  const Plane pu = spread(v[0].uv.x * w, v[1].uv.x * w, v[2].uv.x * w);
-  const Plane pv = spread(v[0].uv.y * h, v[1].uv.y * h, v[2].uv.y * h);
-  // Additive layers (flames, glows, sparks) are soft light: across their rows the grain does
-  // not show, but a row repeated where a flame is stretched a little reads as a seam. They are
-  // filtered down the rows only, at half the cost.
-  if (!FiltersTexels(img, pu, pv))
-    TrianglePixels<B, kShaded, 0>(t, img, v, ox, oy, pu, pv, e, area);
-  else if (B == Blend::Add)
-    TrianglePixels<B, kShaded, 1>(t, img, v, ox, oy, pu, pv, e, area);
-  else
-    TrianglePixels<B, kShaded, 2>(t, img, v, ox, oy, pu, pv, e, area);
+}
+
+// Two triangles of one colour sharing the edge opposite corner `ja` of `a` and `jb` of `b`,
+// drawn as one where they lie on either side of it and sample alike; false where they do not
+// (then draw them one by one).
+template <Blend B>
+bool Pair(const Target& t, const Image& img, const Corner (&a)[3], const Corner (&b)[3], int ja, int jb, int ox,
+          int oy) {
+  Piece pa, pb;
+  if (!SetUp(img, a, pa) || !SetUp(img, b, pb) || FilterFor<B>(img, pa) != FilterFor<B>(img, pb)) return false;
+  // Inside is positive: the triangle left of the edge is the one whose rows it ends.
+  const float sa = pa.e[ja].a, sb = pb.e[jb].a;
+  if (sa < 0.f && sb > 0.f) {
+    Pieces<B, false>(t, img, a, pa, &pb, true, ox, oy);
+  } else if (sa > 0.f && sb < 0.f) {
+    Pieces<B, false>(t, img, a, pb, &pa, false, ox, oy);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// Whether triangles a and b (three indices each) share an edge; if so, the corner of each off
+// it.
+bool SharedEdge(const int* a, const int* b, int& ja, int& jb) {
+  int shared = 0;
+  ja = jb = -1;
+  for (int i = 0; i < 3; ++i) {
+    if (a[i] == b[0] || a[i] == b[1] || a[i] == b[2])
+      ++shared;
+    else
+      ja = i;
+  }
+  if (shared != 2 || ja < 0) return false;
+  for (int i = 0; i < 3; ++i)
+    if (b[i] != a[(ja + 1) % 3] && b[i] != a[(ja + 2) % 3]) jb = i;
+  return jb >= 0;
 }
 
 template <Blend B>
@@ -462,23 +556,39 @@ void Triangles(const Target& t, const Image& img, const Vertex* vertices, const 
   const Point first = vertices[indices[0]].position;
   auto whole = [](float f) { return std::isfinite(f) && std::fabs(f) < 1e7f ? static_cast<int>(std::floor(f)) : 0; };
   const int ox = whole(first.x), oy = whole(first.y);
-  for (int k = 0; k + 3 <= count; k += 3) {
-    Corner c[3];
+  // Drawn once per repainted rectangle it touches, a mesh mostly lies outside the clip; a
+  // triangle whose bounds miss it (with a pixel to spare for rounding) would draw nothing.
+  auto corners = [&](int k, Corner(&c)[3]) {
     for (int i = 0; i < 3; ++i) {
       const Vertex& v = vertices[indices[k + i]];
       c[i] = {{v.position.x - static_cast<float>(ox), v.position.y - static_cast<float>(oy)}, v.uv, v.color};
     }
-    // Drawn once per repainted rectangle it touches, a mesh mostly lies outside the clip; a
-    // triangle whose bounds miss it (with a pixel to spare for rounding) would draw nothing.
     const float minX = std::min({c[0].p.x, c[1].p.x, c[2].p.x}), maxX = std::max({c[0].p.x, c[1].p.x, c[2].p.x});
     const float minY = std::min({c[0].p.y, c[1].p.y, c[2].p.y}), maxY = std::max({c[0].p.y, c[1].p.y, c[2].p.y});
-    if (maxX + 1.f < static_cast<float>(t.clip.x0 - ox) || minX - 1.f > static_cast<float>(t.clip.x1 - ox) ||
-        maxY + 1.f < static_cast<float>(t.clip.y0 - oy) || minY - 1.f > static_cast<float>(t.clip.y1 - oy))
-      continue;
-    if (SameColor(c[0].color, c[1].color) && SameColor(c[0].color, c[2].color))
-      Triangle<B, false>(t, img, c, ox, oy);
+    return !(maxX + 1.f < static_cast<float>(t.clip.x0 - ox) || minX - 1.f > static_cast<float>(t.clip.x1 - ox) ||
+             maxY + 1.f < static_cast<float>(t.clip.y0 - oy) || minY - 1.f > static_cast<float>(t.clip.y1 - oy));
+  };
+  auto flat = [](const Corner(&c)[3], Color color) {
+    return SameColor(c[0].color, color) && SameColor(c[1].color, color) && SameColor(c[2].color, color);
+  };
+  for (int k = 0; k + 3 <= count; k += 3) {
+    Corner c[3];
+    if (!corners(k, c)) continue;
+    const bool shaded = !flat(c, c[0].color);
+    int ja = 0, jb = 0;
+    if (!shaded && k + 6 <= count && SharedEdge(indices + k, indices + k + 3, ja, jb)) {
+      Corner d[3];
+      if (corners(k + 3, d) && flat(d, c[0].color) && Pair<B>(t, img, c, d, ja, jb, ox, oy)) {
+        k += 3;
+        continue;
+      }
+    }
+    Piece p;
+    if (!SetUp(img, c, p)) continue;
+    if (shaded)
+      Pieces<B, true>(t, img, c, p, nullptr, true, ox, oy);
     else
-      Triangle<B, true>(t, img, c, ox, oy);
+      Pieces<B, false>(t, img, c, p, nullptr, true, ox, oy);
   }
 }
 

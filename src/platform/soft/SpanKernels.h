@@ -20,22 +20,27 @@ struct ShadeRow {
 };
 
 // What a triangle's rows share: its texture, the texel step from one pixel to the next, and its
-// one tint.
+// one tint. Two triangles of one tint that share an edge are drawn as one, their rows split
+// where they meet: (du2, dv2) is the step of the one on the right.
 struct SpanTriangle {
   const Image* image = nullptr;
   float du = 0, dv = 0;
   Mod tint;
+  float du2 = 0, dv2 = 0;
 };
 
 // One row's pixels [xs, xe) of `out`, never empty; pixel x's centre samples the texel point
-// (rowU + du (x + 0.5), rowV + dv (x + 0.5)). A last short step may run on to `limit`, writing
-// back what it read past xe. No defaults: a triangle keeps a batch of these, filled as its rows
-// come.
+// (rowU + du (x + 0.5), rowV + dv (x + 0.5)) before `split` and (rowU2 + du2 (x + 0.5), rowV2 +
+// dv2 (x + 0.5)) from it on (a shaded row is one triangle's, and has no split). A last short
+// step may run on to `limit`, writing back what it read past xe. No defaults: a triangle keeps a
+// batch of these, filled as its rows come.
 struct SpanRow {
   std::uint32_t* out;
   int xs, xe, limit;
   float rowU, rowV;
   const ShadeRow* shade;  // for a shaded triangle
+  int split;
+  float rowU2, rowV2;
 };
 
 // Draws each of `count` rows as far as its steps go, and leaves in its xs where it stopped.

@@ -38,6 +38,9 @@ struct L128 {
   // The second operand where the first is NaN, as the scalar loops clamp.
   static F Min(F a, F b) { return _mm_min_ps(a, b); }
   static F Max(F a, F b) { return _mm_max_ps(a, b); }
+  static F GreaterF(F a, F b) { return _mm_cmpgt_ps(a, b); }
+  // b where `m` is set, else a.
+  static F Select(F m, F a, F b) { return _mm_or_ps(_mm_and_ps(m, b), _mm_andnot_ps(m, a)); }
   static I Truncate(F a) { return _mm_cvttps_epi32(a); }
   static F ToFloat(I a) { return _mm_cvtepi32_ps(a); }
   static I Or(I a, I b) { return _mm_or_si128(a, b); }
@@ -133,6 +136,8 @@ struct L256 {
   static F Mul(F a, F b) { return _mm256_mul_ps(a, b); }
   static F Min(F a, F b) { return _mm256_min_ps(a, b); }
   static F Max(F a, F b) { return _mm256_max_ps(a, b); }
+  static F GreaterF(F a, F b) { return _mm256_cmp_ps(a, b, _CMP_GT_OQ); }
+  static F Select(F m, F a, F b) { return _mm256_blendv_ps(a, b, m); }
   static I Truncate(F a) { return _mm256_cvttps_epi32(a); }
   static F ToFloat(I a) { return _mm256_cvtepi32_ps(a); }
   static I Or(I a, I b) { return _mm256_or_si256(a, b); }

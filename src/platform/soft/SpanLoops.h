@@ -78,7 +78,7 @@ template <class L, Blend B, bool kTint>
 template <class L>
 struct Setup {
   typename L::I mod, stride;
-  typename L::F maxU, maxV, du, dv;
+  typename L::F maxU, maxV, du, dv, du2, dv2;
   typename L::F tapMaxU, tapMaxV;  // where a filtered sample's point is kept
   int texels;                      // the image's, for the lanes that read whole runs of them
   [[gnu::always_inline]] explicit Setup(const SpanTriangle& k)
@@ -88,6 +88,8 @@ struct Setup {
         maxV(L::SetF(static_cast<float>(k.image->height) - 1.f)),
         du(L::SetF(k.du)),
         dv(L::SetF(k.dv)),
+        du2(L::SetF(k.du2)),
+        dv2(L::SetF(k.dv2)),
         tapMaxU(L::SetF(static_cast<float>(k.image->width) - (1.f + 1.f / 256.f))),
         tapMaxV(L::SetF(static_cast<float>(k.image->height) - (1.f + 1.f / 256.f))),
         texels(k.image->width * k.image->height) {}
@@ -166,10 +168,23 @@ template <class L, Blend B, bool kTint, bool kShaded, int kFilter>
   constexpr int kN = L::kN;
   constexpr bool kTinted = kTint || kShaded;
   const typename L::F ru = L::SetF(r.rowU), rv = L::SetF(r.rowV), step = L::SetF(static_cast<float>(kN));
+  const typename L::F ru2 = L::SetF(r.rowU2), rv2 = L::SetF(r.rowV2), split = L::SetF(static_cast<float>(r.split));
   typename L::F fx = L::Add(L::IotaF(), L::SetF(static_cast<float>(x) + 0.5f));
   const int xe = r.xe;
   for (; x + kN <= xe || (x < xe && x + kN <= r.limit); x += kN, fx = L::Add(fx, step)) {
-    const typename L::I s = Sample<L, kFilter>(*t.image, k, L::Add(L::Mul(k.du, fx), ru), L::Add(L::Mul(k.dv, fx), rv));
+    typename L::F u = L::Add(L::Mul(k.du, fx), ru), v = L::Add(L::Mul(k.dv, fx), rv);
+    if constexpr (!kShaded) {
+      if (x >= r.split) {
+        u = L::Add(L::Mul(k.du2, fx), ru2);
+        v = L::Add(L::Mul(k.dv2, fx), rv2);
+      } else if (x + kN > r.split) {
+        // Centres are x + 0.5: past the split is from it on.
+        const typename L::F right = L::GreaterF(fx, split);
+        u = L::Select(right, u, L::Add(L::Mul(k.du2, fx), ru2));
+        v = L::Select(right, v, L::Add(L::Mul(k.dv2, fx), rv2));
+      }
+    }
+    const typename L::I s = Sample<L, kFilter>(*t.image, k, u, v);
     // Clear texels, tinted or not, blend to what is there: a step of them leaves the pixels be.
     if (B != Blend::None && L::AllZero(s)) {
       if (x + kN > xe) return xe;
@@ -214,7 +229,9 @@ void SpanEntry(const SpanTriangle& t, SpanRow* rows, int count) {
   const int lastColumn = img.width - 1, lastRow = img.height > 1 ? img.height - 2 : 0;
   auto prefetchAt = [&](const SpanRow& r, int x) {
     const float fx = static_cast<float>(x) + 0.5f;
-    const float u = t.du * fx + r.rowU, v = t.dv * fx + r.rowV;
+    const bool right = T != kShaded && x >= r.split;
+    const float u = right ? t.du2 * fx + r.rowU2 : t.du * fx + r.rowU;
+    const float v = right ? t.dv2 * fx + r.rowV2 : t.dv * fx + r.rowV;
     const int tx = u > 0.f ? (u < static_cast<float>(lastColumn) ? static_cast<int>(u) : lastColumn) : 0;
     const int ty = v > 0.f ? (v < static_cast<float>(lastRow) ? static_cast<int>(v) : lastRow) : 0;
     const std::uint32_t* p = img.pixels + static_cast<std::ptrdiff_t>(ty) * img.width + tx;

@@ -520,6 +520,99 @@ TEST(SoftPixelsTest, SkippingClearTexelsChangesNoPixel) {
   }
 }
 
+// Two triangles that share an edge (a strip's quad, a sprite's two halves) are drawn as one,
+// each row split where they meet; the pixels must be exactly those of drawing them one by one,
+// which a clear triangle between them (sharing no edge with either) forces: bent and leaning
+// strips, turned sprites, a quad folded over itself, one whose shared edge lies along a row, and
+// a dart whose rows cross both halves without meeting, with every blend and tint, clipped or not,
+// four and eight pixels a step.
+TEST(SoftPixelsTest, TrianglesSharingAnEdgeDrawWhatTheyDrawOneByOne) {
+  struct Restore {
+    ~Restore() { UseWideLanes(true); }
+  } restore;
+  constexpr int kW = 31, kH = 47;
+  std::vector<std::uint8_t> rgba;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      const int dx = x - kW / 2;
+      const bool inside = dx * dx * kH < (y + 3) * 40;  // a teardrop, clear around it
+      rgba.insert(rgba.end(), {static_cast<std::uint8_t>(200 + x), static_cast<std::uint8_t>(60 + 3 * y),
+                               static_cast<std::uint8_t>(7 * x), static_cast<std::uint8_t>(inside ? 90 + 3 * y : 0)});
+    }
+  const auto texels = Premultiply(rgba.data(), kW, kH);
+  const std::vector<RowSpan> spans = RowSpans({texels.data(), kW, kH});
+  const Image image{texels.data(), kW, kH, spans.data()};
+
+  struct Mesh {
+    std::string name;
+    std::vector<Vertex> vertices;
+    std::vector<int> indices;  // in pairs that share an edge
+  };
+  // A strip along a quadratic from (x, 90) up to (x + lean, 10), `segments` quads, as the
+  // flame's rig lays them: each rib across the curve's normal.
+  auto strip = [](std::string name, float x, float lean, float width, int segments, Color c) {
+    Mesh m{std::move(name), {}, {}};
+    for (int i = 0; i <= segments; ++i) {
+      const float t = static_cast<float>(i) / static_cast<float>(segments);
+      const Point p{x + lean * t * t, 90.f - 80.f * t};
+      const float tx = 2 * lean * t, ty = -80.f, len = std::sqrt(tx * tx + ty * ty);
+      const Point n{-ty / len * width / 2, tx / len * width / 2};
+      m.vertices.push_back(V(p.x - n.x, p.y - n.y, 0, 1 - t, c));
+      m.vertices.push_back(V(p.x + n.x, p.y + n.y, 1, 1 - t, c));
+    }
+    for (int i = 0; i + 3 < static_cast<int>(m.vertices.size()); i += 2)
+      m.indices.insert(m.indices.end(), {i, i + 1, i + 3, i, i + 3, i + 2});
+    return m;
+  };
+  const Color white{255, 255, 255, 255}, amber{255, 180, 60, 200}, blue{40, 90, 255, 120};
+  std::vector<Mesh> meshes;
+  for (const Color c : {white, amber}) {
+    meshes.push_back(strip("upright strip", 60.3f, 0.f, 30.f, 12, c));
+    meshes.push_back(strip("leaning strip", 40.6f, 45.f, 28.f, 20, c));
+    meshes.push_back(strip("bent hard", 30.2f, 90.f, 22.f, 7, c));
+    for (const float turn : {0.f, 0.4f, 1.9f}) {
+      const std::array<Vertex, 4> q = PlacedQuad({62.4f, 48.7f}, kW, kH, {1.3f, 1.1f, turn, 0.f, 1.f, c, c});
+      meshes.push_back({"sprite turned " + std::to_string(turn), {q.begin(), q.end()}, {0, 1, 2, 0, 2, 3}});
+    }
+    meshes.push_back({"folded over itself",
+                      {V(20, 20, 0, 0, c), V(70, 25, 1, 0, c), V(60, 80, 1, 1, c), V(45, 40, 0, 1, c)},
+                      {0, 1, 2, 0, 2, 3}});
+    meshes.push_back({"shared edge along a row",
+                      {V(10, 50, 0, 0, c), V(60, 20, 1, 0, c), V(110, 50, 1, 1, c), V(60, 85, 0, 1, c)},
+                      {0, 1, 2, 0, 2, 3}});
+    meshes.push_back({"a dart",
+                      {V(60, 30, 0, 0, c), V(100, 5, 1, 0, c), V(60, 90, 1, 1, c), V(15, 5, 0, 1, c)},
+                      {0, 1, 2, 0, 2, 3}});
+  }
+  meshes.push_back(strip("shaded strip", 50.5f, 20.f, 26.f, 9, white));
+  for (std::size_t i = 0; i < meshes.back().vertices.size(); ++i)
+    if (i % 4 < 2) meshes.back().vertices[i].color = blue;
+
+  for (const Mesh& m : meshes) {
+    // The same triangles, a clear one between each two.
+    std::vector<int> apart;
+    for (std::size_t k = 0; k < m.indices.size(); k += 3) {
+      if (k > 0) apart.insert(apart.end(), {m.indices[0], m.indices[0], m.indices[0]});
+      apart.insert(apart.end(), m.indices.begin() + static_cast<std::ptrdiff_t>(k),
+                   m.indices.begin() + static_cast<std::ptrdiff_t>(k + 3));
+    }
+    for (const Blend blend : {Blend::None, Blend::Alpha, Blend::Add})
+      for (const PixelRect clip : {PixelRect{0, 0, 130, 100}, PixelRect{37, 23, 83, 71}})
+        for (const bool wide : {false, true}) {
+          UseWideLanes(wide);
+          Pixels paired(130, 100, 0xFF304050u), oneByOne(130, 100, 0xFF304050u);
+          Target p = paired.All(), o = oneByOne.All();
+          p.clip = o.clip = clip;
+          DrawTriangles(p, image, blend, m.vertices.data(), m.indices.data(), static_cast<int>(m.indices.size()));
+          DrawTriangles(o, image, blend, m.vertices.data(), apart.data(), static_cast<int>(apart.size()));
+          ASSERT_NE(oneByOne.px, Pixels(130, 100, 0xFF304050u).px) << m.name << ": drew nothing";
+          for (std::size_t i = 0; i < paired.px.size(); ++i)
+            ASSERT_EQ(paired.px[i], oneByOne.px[i]) << m.name << ", blend " << static_cast<int>(blend) << ", "
+                                                    << (wide ? 8 : 4) << " a step, at " << i % 130 << "," << i / 130;
+        }
+  }
+}
+
 // Eight pixels a step (where this CPU can) must draw exactly what four a step do, whichever
 // way a row's steps fall: textures drawn near their size, stretched, turned and sampled past
 // their sides, with every blend, tint and filter, clipped anywhere, and copies of every length.
