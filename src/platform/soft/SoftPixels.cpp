@@ -506,32 +506,12 @@ int FilterFor(const Image& img, const Piece& p) {
 
 template <Blend B, bool kShaded>
 void Pieces(const Target& t, const Image& img, const Corner (&v)[3], const Piece& left, const Piece* right,
-            bool leftFirst, int ox, int oy) {
-  switch (FilterFor<B>(img, left)) {
+            bool leftFirst, int filter, int ox, int oy) {
+  switch (filter) {
     case 0: return PiecePixels<B, kShaded, 0>(t, img, v, left, right, leftFirst, ox, oy);
     case 1: return PiecePixels<B, kShaded, 1>(t, img, v, left, right, leftFirst, ox, oy);
     default: return PiecePixels<B, kShaded, 2>(t, img, v, left, right, leftFirst, ox, oy);
   }
-}
-
-// Two triangles of one colour sharing the edge opposite corner `ja` of `a` and `jb` of `b`,
-// drawn as one where they lie on either side of it and sample alike; false where they do not
-// (then draw them one by one).
-template <Blend B>
-bool Pair(const Target& t, const Image& img, const Corner (&a)[3], const Corner (&b)[3], int ja, int jb, int ox,
-          int oy) {
-  Piece pa, pb;
-  if (!SetUp(img, a, pa) || !SetUp(img, b, pb) || FilterFor<B>(img, pa) != FilterFor<B>(img, pb)) return false;
-  // Inside is positive: the triangle left of the edge is the one whose rows it ends.
-  const float sa = pa.e[ja].a, sb = pb.e[jb].a;
-  if (sa < 0.f && sb > 0.f) {
-    Pieces<B, false>(t, img, a, pa, &pb, true, ox, oy);
-  } else if (sa > 0.f && sb < 0.f) {
-    Pieces<B, false>(t, img, a, pb, &pa, false, ox, oy);
-  } else {
-    return false;
-  }
-  return true;
 }
 
 // Whether triangles a and b (three indices each) share an edge; if so, the corner of each off
@@ -573,22 +553,33 @@ void Triangles(const Target& t, const Image& img, const Vertex* vertices, const 
   };
   for (int k = 0; k + 3 <= count; k += 3) {
     Corner c[3];
-    if (!corners(k, c)) continue;
+    Piece p;
+    if (!corners(k, c) || !SetUp(img, c, p)) continue;
+    const int filter = FilterFor<B>(img, p);
     const bool shaded = !flat(c, c[0].color);
+    // The next triangle of one colour sharing an edge with this one, on its other side and
+    // sampled alike, is drawn with it; the one left of the edge is the one whose rows it ends.
     int ja = 0, jb = 0;
-    if (!shaded && k + 6 <= count && SharedEdge(indices + k, indices + k + 3, ja, jb)) {
-      Corner d[3];
-      if (corners(k + 3, d) && flat(d, c[0].color) && Pair<B>(t, img, c, d, ja, jb, ox, oy)) {
+    Corner d[3];
+    Piece q;
+    if (!shaded && k + 6 <= count && SharedEdge(indices + k, indices + k + 3, ja, jb) && corners(k + 3, d) &&
+        flat(d, c[0].color) && SetUp(img, d, q) && FilterFor<B>(img, q) == filter) {
+      const float sc = p.e[ja].a, sd = q.e[jb].a;
+      if (sc < 0.f && sd > 0.f) {
+        Pieces<B, false>(t, img, c, p, &q, true, filter, ox, oy);
+        k += 3;
+        continue;
+      }
+      if (sc > 0.f && sd < 0.f) {
+        Pieces<B, false>(t, img, c, q, &p, false, filter, ox, oy);
         k += 3;
         continue;
       }
     }
-    Piece p;
-    if (!SetUp(img, c, p)) continue;
     if (shaded)
-      Pieces<B, true>(t, img, c, p, nullptr, true, ox, oy);
+      Pieces<B, true>(t, img, c, p, nullptr, true, filter, ox, oy);
     else
-      Pieces<B, false>(t, img, c, p, nullptr, true, ox, oy);
+      Pieces<B, false>(t, img, c, p, nullptr, true, filter, ox, oy);
   }
 }
 
