@@ -142,16 +142,18 @@ BENCHMARK(BM_LitFrameListening)
     ->ArgsProduct({{540, 720}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
 
-// The lit frame at 540x960 with the lighter's extras named by the bits of `extras` on (1 blow it
-// out, 2 wave it, 4 touch it, 8 burn time; 0 none, 15 all): the microphone open on a quiet room,
-// the swing meter reading a still phone, the finger's watch and the burn counter running.
-// Nothing swings, blows or touches, so the picture is the plain lit one.
+// The lit frame with the lighter's extras named by the bits of `extras` on (1 blow it out, 2
+// wave it, 4 touch it, 8 burn time; 0 none, 15 all): the microphone open on a quiet room, the
+// swing meter reading a still phone, the finger's watch and the burn counter running. Nothing
+// swings, blows or touches, so the picture is the plain lit one. Each extra alone at 540x960;
+// none and all four at every size.
 void BM_AllExtrasFrame(benchmark::State& state) {
   const auto bits = state.range(0);
-  auto host = OpenHost(540);
+  const int width = static_cast<int>(state.range(1));
+  auto host = OpenHost(width);
   if (!host) return state.SkipWithError("no SDL host");
   ListeningMic mic(false);
-  LitLighter lit(false, mic.device, 540);
+  LitLighter lit(false, mic.device, width);
   app::UxPreferences& prefs = app::UxPreferences::Of(lit.world);
   int bit = 1;
   for (auto* extra : {&prefs.blowEnabled, &prefs.waveEnabled, &prefs.touchEnabled, &prefs.burnTimeEnabled}) {
@@ -165,13 +167,9 @@ void BM_AllExtrasFrame(benchmark::State& state) {
   for (auto _ : state) mic.Show(lit, *host, list);
 }
 BENCHMARK(BM_AllExtrasFrame)
-    ->ArgName("extras")
-    ->Arg(0)
-    ->Arg(1)
-    ->Arg(2)
-    ->Arg(4)
-    ->Arg(8)
-    ->Arg(15)
+    ->ArgNames({"extras", "width"})
+    ->ArgsProduct({{1, 2, 4, 8}, {540}})
+    ->ArgsProduct({{0, 15}, {360, 540, 720, 1080, 1440}})
     ->Unit(benchmark::kMillisecond);
 
 // No code of ours: a bare SDL program's frame at the same window size.
@@ -223,10 +221,19 @@ void PrintRatio(const bench::MedianReporter& reporter) {
   static const std::pair<int, const char*> kExtras[] = {{0, "no extra"}, {1, "blow it out"}, {2, "wave it"},
                                                         {4, "touch it"}, {8, "burn time"},   {15, "all four extras"}};
   for (const auto& [extras, what] : kExtras) {
-    const double with = reporter.Median("BM_AllExtrasFrame/extras:" + std::to_string(extras));
+    const double with = reporter.Median("BM_AllExtrasFrame/extras:" + std::to_string(extras) + "/width:540");
     if (with > 0 && floor540 > 0)
       std::printf("lit frame with %s on / floor frame at width 540: %.2f (medians %.3f ms / %.3f ms)\n", what,
                   with / floor540, with, floor540);
+  }
+  for (int width : {360, 540, 720, 1080, 1440}) {
+    const std::string w = std::to_string(width);
+    const double none = reporter.Median("BM_AllExtrasFrame/extras:0/width:" + w);
+    const double all = reporter.Median("BM_AllExtrasFrame/extras:15/width:" + w);
+    const double floor = reporter.Median("BM_FloorFrame/width:" + w);
+    if (none > 0 && all > 0 && floor > 0)
+      std::printf("lit frame at width %d, extras none / all four over the floor: %.2f / %.2f (all over none %.2f)\n",
+                  width, none / floor, all / floor, all / none);
   }
   for (int counter : {0, 1}) {
     const double burn = reporter.Median("BM_BurnTimeFrame/counter:" + std::to_string(counter));

@@ -39,14 +39,17 @@ BreathDetector::BreathDetector(int rate, const Settings& settings) : s_(settings
     window_[i] =
         0.5f - 0.5f * std::cos(2 * std::numbers::pi_v<float> * static_cast<float>(i) / static_cast<float>(size_));
   history_.assign(size_, 0.f);
-  fft_.resize(size_);
-  twiddle_.resize(size_ / 2);
-  for (std::size_t i = 0; i < size_ / 2; ++i)
+  // The window's real samples go in as half as many complex ones (even and odd samples), so the
+  // spectrum takes a transform of half the size and one pass to untangle it.
+  const std::size_t half = size_ / 2;
+  fft_.resize(half);
+  twiddle_.resize(half);
+  for (std::size_t i = 0; i < half; ++i)
     twiddle_[i] = std::polar(1.f, -2 * std::numbers::pi_v<float> * static_cast<float>(i) / static_cast<float>(size_));
-  reversed_.resize(size_);
+  reversed_.resize(half);
   int bits = 0;
-  while ((std::size_t{1} << bits) < size_) ++bits;
-  for (std::size_t i = 0; i < size_; ++i) {
+  while ((std::size_t{1} << bits) < half) ++bits;
+  for (std::size_t i = 0; i < half; ++i) {
     std::size_t r = 0;
     for (int b = 0; b < bits; ++b)
       if (i & (std::size_t{1} << b)) r |= std::size_t{1} << (bits - 1 - b);
@@ -118,12 +121,18 @@ void BreathDetector::Step() {
   for (std::size_t i = size_ - hop_; i < size_; ++i) meanSquare += static_cast<double>(history_[i]) * history_[i];
   levelDb_ = BreathDb(meanSquare / static_cast<double>(hop_));
 
-  for (std::size_t i = 0; i < size_; ++i) fft_[reversed_[i]] = history_[i] * window_[i];
-  for (std::size_t len = 2; len <= size_; len *= 2) {
+  const std::size_t half = size_ / 2;
+  for (std::size_t i = 0; i < half; ++i)
+    fft_[reversed_[i]] = {history_[2 * i] * window_[2 * i], history_[2 * i + 1] * window_[2 * i + 1]};
+  // Products written out: the complex operator's checks for infinities cost more than the sum.
+  auto times = [](std::complex<float> a, std::complex<float> b) {
+    return std::complex<float>{a.real() * b.real() - a.imag() * b.imag(), a.real() * b.imag() + a.imag() * b.real()};
+  };
+  for (std::size_t len = 2; len <= half; len *= 2) {
     const std::size_t step = size_ / len;
-    for (std::size_t at = 0; at < size_; at += len)
+    for (std::size_t at = 0; at < half; at += len)
       for (std::size_t j = 0; j < len / 2; ++j) {
-        const std::complex<float> t = twiddle_[j * step] * fft_[at + j + len / 2];
+        const std::complex<float> t = times(twiddle_[j * step], fft_[at + j + len / 2]);
         fft_[at + j + len / 2] = fft_[at + j] - t;
         fft_[at + j] += t;
       }
@@ -131,7 +140,11 @@ void BreathDetector::Step() {
   std::vector<float>& newest = spectra_[spectrumAt_];
   spectrumAt_ = (spectrumAt_ + 1) % spectra_.size();
   for (std::size_t k = 0; k < power_.size(); ++k) {
-    newest[k] = std::norm(fft_[k]);
+    // Bin k of the real window from bins k and half - k of the even and odd samples' spectrum.
+    const std::complex<float> z = fft_[k % half], mirror = std::conj(fft_[(half - k) % half]);
+    const std::complex<float> even = 0.5f * (z + mirror), d = z - mirror, odd{0.5f * d.imag(), -0.5f * d.real()};
+    const std::complex<float> w = k < half ? twiddle_[k] : std::complex<float>{-1, 0};
+    newest[k] = std::norm(even + times(w, odd));
     float sum = 0;
     for (const auto& spectrum : spectra_) sum += spectrum[k];
     power_[k] = sum;

@@ -51,6 +51,8 @@ class BreathDetector {
   float FloorDb() const { return floorDb_; }
   float LevelDb() const { return levelDb_; }    // the last step's level, dB of full scale
   float Flatness() const { return flatness_; }  // the last step's
+  // The last three steps' power per frequency bin (0 to half the rate), summed.
+  std::span<const float> Spectrum() const { return power_; }
 
  private:
   void Step();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <limits>
 #include <string>
@@ -220,6 +221,43 @@ TEST(BreathDetectorTest, HearsTheSameWhateverTheBlockSize) {
     const BreathRun run = HearAll(d, s, chunk);
     EXPECT_EQ(run.blows, 1);
     EXPECT_NEAR(d.FloorDb(), -60, 4);
+  }
+}
+
+// The spectrum the bands are judged on, against a plain DFT of the same Hann-windowed samples:
+// two tones off the bins' centres, of unequal strength, and a little noise, so a bin mixed up
+// with its mirror, or the even and odd samples swapped, shows.
+TEST(BreathDetectorTest, ItsSpectrumIsTheWindowedSamplesPower) {
+  constexpr int kRate = 16000;
+  constexpr std::size_t kHop = 256, kSize = 512;  // 16 ms steps over two of them
+  std::vector<float> s(kHop * 12);
+  std::uint32_t noise = 7;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    noise = noise * 1664525u + 1013904223u;
+    const double t = static_cast<double>(i) / kRate;
+    s[i] = static_cast<float>(0.3 * std::sin(2 * M_PI * 1234.5 * t) + 0.05 * std::cos(2 * M_PI * 5210.3 * t) +
+                              0.01 * (static_cast<double>(noise >> 8) / 8388608.0 - 1));
+  }
+  BreathDetector d(kRate);
+  ASSERT_NEAR(d.FrameSeconds(), 0.016, 1e-6);
+  d.Feed(s);
+  const std::span<const float> got = d.Spectrum();
+  ASSERT_EQ(got.size(), kSize / 2 + 1);
+  std::vector<double> want(kSize / 2 + 1, 0.0);
+  for (std::size_t end = s.size() - 2 * kHop; end <= s.size(); end += kHop)
+    for (std::size_t k = 0; k < want.size(); ++k) {
+      double re = 0, im = 0;
+      for (std::size_t i = 0; i < kSize; ++i) {
+        const double x = s[end - kSize + i] * (0.5 - 0.5 * std::cos(2 * M_PI * static_cast<double>(i) / kSize));
+        re += x * std::cos(2 * M_PI * static_cast<double>(k * i) / kSize);
+        im -= x * std::sin(2 * M_PI * static_cast<double>(k * i) / kSize);
+      }
+      want[k] += re * re + im * im;
+    }
+  const double peak = *std::max_element(want.begin(), want.end());
+  for (std::size_t k = 0; k < want.size(); ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_NEAR(got[k], want[k], 1e-4 * peak + 1e-3 * want[k]);
   }
 }
 
