@@ -66,11 +66,12 @@ std::uint32_t Over(std::uint32_t d, std::uint32_t s) {
   }
 }
 
-// `n` pixels of `s` (or its one pixel again and again, when `kOne`) tinted over `d`.
+// `n` pixels of `s` (or its one pixel again and again, when `kOne`) tinted over `d`, as far as
+// they go by the `lanes` (null: none), the rest one by one.
 template <Blend B, bool kOne, bool kTint>
-void TintedRow(std::uint32_t* d, const std::uint32_t* s, int n, const Mod& m) {
+void TintedRow(const kernels::Kernels* lanes, std::uint32_t* d, const std::uint32_t* s, int n, const Mod& m) {
   int i = 0;
-  if (const kernels::Kernels* lanes = Lanes()) i = lanes->row[static_cast<int>(B)][kOne][kTint](d, s, n, m);
+  if (lanes) i = lanes->row[static_cast<int>(B)][kOne][kTint](d, s, n, m);
   for (; i < n; ++i) {
     const std::uint32_t p = s[kOne ? 0 : i];
     if (B != Blend::None && p == 0) continue;
@@ -79,9 +80,9 @@ void TintedRow(std::uint32_t* d, const std::uint32_t* s, int n, const Mod& m) {
 }
 
 template <Blend B, bool kOne>
-void Row(std::uint32_t* d, const std::uint32_t* s, int n, const Mod& m) {
-  if (!White(m)) return TintedRow<B, kOne, true>(d, s, n, m);
-  if (B != Blend::None) return TintedRow<B, kOne, false>(d, s, n, m);
+void Row(const kernels::Kernels* lanes, std::uint32_t* d, const std::uint32_t* s, int n, const Mod& m) {
+  if (!White(m)) return TintedRow<B, kOne, true>(lanes, d, s, n, m);
+  if (B != Blend::None) return TintedRow<B, kOne, false>(lanes, d, s, n, m);
   if (kOne)
     std::fill_n(d, n, *s);
   else
@@ -93,6 +94,7 @@ void Row(std::uint32_t* d, const std::uint32_t* s, int n, const Mod& m) {
 template <bool kOne>
 void Rows(const Target& t, PixelRect r, const std::uint32_t* s, int sStride, int sx, int sy, const Mod& m, Blend blend,
           const RowSpan* spans = nullptr) {
+  const kernels::Kernels* lanes = Lanes();
   for (int y = r.y0; y < r.y1; ++y) {
     int x0 = r.x0, x1 = r.x1;
     if (spans && blend != Blend::None) {
@@ -105,9 +107,9 @@ void Rows(const Target& t, PixelRect r, const std::uint32_t* s, int sStride, int
     std::uint32_t* d = t.pixels + static_cast<std::ptrdiff_t>(y) * t.stride + x0;
     const std::uint32_t* src = kOne ? s : s + static_cast<std::ptrdiff_t>(y - sy) * sStride + (x0 - sx);
     switch (blend) {
-      case Blend::None: Row<Blend::None, kOne>(d, src, n, m); break;
-      case Blend::Alpha: Row<Blend::Alpha, kOne>(d, src, n, m); break;
-      case Blend::Add: Row<Blend::Add, kOne>(d, src, n, m); break;
+      case Blend::None: Row<Blend::None, kOne>(lanes, d, src, n, m); break;
+      case Blend::Alpha: Row<Blend::Alpha, kOne>(lanes, d, src, n, m); break;
+      case Blend::Add: Row<Blend::Add, kOne>(lanes, d, src, n, m); break;
     }
   }
 }
